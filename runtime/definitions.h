@@ -1,0 +1,100 @@
+#pragma once
+// The shape of window definitions: plain data that the runtime builds
+// windows from. Positions and sizes are in dialog units.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+inline constexpr int DEFAULT = -1; // a position or size the system chooses
+
+struct Color {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+struct FontSpec {
+    std::string name; // empty: the platform's default font
+    int size = 0;     // points; 0: the default size
+    int weight = 0;   // 400 normal, 700 bold; 0: the default weight
+    std::optional<Color> color;
+};
+
+struct Rect {
+    int x = DEFAULT;
+    int y = DEFAULT;
+    int width = DEFAULT;
+    int height = DEFAULT;
+};
+
+enum class ControlKind {
+    Box,           // a rectangle, filled and/or framed
+    FixedText,     // a text that the user cannot change
+    Prompt,        // the label of the control that follows it
+    Entry,         // a one-line input field with a text picture such as "s40"
+    Button,        // a push button
+    List,          // a list of rows with columns
+    DisplayString, // a text shown from a variable
+};
+
+struct ControlDefinition {
+    std::string equate; // as in "?ADR:NAME"; empty for an unnamed control
+    ControlKind kind = ControlKind::FixedText;
+    Rect at;
+    std::string text; // the text, or the picture of an entry or display string
+    std::optional<FontSpec> font;
+    std::optional<Color> fill;      // boxes
+    std::optional<Color> frameLine; // boxes
+    bool defaultButton = false;
+};
+
+// Actions that the runtime carries out itself for a menu entry; the numbers
+// are the stored codes of the actions.
+enum class StandardAction {
+    None = 0,
+    Tile = 2,
+    Cascade = 3,
+    ArrangeIcons = 4,
+    HelpContents = 5,
+    HelpOnHelp = 6,
+    HelpSearch = 7,
+    Cut = 10,
+    Copy = 11,
+    Paste = 12,
+    Close = 15,
+    PrintSetup = 16,
+};
+
+struct MenuEntry {
+    enum class Kind { Menu, Item, Separator };
+    Kind kind = Kind::Item;
+    std::string text;    // with "&" before the mnemonic
+    std::string equate;  // empty: the entry has no equate
+    std::string message; // shown in the status bar while the entry is highlighted
+    StandardAction action = StandardAction::None;
+    std::vector<MenuEntry> entries; // a menu's entries
+};
+
+enum class WindowKind {
+    ApplicationFrame, // the multiple-document frame with menu bar and status bar
+    Window,           // an ordinary window
+};
+
+struct WindowDefinition {
+    std::string label; // the structure label, as "MAIN$APPFRAME"
+    WindowKind kind = WindowKind::Window;
+    std::string title;
+    Rect at;
+    std::optional<FontSpec> font;
+    bool mdiChild = false; // an ordinary window that lives inside the frame
+    int timer = 0;         // hundredths of a second between timer events; 0: none
+    // Widths of the status-bar sections; DEFAULT takes the width left over.
+    std::vector<int> statusBar;
+    std::vector<MenuEntry> menuBar;
+    std::vector<ControlDefinition> controls;
+};
+
+} // namespace rt

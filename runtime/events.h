@@ -1,0 +1,57 @@
+#pragma once
+// Event codes, control properties, message-box buttons and icons: the
+// runtime's vocabulary, by name.
+
+#include <string>
+#include <variant>
+
+namespace rt {
+
+enum class Event : int {
+    None = 0,
+    Accepted = 1,
+    NewSelection = 2,
+    ScrollUp = 3,
+    ScrollDown = 4,
+    PageUp = 5,
+    PageDown = 6,
+    ScrollTop = 7,
+    ScrollBottom = 8,
+    AlertKey = 0x0F,
+    ScrollDrag = 0x14,
+    CloseWindow = 0x201,
+    CloseDown = 0x202,
+    OpenWindow = 0x203,
+    GainFocus = 0x206,
+    Timer = 0x20B,
+    Completed = 0x225,
+};
+
+enum class Property {
+    Text,       // a control's text; on equate 0 the window's title
+    Width,      // dialog units
+    FontName,
+    FontSize,   // points
+    FontWeight, // 400 normal, 700 bold
+    Default,    // 1: the window's default button
+    Disabled,   // 1: takes no input
+    Hidden,     // 1: not shown
+    Thumb,      // a list's vertical thumb, 0 to 100
+};
+
+using PropertyValue = std::variant<int, std::string>;
+
+// Message-box buttons; a box shows a set of them, or'ed together.
+namespace button {
+inline constexpr int OK = 1;
+inline constexpr int YES = 2;
+inline constexpr int NO = 4;
+inline constexpr int RETRY = 16;
+inline constexpr int CANCEL = 64;
+} // namespace button
+
+enum class Icon { None, Question, Exclamation };
+
+enum class Cursor { Normal, Busy };
+
+} // namespace rt

@@ -1,0 +1,67 @@
+#pragma once
+// A window instance built from its definition, with its event loop.
+//
+//   rt::Window window(defs::INFO_WINDOW);
+//   window.open();
+//   while (co_await window.accept()) {
+//       switch (window.event()) { ... }
+//   }
+//
+// accept() first ends the previous iteration, carrying out the default
+// action of its event unless skipDefault() was called, and then waits for
+// the next event. It yields false once the loop is over.
+
+#include "runtime/definitions.h"
+#include "runtime/events.h"
+
+#include <coroutine>
+#include <memory>
+#include <string>
+
+namespace rt {
+
+class WindowImpl;
+
+class Window {
+public:
+    explicit Window(const WindowDefinition& definition);
+    ~Window(); // releases the instance; an open window closes
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void open();
+    void close();
+    bool isOpen() const;
+
+    class AcceptAwaiter {
+    public:
+        explicit AcceptAwaiter(WindowImpl& window) : window_(window) {}
+        bool await_ready();
+        void await_suspend(std::coroutine_handle<> waiting);
+        bool await_resume();
+
+    private:
+        WindowImpl& window_;
+    };
+    AcceptAwaiter accept();
+
+    Event event() const;
+    int field() const; // equate the current event belongs to; 0 for the window
+    void skipDefault();
+    void post(Event event, int equate = 0);
+
+    void set(int equate, Property property, PropertyValue value);
+    PropertyValue get(int equate, Property property) const;
+    int getInt(int equate, Property property) const;
+    std::string getText(int equate, Property property) const;
+
+    void display();          // redisplay every control
+    void select(int equate); // give a control the focus
+
+    WindowImpl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<WindowImpl> impl_;
+};
+
+} // namespace rt

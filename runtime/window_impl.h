@@ -1,0 +1,111 @@
+#pragma once
+// The Qt side of a window instance, for the runtime's own use.
+
+#include "runtime/definitions.h"
+#include "runtime/events.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+#include <coroutine>
+#include <deque>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+
+namespace rt {
+
+// Dialog units of a window, from its font: a quarter of the average
+// character width across, an eighth of the character height down.
+struct DialogUnits {
+    double x = 1;
+    double y = 1;
+    static DialogUnits of(const QFont& font);
+    int across(int units) const { return static_cast<int>(units * x + 0.5); }
+    int down(int units) const { return static_cast<int>(units * y + 0.5); }
+};
+
+class WindowImpl {
+public:
+    WindowImpl(const WindowDefinition& definition, int thread);
+    ~WindowImpl();
+
+    struct Control {
+        const ControlDefinition* definition = nullptr;
+        QPointer<QWidget> widget;
+    };
+    struct MenuItem {
+        const MenuEntry* definition = nullptr;
+        QPointer<QAction> action;
+    };
+    struct Pending {
+        Event event;
+        int equate;
+    };
+
+    const WindowDefinition& definition;
+    const int thread;
+    bool opened = false;
+    bool closed = false;
+
+    QPointer<QWidget> top;    // what the user sees as the window
+    QPointer<QWidget> client; // where the controls live
+    QMainWindow* frame = nullptr;
+    QMdiArea* mdiArea = nullptr;
+    QMdiSubWindow* subWindow = nullptr;
+    QTimer* timer = nullptr;
+    QFont font;
+    DialogUnits units;
+    std::map<int, Control> controls;
+    std::map<int, MenuItem> menuItems;
+    std::map<std::pair<int, Property>, PropertyValue> properties;
+
+    std::deque<Pending> queue;
+    Event currentEvent = Event::None;
+    int currentField = 0;
+    bool iterating = false;
+    bool skip = false;
+    bool loopOver = false;
+    std::coroutine_handle<> waiting;
+    int blocked = 0;
+    std::vector<WindowImpl*> blockedByMe;
+    int redisplays = 0;
+    bool closingDown = false; // a frame whose other windows are being closed down
+
+    // An event that arises in the window. What the user does to a window
+    // that a window or message box of its thread is blocking is dropped.
+    void enqueue(Event event, int equate, bool fromUser);
+    bool wakeIfWaiting();
+    void endIteration();
+    void applyProperty(int equate, Property property, const PropertyValue& value);
+    void block();
+    void unblock();
+};
+
+// Every window instance that is open now, in the order of opening.
+std::vector<WindowImpl*> openWindows();
+WindowImpl* applicationFrame();
+// Blocks the open windows of a thread while something modal to them (a
+// window or a message box) is shown; returns what it blocked.
+std::vector<WindowImpl*> blockThreadWindows(int thread, const WindowImpl* except);
+void unblockWindows(const std::vector<WindowImpl*>& windows);
+// The widget a window or message box of this thread is best placed over.
+QWidget* parentForThread(int thread);
+
+// Building the Qt widgets (window_builder.cpp).
+void buildFrame(WindowImpl& window);
+void buildWindow(WindowImpl& window, QWidget* parent);
+void buildControls(WindowImpl& window);
+QFont fontFrom(const FontSpec& spec, const QFont& base);
+
+void performStandardAction(StandardAction action, WindowImpl& window);
+// Starts following the focus, for the clipboard actions.
+void installClipboardWatch();
+
+} // namespace rt

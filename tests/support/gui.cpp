@@ -1,0 +1,97 @@
+#include "tests/support/gui.h"
+
+#include "runtime/events.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+
+namespace testing_support {
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qSleep(2);
+    }
+    return true;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qSleep(2);
+    }
+}
+
+QWidget* visibleWindow(const QString& objectName)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == objectName && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+std::vector<QMessageBox*> messageBoxes()
+{
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes.push_back(box);
+    return boxes;
+}
+
+namespace {
+QMessageBox::StandardButton standardFor(int code)
+{
+    switch (code) {
+    case rt::button::OK:
+        return QMessageBox::Ok;
+    case rt::button::YES:
+        return QMessageBox::Yes;
+    case rt::button::NO:
+        return QMessageBox::No;
+    case rt::button::RETRY:
+        return QMessageBox::Retry;
+    case rt::button::CANCEL:
+        return QMessageBox::Cancel;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+} // namespace
+
+bool answerMessageBox(int buttonCode, const std::string& containing, int milliseconds)
+{
+    QMessageBox* found = nullptr;
+    const QString wanted = QString::fromStdString(containing);
+    const bool came = waitUntil(
+        [&] {
+            for (QMessageBox* box : messageBoxes())
+                if (wanted.isEmpty() || box->text().contains(wanted)) {
+                    found = box;
+                    return true;
+                }
+            return false;
+        },
+        milliseconds);
+    if (!came)
+        return false;
+    QAbstractButton* button = found->button(standardFor(buttonCode));
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+} // namespace testing_support
