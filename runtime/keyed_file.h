@@ -130,6 +130,9 @@ ErrorState errorState();
 void restoreErrorState(const ErrorState& state);
 // Our own text for an error code.
 std::string errorTextFor(int code);
+// What every operation ends with: success, or a failure with its code (and
+// for code 90 the driver's message and code).
+void setError(int code, std::string driverText = {}, std::string driverCode = {});
 
 // How long an operation waits for another workstation's lock before it
 // fails with a driver error; milliseconds.
