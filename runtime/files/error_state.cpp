@@ -5,8 +5,14 @@
 
 namespace rt {
 
+std::string errorTextFor(int code);
+
 namespace {
-PerThread<ErrorState> lastError;
+// A thread that has done nothing yet has no error: code 0, with its text.
+struct InitialError : ErrorState {
+    InitialError() { text = errorTextFor(error::NONE); }
+};
+PerThread<InitialError> lastError;
 } // namespace
 
 std::string errorTextFor(int code)
@@ -66,7 +72,7 @@ ErrorState errorState()
 
 void restoreErrorState(const ErrorState& state)
 {
-    *lastError = state;
+    static_cast<ErrorState&>(*lastError) = state;
 }
 
 } // namespace rt
@@ -75,7 +81,7 @@ namespace rt {
 
 void setError(int code, std::string driverText, std::string driverCode)
 {
-    *lastError = {code, code == error::NONE ? std::string() : errorTextFor(code), std::move(driverText),
+    static_cast<ErrorState&>(*lastError) = {code, errorTextFor(code), std::move(driverText),
                   std::move(driverCode)};
 }
 
