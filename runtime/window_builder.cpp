@@ -137,6 +137,7 @@ void addMenuEntries(WindowImpl& window, QWidget* menu, const std::vector<MenuEnt
         if (!entry.equate.empty()) {
             equate = nextEquate--;
             window.menuItems[equate] = {&entry, action};
+            action->setProperty("equate", equate);
         }
         if (entry.kind == MenuEntry::Kind::Item) {
             WindowImpl* target = &window;
@@ -296,6 +297,7 @@ void buildControls(WindowImpl& window)
             throw std::logic_error("list controls are not built yet");
         }
         widget->setObjectName(QString::fromStdString(control.equate));
+        widget->setProperty("equate", equate);
         widget->setFont(font);
         if (control.font && control.font->color) {
             QPalette palette = widget->palette();
