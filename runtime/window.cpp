@@ -29,6 +29,17 @@ bool isModalKind(const WindowImpl& window)
 {
     return window.definition.kind == WindowKind::Window && !window.definition.mdiChild;
 }
+
+void activate(WindowImpl& window)
+{
+    if (window.subWindow) {
+        window.subWindow->window()->activateWindow();
+        if (window.mdiArea)
+            window.mdiArea->setActiveSubWindow(window.subWindow);
+    } else {
+        window.top->activateWindow();
+    }
+}
 } // namespace
 
 std::vector<WindowImpl*> openWindows()
@@ -260,7 +271,12 @@ void Window::close()
     w.waiting = {};
     if (w.timer)
         w.timer->stop();
-    unblockWindows(std::exchange(w.blockedByMe, {}));
+    const auto blocked = std::exchange(w.blockedByMe, {});
+    unblockWindows(blocked);
+    // As the platform would, the window the closed one stood over becomes
+    // the active window again.
+    if (!blocked.empty() && blocked.back()->top && isModalKind(w))
+        activate(*blocked.back());
     if (w.top) {
         w.top->setProperty("rtClosing", true);
         w.top->hide();

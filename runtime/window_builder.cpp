@@ -2,6 +2,7 @@
 // carries control properties over to them.
 
 #include "runtime/window_impl.h"
+#include "runtime/menu_bar_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,6 +187,7 @@ void buildFrame(WindowImpl& window)
     frame->setCentralWidget(window.mdiArea);
     int nextEquate = -1;
     addMenuEntries(window, frame->menuBar(), definition.menuBar, nextEquate);
+    showHeadingFonts(*frame->menuBar());
     buildStatusBar(window, frame);
     frame->resize(window.units.across(definition.at.width), window.units.down(definition.at.height));
     frame->move(definition.at.x == DEFAULT ? 0 : window.units.across(definition.at.x),

@@ -150,8 +150,14 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
 TEST_F(ShellTest, HighlightedEntryShowsItsMessageInTheStatusBar)
 {
     startAndCloseInfo();
-    entry("?EXIT")->hover();
+    QMenu* file = entry("?FILEMENU")->menu();
+    frame->menuBar()->setActiveAction(entry("?FILEMENU"));
+    ASSERT_TRUE(waitUntil([&] { return file->isVisible(); }));
+    file->setActiveAction(entry("?EXIT"));
     EXPECT_EQ(frame->statusBar()->currentMessage(), "Exit this application");
+    file->setActiveAction(entry("?PRINTSETUP"));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "Setup printer");
+    file->close();
 }
 
 TEST_F(ShellTest, WindowOpenedAfterFocusGainedCausesNoSecondRefresh)

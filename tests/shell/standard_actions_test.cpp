@@ -5,6 +5,8 @@
 #include "runtime/window.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -121,6 +123,7 @@ TEST_F(StandardActions, CopyAndPasteMoveTextBetweenTwoEntries)
     first->setText("Müller");
     first->selectAll();
     choose("?COPY");
+    ASSERT_TRUE(waitUntil([] { return QApplication::clipboard()->text() == "Müller"; }));
     area->setActiveSubWindow(two);
     second->setFocus();
     ASSERT_TRUE(waitUntil([&] { return second->hasFocus(); }));
