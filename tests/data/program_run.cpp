@@ -1,0 +1,103 @@
+#include "tests/data/program_run.h"
+
+#include "runtime/events.h"
+#include "runtime/program.h"
+#include "tests/support/gui.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace data_testing {
+
+namespace {
+
+QMessageBox::StandardButton standardFor(int code)
+{
+    switch (code) {
+    case rt::button::OK:
+        return QMessageBox::Ok;
+    case rt::button::YES:
+        return QMessageBox::Yes;
+    case rt::button::NO:
+        return QMessageBox::No;
+    case rt::button::RETRY:
+        return QMessageBox::Retry;
+    case rt::button::CANCEL:
+        return QMessageBox::Cancel;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+SeenBox look(QMessageBox* box)
+{
+    SeenBox seen;
+    seen.text = box->text().toStdString();
+    seen.caption = box->windowTitle().toStdString();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    if (QPushButton* button = box->defaultButton())
+        seen.defaultButton = box->standardButton(button);
+    return seen;
+}
+
+void press(QMessageBox* box, QMessageBox::StandardButton which)
+{
+    QAbstractButton* button = box->button(which);
+    if (!button)
+        button = box->escapeButton();
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        box->done(0);
+}
+
+} // namespace
+
+int codeOf(QMessageBox::StandardButton button)
+{
+    for (int code : {rt::button::OK, rt::button::YES, rt::button::NO, rt::button::RETRY,
+                     rt::button::CANCEL})
+        if (standardFor(code) == button)
+            return code;
+    return 0;
+}
+
+ProgramRun runProgram(rt::Procedure procedure, std::vector<Answer> answers)
+{
+    ProgramRun result;
+    std::size_t next = 0;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QMessageBox* box : testing_support::messageBoxes()) {
+            if (box->property("answeredByTest").toBool())
+                continue;
+            box->setProperty("answeredByTest", true);
+            if (box->objectName() == "ProgramStopNotice") {
+                result.stopText = box->text().toStdString();
+                press(box, QMessageBox::Ok);
+                continue;
+            }
+            const SeenBox seen = look(box);
+            result.boxes.push_back(seen);
+            if (next < answers.size()) {
+                const Answer& answer = answers[next++];
+                if (answer.whileShown)
+                    answer.whileShown(seen);
+                press(box, standardFor(answer.button));
+            } else {
+                ++result.unanswered;
+                press(box, QMessageBox::NoButton);
+            }
+        }
+    });
+    watcher.start();
+    result.exitCode = rt::run(procedure);
+    watcher.stop();
+    return result;
+}
+
+} // namespace data_testing
