@@ -27,8 +27,14 @@ namespace rt {
 
 DialogUnits DialogUnits::of(const QFont& font)
 {
+    // The average character width is that of the 52 letters, rounded as
+    // the original platform rounds it; a font's own "average width" counts
+    // every glyph and comes out wider.
     const QFontMetrics metrics(font);
-    return {metrics.averageCharWidth() / 4.0, metrics.height() / 8.0};
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = (letters / 26 + 1) / 2;
+    return {average / 4.0, metrics.height() / 8.0};
 }
 
 QFont fontFrom(const FontSpec& spec, const QFont& base)
@@ -227,8 +233,9 @@ void buildWindow(WindowImpl& window, QWidget* frameWidget)
         window.top = sub;
         window.client = client;
     } else {
-        auto* top = new QWidget(frameWidget, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                 Qt::WindowCloseButtonHint);
+        // A title and a close box: an ordinary window is closed, not sized.
+        auto* top = new QWidget(frameWidget, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         top->setObjectName(QString::fromStdString(definition.label));
         top->setWindowTitle(title);
         top->setFont(window.font);

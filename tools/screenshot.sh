@@ -32,8 +32,6 @@ frame="$(xdotool search --name '^Application$' | head -n 1)"
 xdotool windowactivate --sync "$frame"
 xdotool key --clearmodifiers alt+r
 sleep 1
-xdotool key Down
-sleep 1
 import -window root "$out/menu.png"
 xdotool key Escape Escape
 echo "screenshots in $out"
