@@ -4,7 +4,6 @@
 #include "runtime/threads.h"
 
 #include <coroutine>
-#include <functional>
 #include <string>
 
 namespace rt::scheduler {
@@ -23,8 +22,5 @@ bool programEnded();
 int exitCode();
 // Ends every procedure thread that is left and forgets the program.
 void endProgram();
-
-// Called when a thread's root ended; notifies the window layer.
-void onThreadEnded(std::function<void(int thread)> listener);
 
 } // namespace rt::scheduler

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -31,7 +32,6 @@ struct SchedulerState {
     int nextId = 1;
     int firstThread = 0;
     std::map<int, std::unique_ptr<ProcedureThread>> threads;
-    std::vector<std::function<void(int)>> endListeners;
     bool running = false;
     bool ended = false;
     bool stopping = false;
@@ -80,8 +80,6 @@ void finishThread(ProcedureThread& thread)
         }
     }
     s.threads.erase(id);
-    for (auto& listener : s.endListeners)
-        listener(id);
     if (id == s.firstThread && !stopped && !s.stopping)
         endProgramWith(0);
 }
@@ -225,23 +223,13 @@ void endProgram()
     // close as their locals go.
     while (!s.threads.empty()) {
         auto node = s.threads.extract(s.threads.begin());
-        const int id = node.key();
-        {
-            ContextScope scope(node.mapped()->context);
-            node.mapped().reset();
-        }
-        for (auto& listener : s.endListeners)
-            listener(id);
+        ContextScope scope(node.mapped()->context);
+        node.mapped().reset();
     }
     dismissStopNotice();
     s.running = false;
     s.stopping = false;
     s.firstThread = 0;
-}
-
-void onThreadEnded(std::function<void(int)> listener)
-{
-    state().endListeners.push_back(std::move(listener));
 }
 
 } // namespace scheduler
