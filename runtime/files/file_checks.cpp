@@ -1,0 +1,174 @@
+#include "runtime/files/file_checks.h"
+#include "runtime/files/file_layout.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/files/open_files.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace rt::files {
+
+namespace {
+
+constexpr size_t HEADER_SIZE = 100;
+constexpr size_t APPLICATION_ID_OFFSET = 68;
+constexpr char MAGIC[] = "SQLite format 3"; // with its terminating zero, 16 bytes
+
+// Our own reading of the file's header, before SQLite sees the file: an
+// empty or short file, another format, or another program's SQLite file
+// is refused without being opened. A file that cannot be read is left to
+// SQLite, which reports why.
+int checkHeader(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return 0;
+    std::array<unsigned char, HEADER_SIZE> header{};
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    if (static_cast<size_t>(in.gcount()) < header.size() || std::memcmp(header.data(), MAGIC, sizeof MAGIC) != 0)
+        return error::INVALID_FILE;
+    const unsigned char* id = header.data() + APPLICATION_ID_OFFSET;
+    const auto applicationId = static_cast<std::int32_t>(static_cast<std::uint32_t>(id[0]) << 24 |
+                                                         static_cast<std::uint32_t>(id[1]) << 16 |
+                                                         static_cast<std::uint32_t>(id[2]) << 8 | id[3]);
+    return applicationId == APPLICATION_ID ? 0 : error::INVALID_FILE;
+}
+
+// What a failed read of the file means: a damaged or foreign file is not
+// valid; anything else (locked, unreadable) is SQLite's own failure.
+int readFailure(sqlite3* db, int rc)
+{
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) {
+        setError(error::INVALID_FILE);
+        return error::INVALID_FILE;
+    }
+    setDriverError(db);
+    return error::DRIVER_ERROR;
+}
+
+// Runs a query of one row and one column. 0, or the failure's code.
+int queryOne(sqlite3* db, const std::string& sql, std::string_view parameter, std::string& value,
+             bool& found)
+{
+    Statement statement;
+    if (const int rc = statement.prepare(db, sql); rc != SQLITE_OK)
+        return readFailure(db, rc);
+    if (!parameter.empty())
+        statement.bind(1, parameter);
+    const int rc = statement.step();
+    found = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return readFailure(db, rc);
+    value = found ? statement.text(0) : std::string();
+    return 0;
+}
+
+int queryOne(sqlite3* db, const std::string& sql, std::string& value)
+{
+    bool found = false;
+    return queryOne(db, sql, {}, value, found);
+}
+
+int invalid(int code)
+{
+    setError(code);
+    return code;
+}
+
+} // namespace
+
+int connect(const FileDeclaration& file, bool readOnly, Db& db)
+{
+    const std::string path = diskName(file);
+    std::error_code failure;
+    const auto status = std::filesystem::status(path, failure);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return invalid(error::FILE_NOT_FOUND);
+    if (status.type() == std::filesystem::file_type::directory)
+        return invalid(error::INVALID_FILE);
+    if (const int code = checkHeader(path); code != 0)
+        return invalid(code);
+
+    sqlite3* handle = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    db = Db(handle);
+    if (rc != SQLITE_OK) {
+        if (handle)
+            setDriverError(handle);
+        else
+            setDriverError(rc, sqlite3_errstr(rc));
+        db.close();
+        return error::DRIVER_ERROR;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    if (registerKeyCollation(handle) != SQLITE_OK || sqlite3_busy_timeout(handle, busyTimeout()) != SQLITE_OK) {
+        setDriverError(handle);
+        db.close();
+        return error::DRIVER_ERROR;
+    }
+    return 0;
+}
+
+int checkLayout(sqlite3* db, const FileDeclaration& file)
+{
+    std::string value;
+    if (const int code = queryOne(db, "PRAGMA application_id", value); code != 0)
+        return code;
+    if (value != std::to_string(APPLICATION_ID))
+        return invalid(error::INVALID_FILE);
+    if (const int code = queryOne(db, "PRAGMA user_version", value); code != 0)
+        return code;
+    if (value != std::to_string(LAYOUT_VERSION))
+        return invalid(error::INVALID_FILE);
+    for (const auto& key : file.keys) {
+        if (keyField(key) < 0)
+            return invalid(error::INVALID_FILE);
+    }
+    bool found = false;
+    if (const int code = queryOne(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                                  file.name, value, found);
+        code != 0)
+        return code;
+    return found && value == createTableSql(file) ? 0 : invalid(error::INVALID_FILE);
+}
+
+int checkKeys(sqlite3* db, const FileDeclaration& file)
+{
+    std::string records;
+    if (const int code = queryOne(db, countTableSql(file), records); code != 0)
+        return code;
+    for (const auto& key : file.keys) {
+        std::string sql;
+        bool found = false;
+        if (const int code = queryOne(db, "SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?1",
+                                      storedIndexName(key), sql, found);
+            code != 0)
+            return code;
+        if (!found || sql != createIndexSql(key))
+            return invalid(error::INVALID_KEY_FILE);
+        std::string entries;
+        if (const int code = queryOne(db, countKeySql(key), entries); code != 0)
+            return code;
+        if (entries != records)
+            return invalid(error::INVALID_KEY_FILE);
+    }
+    return 0;
+}
+
+int useRollbackJournal(sqlite3* db)
+{
+    std::string mode;
+    if (const int code = queryOne(db, "PRAGMA journal_mode = DELETE", mode); code != 0)
+        return code;
+    if (mode != "delete") {
+        setDriverError(SQLITE_ERROR, "journal mode is " + mode + ", not delete");
+        return error::DRIVER_ERROR;
+    }
+    return 0;
+}
+
+} // namespace rt::files

@@ -1,0 +1,30 @@
+#pragma once
+// Connecting to a file on disk and making sure it is one of ours before
+// anything could write to it. Each function sets the error state when it
+// fails and returns the error code (0 for success).
+
+#include "runtime/files/sqlite_db.h"
+#include "runtime/keyed_file.h"
+
+namespace rt::files {
+
+// Opens a connection to the existing file of a declaration (never creates
+// one): 2 when it is missing, 47 when its header is not ours, 90 when
+// SQLite cannot open it. The connection has the key collation and the
+// busy timeout.
+int connect(const FileDeclaration& file, bool readOnly, Db& db);
+
+// The file's layout against the declaration (47), read without writing.
+int checkLayout(sqlite3* db, const FileDeclaration& file);
+
+// Every key's index is there as declared and holds one entry per record
+// (46 otherwise). The entries are counted on the key's own b-tree and on
+// the table's: a missing or surplus entry shows in the counts, at the cost
+// of one pass over each b-tree.
+int checkKeys(sqlite3* db, const FileDeclaration& file);
+
+// Rollback journal, set and read back (WAL needs shared memory, which
+// network shares lack).
+int useRollbackJournal(sqlite3* db);
+
+} // namespace rt::files

@@ -1,0 +1,146 @@
+#include "runtime/files/file_layout.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/files/sqlite_db.h"
+
+namespace rt::files {
+
+namespace {
+std::string withoutPrefix(const std::string& label)
+{
+    const auto colon = label.rfind(':');
+    return colon == std::string::npos ? label : label.substr(colon + 1);
+}
+
+std::string columnName(const FieldDeclaration& field)
+{
+    return quoted(withoutPrefix(field.label));
+}
+
+std::string keyColumn(const KeyDeclaration& key)
+{
+    return columnName(key.file->fields[static_cast<size_t>(keyField(key))]);
+}
+
+std::string selectColumns(const FileDeclaration& file)
+{
+    std::string sql = "SELECT id";
+    for (const auto& field : file.fields)
+        sql += ", " + columnName(field);
+    return sql + " FROM " + tableName(file);
+}
+} // namespace
+
+std::string diskName(const FileDeclaration& file)
+{
+    return file.name + ".db";
+}
+
+std::string tableName(const FileDeclaration& file)
+{
+    return quoted(file.name);
+}
+
+std::string indexName(const KeyDeclaration& key)
+{
+    return quoted(storedIndexName(key));
+}
+
+std::string storedIndexName(const KeyDeclaration& key)
+{
+    return withoutPrefix(key.label);
+}
+
+int keyField(const KeyDeclaration& key)
+{
+    if (!key.file || key.components.size() != 1)
+        return -1;
+    const int field = key.components.front() - 1;
+    return field >= 0 && field < static_cast<int>(key.file->fields.size()) ? field : -1;
+}
+
+int keyIndex(const KeyDeclaration& key)
+{
+    if (!key.file)
+        return -1;
+    const auto& keys = key.file->keys;
+    for (size_t index = 0; index < keys.size(); ++index) {
+        if (&keys[index] == &key || keys[index].label == key.label)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+std::string createTableSql(const FileDeclaration& file)
+{
+    std::string sql = "CREATE TABLE " + tableName(file) + " (id INTEGER PRIMARY KEY";
+    for (size_t index = 0; index < file.fields.size(); ++index) {
+        sql += ", " + columnName(file.fields[index]) + " TEXT NOT NULL";
+        // A key field compares by its key's order wherever it is compared.
+        for (const auto& key : file.keys) {
+            if (keyField(key) == static_cast<int>(index)) {
+                sql += std::string(" COLLATE ") + (key.ignoreCase ? KEY_COLLATION : "BINARY");
+                break;
+            }
+        }
+    }
+    return sql + ")";
+}
+
+std::string createIndexSql(const KeyDeclaration& key)
+{
+    return std::string("CREATE ") + (key.duplicates ? "" : "UNIQUE ") + "INDEX " + indexName(key) +
+           " ON " + tableName(*key.file) + " (" + keyColumn(key) + ")";
+}
+
+KeyReadSql keyReadSql(const KeyDeclaration& key)
+{
+    const std::string select = selectColumns(*key.file) + " INDEXED BY " + indexName(key);
+    const std::string column = keyColumn(key);
+    const std::string ascending = " ORDER BY " + column + ", id LIMIT 1";
+    const std::string descending = " ORDER BY " + column + " DESC, id DESC LIMIT 1";
+    return {
+        select + ascending,
+        select + descending,
+        select + " WHERE " + column + " = ?1 AND id > ?2" + ascending,
+        select + " WHERE " + column + " > ?1" + ascending,
+        select + " WHERE " + column + " = ?1 AND id < ?2" + descending,
+        select + " WHERE " + column + " < ?1" + descending,
+    };
+}
+
+RecordSql recordSql(const FileDeclaration& file)
+{
+    std::string columns;
+    std::string values;
+    std::string assignments;
+    for (size_t index = 0; index < file.fields.size(); ++index) {
+        const std::string number = "?" + std::to_string(index + 1);
+        const std::string separator = index == 0 ? "" : ", ";
+        columns += separator + columnName(file.fields[index]);
+        values += separator + number;
+        assignments += separator + columnName(file.fields[index]) + " = " + number;
+    }
+    const std::string table = tableName(file);
+    return {
+        selectColumns(file) + " WHERE id = ?1",
+        "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")",
+        "UPDATE " + table + " SET " + assignments + " WHERE id = ?" + std::to_string(file.fields.size() + 1),
+        "DELETE FROM " + table + " WHERE id = ?1",
+        "SELECT count(*) FROM " + table,
+    };
+}
+
+std::string countTableSql(const FileDeclaration& file)
+{
+    return "SELECT count(*) FROM " + tableName(file) + " NOT INDEXED";
+}
+
+std::string countKeySql(const KeyDeclaration& key)
+{
+    // The condition holds for every entry; it makes SQLite walk the key's
+    // own b-tree rather than whichever b-tree is smallest.
+    return "SELECT count(*) FROM " + tableName(*key.file) + " INDEXED BY " + indexName(key) + " WHERE " +
+           keyColumn(key) + " >= ''";
+}
+
+} // namespace rt::files

@@ -1,0 +1,56 @@
+#pragma once
+// How a declared keyed file is laid out in SQLite: one table named after
+// the file, the record id as its INTEGER PRIMARY KEY, a text column per
+// field (named after the field without its prefix), and an index per key
+// (named after the key without its prefix) on its field in the key order.
+// Ties in a key are in record-id order, the order the index keeps anyway.
+
+#include "runtime/keyed_file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rt::files {
+
+// Written into every file we create; a file without it is not ours.
+inline constexpr std::int32_t APPLICATION_ID = 0x4B455946; // "KEYF"
+inline constexpr int LAYOUT_VERSION = 1;                   // PRAGMA user_version
+
+std::string diskName(const FileDeclaration& file);
+std::string tableName(const FileDeclaration& file);
+std::string indexName(const KeyDeclaration& key);   // quoted for SQL
+std::string storedIndexName(const KeyDeclaration& key); // as the schema lists it
+// The field number (0-based) that a key orders by; -1 if the key is not
+// one that this driver serves (a single field).
+int keyField(const KeyDeclaration& key);
+// The key's index in its file's declaration.
+int keyIndex(const KeyDeclaration& key);
+
+std::string createTableSql(const FileDeclaration& file);
+std::string createIndexSql(const KeyDeclaration& key);
+
+// Reads give the record id first, then the fields in declaration order.
+struct KeyReadSql {
+    std::string first;      // the first record in key order
+    std::string last;       // the last one
+    std::string nextTie;    // ?1 key value, ?2 id: same key value, larger id
+    std::string nextBeyond; // ?1 key value: larger key value
+    std::string previousTie;
+    std::string previousBeyond;
+};
+KeyReadSql keyReadSql(const KeyDeclaration& key);
+
+struct RecordSql {
+    std::string byId;   // ?1 id
+    std::string insert; // ?1.. the fields
+    std::string update; // ?1.. the fields, then the id
+    std::string remove; // ?1 id
+    std::string count;
+};
+RecordSql recordSql(const FileDeclaration& file);
+
+// Entries counted on each b-tree of its own, the table's and a key's.
+std::string countTableSql(const FileDeclaration& file);
+std::string countKeySql(const KeyDeclaration& key);
+
+} // namespace rt::files

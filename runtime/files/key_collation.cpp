@@ -1,0 +1,183 @@
+#include "runtime/files/key_collation.h"
+
+#include <array>
+
+namespace rt::files {
+
+namespace {
+
+// Every letter that sorts as a base letter (or as two letters), upper and
+// lower case. Letters not listed sort as themselves, A to Z as a to z.
+struct Folding {
+    const char32_t* sortsAs;
+    const char32_t* letters;
+};
+
+constexpr Folding FOLDINGS[] = {
+    {U"a", U"ÀÁÂÃÄÅàáâãäåĀāĂăĄąǍǎǞǟǠǡǺǻȀȁȂȃȦȧ"},
+    {U"ae", U"ÆæǢǣǼǽ"},
+    {U"c", U"ÇçĆćĈĉĊċČč"},
+    {U"d", U"ÐðĎďĐđ"},
+    {U"e", U"ÈÉÊËèéêëĒēĔĕĖėĘęĚěȄȅȆȇȨȩ"},
+    {U"g", U"ĜĝĞğĠġĢģǦǧǴǵ"},
+    {U"h", U"ĤĥĦħȞȟ"},
+    {U"i", U"ÌÍÎÏìíîïĨĩĪīĬĭĮįİıǏǐȈȉȊȋ"},
+    {U"ij", U"Ĳĳ"},
+    {U"j", U"Ĵĵǰ"},
+    {U"k", U"Ķķĸ"},
+    {U"l", U"ĹĺĻļĽľĿŀŁł"},
+    {U"n", U"ÑñŃńŅņŇňŉŊŋǸǹ"},
+    {U"o", U"ÒÓÔÕÖØòóôõöøŌōŎŏŐőǑǒǪǫǬǭǾǿȌȍȎȏȪȫȬȭȮȯȰȱ"},
+    {U"oe", U"Œœ"},
+    {U"r", U"ŔŕŖŗŘřȐȑȒȓ"},
+    {U"s", U"ŚśŜŝŞşŠšſȘș"},
+    {U"ss", U"ßẞ"},
+    {U"t", U"ŢţŤťŦŧȚț"},
+    {U"th", U"Þþ"},
+    {U"u", U"ÙÚÛÜùúûüŨũŪūŬŭŮůŰűŲųǓǔǕǖǗǘǙǚǛǜȔȕȖȗ"},
+    {U"w", U"Ŵŵ"},
+    {U"y", U"ÝýÿŶŷŸȲȳ"},
+    {U"z", U"ŹźŻżŽž"},
+};
+
+constexpr char32_t TABLE_END = 0x250; // the Latin blocks the table covers
+constexpr char32_t CAPITAL_SHARP_S = U'ẞ';
+
+struct Folded {
+    char32_t first = 0;
+    char32_t second = 0; // 0: a single letter
+};
+
+struct FoldingTable {
+    std::array<Folded, TABLE_END> entries{};
+    Folded capitalSharpS;
+
+    FoldingTable()
+    {
+        for (char32_t c = 0; c < TABLE_END; ++c)
+            entries[c] = {c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c, 0};
+        for (const Folding& folding : FOLDINGS) {
+            const Folded to{folding.sortsAs[0], folding.sortsAs[1]};
+            for (const char32_t* letter = folding.letters; *letter; ++letter) {
+                if (*letter < TABLE_END)
+                    entries[*letter] = to;
+                else if (*letter == CAPITAL_SHARP_S)
+                    capitalSharpS = to;
+            }
+        }
+    }
+
+    Folded fold(char32_t c) const
+    {
+        if (c < TABLE_END)
+            return entries[c];
+        if (c == CAPITAL_SHARP_S)
+            return capitalSharpS;
+        return {c, 0};
+    }
+};
+
+const FoldingTable& table()
+{
+    static const FoldingTable instance;
+    return instance;
+}
+
+// Reads UTF-8 and yields the letters as they sort, one at a time; a byte
+// that is not valid UTF-8 sorts as U+FFFD, as the texts read it.
+class SortLetters {
+public:
+    SortLetters(const unsigned char* begin, const unsigned char* end) : at_(begin), end_(end) {}
+
+    bool next(char32_t& letter)
+    {
+        if (pending_) {
+            letter = pending_;
+            pending_ = 0;
+            return true;
+        }
+        if (at_ == end_)
+            return false;
+        const Folded folded = table().fold(decode());
+        letter = folded.first;
+        pending_ = folded.second;
+        return true;
+    }
+
+private:
+    char32_t decode()
+    {
+        const unsigned char lead = *at_;
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 1) {
+            ++at_;
+            return lead;
+        }
+        if (length == 0 || end_ - at_ < length) {
+            ++at_;
+            return U'\uFFFD';
+        }
+        char32_t point = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = at_[k];
+            if ((next >> 6) != 0x2) {
+                ++at_;
+                return U'\uFFFD';
+            }
+            point = (point << 6) | (next & 0x3F);
+        }
+        at_ += length;
+        return point;
+    }
+
+    const unsigned char* at_;
+    const unsigned char* end_;
+    char32_t pending_ = 0;
+};
+
+// Trailing blanks do not count, as in every comparison of texts.
+int withoutTrailingBlanks(const unsigned char* bytes, int length)
+{
+    while (length > 0 && bytes[length - 1] == ' ')
+        --length;
+    return length;
+}
+
+int compareBytes(const void* a, int aLength, const void* b, int bLength)
+{
+    const auto* aBytes = static_cast<const unsigned char*>(a);
+    const auto* bBytes = static_cast<const unsigned char*>(b);
+    aLength = withoutTrailingBlanks(aBytes, aLength);
+    bLength = withoutTrailingBlanks(bBytes, bLength);
+    SortLetters left(aBytes, aBytes + aLength);
+    SortLetters right(bBytes, bBytes + bLength);
+    for (;;) {
+        char32_t l = 0;
+        char32_t r = 0;
+        const bool hasLeft = left.next(l);
+        const bool hasRight = right.next(r);
+        if (!hasLeft || !hasRight)
+            return hasLeft ? 1 : hasRight ? -1 : 0;
+        if (l != r)
+            return l < r ? -1 : 1;
+    }
+}
+
+int collate(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    return compareBytes(a, aLength, b, bLength);
+}
+
+} // namespace
+
+int compareKeyText(std::string_view a, std::string_view b)
+{
+    return compareBytes(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+}
+
+int registerKeyCollation(sqlite3* db)
+{
+    return sqlite3_create_collation_v2(db, KEY_COLLATION, SQLITE_UTF8, nullptr, collate, nullptr);
+}
+
+} // namespace rt::files

@@ -1,0 +1,24 @@
+#pragma once
+// The order of text keys: case-insensitive, and accented Latin letters
+// sort with their base letters (ä as a, ß as ss, é as e). The order is
+// defined by our own table, so it stays the same whatever SQLite or the
+// system's locale do. A file's index depends on it: should the order ever
+// change, the collation gets a new name, so that old files are refused
+// until their keys are rebuilt.
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+namespace rt::files {
+
+inline constexpr const char* KEY_COLLATION = "KEYTEXT1";
+
+// Negative, zero or positive, as a sorts before, with or after b (UTF-8).
+int compareKeyText(std::string_view a, std::string_view b);
+
+// Makes the collation known to a connection; every connection to one of
+// our files needs it before it reads or writes by key. An SQLite result code.
+int registerKeyCollation(sqlite3* db);
+
+} // namespace rt::files

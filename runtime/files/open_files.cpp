@@ -1,0 +1,91 @@
+#include "runtime/files/open_files.h"
+#include "runtime/threads.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace rt::files {
+
+namespace {
+std::unordered_map<const FileDeclaration*, std::unique_ptr<OpenFile>>& openFiles()
+{
+    static std::unordered_map<const FileDeclaration*, std::unique_ptr<OpenFile>> files;
+    return files;
+}
+
+std::uint64_t lastGeneration = 0;
+int timeoutMilliseconds = 3000;
+
+PerThread<std::unordered_map<const FileDeclaration*, ThreadFileState>> threadStates;
+
+int prepareAll(const FileDeclaration& file, OpenFile& open)
+{
+    sqlite3* db = open.db.get();
+    const RecordSql records = recordSql(file);
+    for (auto [statement, sql] : {std::pair{&open.byId, &records.byId}, {&open.insert, &records.insert},
+                                  {&open.update, &records.update}, {&open.remove, &records.remove},
+                                  {&open.count, &records.count}}) {
+        if (const int rc = statement->prepare(db, *sql, true); rc != SQLITE_OK)
+            return rc;
+    }
+    open.keys.resize(file.keys.size());
+    for (size_t index = 0; index < file.keys.size(); ++index) {
+        const KeyReadSql reads = keyReadSql(file.keys[index]);
+        KeyStatements& key = open.keys[index];
+        for (auto [statement, sql] :
+             {std::pair{&key.first, &reads.first}, {&key.last, &reads.last}, {&key.nextTie, &reads.nextTie},
+              {&key.nextBeyond, &reads.nextBeyond}, {&key.previousTie, &reads.previousTie},
+              {&key.previousBeyond, &reads.previousBeyond}}) {
+            if (const int rc = statement->prepare(db, *sql, true); rc != SQLITE_OK)
+                return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+} // namespace
+
+OpenFile* findOpen(const FileDeclaration& file)
+{
+    auto found = openFiles().find(&file);
+    return found == openFiles().end() ? nullptr : found->second.get();
+}
+
+int registerOpen(const FileDeclaration& file, Db db)
+{
+    auto open = std::make_unique<OpenFile>();
+    open->db = std::move(db);
+    if (const int rc = prepareAll(file, *open); rc != SQLITE_OK) {
+        setDriverError(open->db.get());
+        return rc;
+    }
+    open->generation = ++lastGeneration;
+    openFiles()[&file] = std::move(open);
+    return SQLITE_OK;
+}
+
+void unregisterOpen(const FileDeclaration& file)
+{
+    openFiles().erase(&file);
+}
+
+ThreadFileState& threadState(const FileDeclaration& file, const OpenFile& open)
+{
+    ThreadFileState& state = (*threadStates)[&file];
+    if (state.generation != open.generation)
+        state = ThreadFileState{open.generation, {}, false, 0, {}};
+    return state;
+}
+
+int busyTimeout()
+{
+    return timeoutMilliseconds;
+}
+
+void setBusyTimeoutForAll(int milliseconds)
+{
+    timeoutMilliseconds = milliseconds;
+    for (auto& [file, open] : openFiles())
+        sqlite3_busy_timeout(open->db.get(), milliseconds);
+}
+
+} // namespace rt::files

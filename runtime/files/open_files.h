@@ -1,0 +1,63 @@
+#pragma once
+// The files this program has open, one connection each, shared by every
+// procedure thread; and what each procedure thread keeps of its own for a
+// file: its key sequence and its current record.
+
+#include "runtime/files/file_layout.h"
+#include "runtime/files/sqlite_db.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::files {
+
+struct KeyStatements {
+    Statement first, last, nextTie, nextBeyond, previousTie, previousBeyond;
+};
+
+struct OpenFile {
+    Db db;
+    std::uint64_t generation = 0; // tells the thread states of an earlier open apart
+    std::vector<KeyStatements> keys; // in declaration order
+    Statement byId, insert, update, remove, count;
+};
+
+// Where the next read of a thread starts.
+struct KeySequence {
+    enum class Mode {
+        None,     // not set: reads fail
+        Start,    // next reads the first record, previous the last
+        KeyValue, // next: the first whose key is not less; previous: the last not greater
+        Position, // at a record, inclusive: the next read in either direction may return it
+        After,    // beyond a record that was read: reads go on from it
+    };
+    Mode mode = Mode::None;
+    int key = 0;        // the key's index in the declaration
+    std::string value;  // the key value, as stored
+    std::int64_t id = 0;
+};
+
+struct ThreadFileState {
+    std::uint64_t generation = 0;
+    KeySequence sequence;
+    bool hasCurrent = false;
+    std::int64_t currentId = 0;
+    std::vector<std::string> currentFields; // as stored, for its positions
+};
+
+// The open file of a declaration, or nullptr.
+OpenFile* findOpen(const FileDeclaration& file);
+// Takes a newly opened connection; its statements are prepared here. An
+// SQLite result code.
+int registerOpen(const FileDeclaration& file, Db db);
+void unregisterOpen(const FileDeclaration& file);
+
+// The calling thread's state for an open file; fresh after every open.
+ThreadFileState& threadState(const FileDeclaration& file, const OpenFile& open);
+
+// The busy timeout for new connections and those already open.
+int busyTimeout();
+void setBusyTimeoutForAll(int milliseconds);
+
+} // namespace rt::files

@@ -1,0 +1,95 @@
+#include "runtime/files/sqlite_db.h"
+#include "runtime/keyed_file.h"
+
+namespace rt::files {
+
+Db& Db::operator=(Db&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+void Db::close()
+{
+    // Every statement of the connection is finalized by its owner first.
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+}
+
+int Db::exec(const std::string& sql)
+{
+    return sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(handle_);
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+int Statement::prepare(sqlite3* db, const std::string& sql, bool persistent)
+{
+    sqlite3_finalize(handle_);
+    handle_ = nullptr;
+    return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
+                              persistent ? SQLITE_PREPARE_PERSISTENT : 0, &handle_, nullptr);
+}
+
+void Statement::bind(int index, std::string_view text)
+{
+    sqlite3_bind_text(handle_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bind(int index, std::int64_t value)
+{
+    sqlite3_bind_int64(handle_, index, value);
+}
+
+void Statement::reset()
+{
+    if (handle_) {
+        sqlite3_reset(handle_);
+        sqlite3_clear_bindings(handle_);
+    }
+}
+
+std::string Statement::text(int column) const
+{
+    const auto* bytes = sqlite3_column_text(handle_, column);
+    if (!bytes)
+        return {};
+    return std::string(reinterpret_cast<const char*>(bytes),
+                       static_cast<size_t>(sqlite3_column_bytes(handle_, column)));
+}
+
+void setDriverError(sqlite3* db)
+{
+    setError(error::DRIVER_ERROR, sqlite3_errmsg(db), std::to_string(sqlite3_extended_errcode(db)));
+}
+
+void setDriverError(int resultCode, const std::string& message)
+{
+    setError(error::DRIVER_ERROR, message, std::to_string(resultCode));
+}
+
+std::string quoted(std::string_view identifier)
+{
+    std::string out = "\"";
+    for (char c : identifier) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace rt::files

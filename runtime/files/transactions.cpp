@@ -1,0 +1,52 @@
+// Transactions on a file. The connection is shared by every procedure
+// thread, and so is its transaction; a transaction never stays open across
+// a wait, so no other thread meets it half done.
+
+#include "runtime/files/record_access.h"
+
+namespace rt {
+
+using namespace files;
+
+namespace {
+
+void run(const FileDeclaration& file, const char* sql, bool needsActive)
+{
+    OpenFile* open = findOpen(file);
+    if (!open) {
+        setError(error::FILE_NOT_OPEN);
+        return;
+    }
+    sqlite3* db = open->db.get();
+    const bool active = sqlite3_get_autocommit(db) == 0;
+    if (active != needsActive) {
+        setError(error::TRANSACTION);
+        return;
+    }
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setDriverError(db);
+        return;
+    }
+    setError(error::NONE);
+}
+
+} // namespace
+
+void beginTransaction(const FileDeclaration& file)
+{
+    // Takes the write lock at once: a transaction that re-reads, compares
+    // and rewrites must not find another workstation writing in between.
+    run(file, "BEGIN IMMEDIATE", false);
+}
+
+void commitTransaction(const FileDeclaration& file)
+{
+    run(file, "COMMIT", true);
+}
+
+void rollbackTransaction(const FileDeclaration& file)
+{
+    run(file, "ROLLBACK", true);
+}
+
+} // namespace rt

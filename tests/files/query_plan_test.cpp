@@ -1,0 +1,57 @@
+// Every read goes through the name key's index by a range search, never a
+// scan or a sort: that keeps a step as cheap on a large file as on a small
+// one.
+
+#include "file_fixture.h"
+#include "runtime/files/file_layout.h"
+
+namespace files_test {
+namespace {
+
+class QueryPlan : public FileTest {
+protected:
+    std::vector<std::string> planOf(RawDb& raw, const std::string& sql)
+    {
+        // Rows of EXPLAIN QUERY PLAN: id, parent, unused, detail.
+        std::vector<std::string> details;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw.get(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw.get());
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            details.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+        sqlite3_finalize(statement);
+        return details;
+    }
+};
+
+TEST_F(QueryPlan, KeyReadsSearchTheIndexWithoutSorting)
+{
+    createAndOpen(ADR);
+    for (int i = 0; i < 50; ++i)
+        add(ADR, "Name " + std::to_string(i % 7));
+    rt::closeFile(ADR);
+    RawDb raw(rt::fileName(ADR));
+
+    const rt::files::KeyReadSql reads = rt::files::keyReadSql(ADR.KEY_NAME);
+    struct Read {
+        const std::string* sql;
+        const char* expected;
+    };
+    for (const Read& read : {Read{&reads.first, "SCAN ADRESSEN USING INDEX KEY_NAME"},
+                             Read{&reads.last, "SCAN ADRESSEN USING INDEX KEY_NAME"},
+                             Read{&reads.nextTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid>?)"},
+                             Read{&reads.nextBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME>?)"},
+                             Read{&reads.previousTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid<?)"},
+                             Read{&reads.previousBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME<?)"}}) {
+        // One step, no temporary b-tree for an ORDER BY; the first and the
+        // last record stop at the first index entry (LIMIT 1).
+        EXPECT_EQ(planOf(raw, *read.sql), std::vector<std::string>{read.expected}) << *read.sql;
+        EXPECT_NE(read.sql->find("LIMIT 1"), std::string::npos) << *read.sql;
+    }
+    EXPECT_EQ(planOf(raw, rt::files::recordSql(ADR).byId),
+              std::vector<std::string>{"SEARCH ADRESSEN USING INTEGER PRIMARY KEY (rowid=?)"});
+}
+
+} // namespace
+} // namespace files_test
