@@ -39,7 +39,8 @@ HelpWindow::HelpWindow()
     resize(720, 520);
 
     auto* contents = makeButton(QStringLiteral("&Contents"), QStringLiteral("HelpContentsButton"), this);
-    auto* search = makeButton(QStringLiteral("&Search"), QStringLiteral("HelpSearchButton"), this);
+    searchButton_ = makeButton(QStringLiteral("&Search"), QStringLiteral("HelpSearchButton"), this);
+    searchButton_->setCheckable(true);
     back_ = makeButton(QStringLiteral("< Back"), QStringLiteral("HelpBackButton"), this);
     forward_ = makeButton(QStringLiteral("Forward >"), QStringLiteral("HelpForwardButton"), this);
     back_->setEnabled(false);
@@ -47,7 +48,7 @@ HelpWindow::HelpWindow()
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents);
-    buttons->addWidget(search);
+    buttons->addWidget(searchButton_);
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
     buttons->addStretch();
@@ -95,7 +96,7 @@ HelpWindow::HelpWindow()
     auto* find = new QShortcut(QKeySequence::Find, this);
 
     connect(contents, &QPushButton::clicked, this, [this] { showPage(pageUrl(contentsPage)); });
-    connect(search, &QPushButton::clicked, this, [this] { toggleSearchPanel(); });
+    connect(searchButton_, &QPushButton::clicked, this, [this] { toggleSearchPanel(); });
     connect(find, &QShortcut::activated, this, [this] { showSearchPanel(); });
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
@@ -129,16 +130,19 @@ bool HelpWindow::showsPage() const
 void HelpWindow::showSearchPanel()
 {
     searchPanel_->show();
+    searchButton_->setChecked(true);
     searchText_->setFocus(Qt::OtherFocusReason);
     searchText_->selectAll();
 }
 
 void HelpWindow::toggleSearchPanel()
 {
-    if (searchPanel_->isVisible())
+    if (!searchPanel_->isHidden()) {
         searchPanel_->hide();
-    else
+        searchButton_->setChecked(false);
+    } else {
         showSearchPanel();
+    }
 }
 
 void HelpWindow::bringToFront()

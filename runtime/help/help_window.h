@@ -33,6 +33,7 @@ private:
     QLineEdit* searchText_;
     QListWidget* searchResults_;
     QLabel* searchNote_;
+    QPushButton* searchButton_;
     QPushButton* back_;
     QPushButton* forward_;
 };

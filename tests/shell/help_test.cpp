@@ -297,6 +297,21 @@ TEST(HelpSearchWords, EachWordAloneFindsMorePagesThanBothTogether)
     }
 }
 
+TEST(HelpSearchWords, TheSearchButtonShowsAndHidesTheSearch)
+{
+    rt::help::showContents();
+    ASSERT_TRUE(waitUntil([] { return helpWindow() != nullptr; }));
+    auto* button = helpChild<QPushButton>("HelpSearchButton");
+    auto* search = helpChild<QWidget>("HelpSearch");
+    ASSERT_TRUE(button && search);
+    ASSERT_FALSE(search->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(helpWindow()->focusWidget(), helpChild<QLineEdit>("HelpSearchText"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(search->isVisible());
+}
+
 TEST(HelpSearchWords, ANonsenseWordFindsNothing)
 {
     QListWidget* results = searchFor(QStringLiteral("Xylquorbaz"));
