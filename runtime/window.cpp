@@ -1,30 +1,19 @@
-// Window instances: opening and closing, the event queue and the accept
-// loop with its end-of-iteration step, per-thread modality.
+// Window instances: building, opening and closing, properties, redisplay
+// and selection.
 
-#include "runtime/window.h"
 #include "runtime/scheduler.h"
+#include "runtime/window.h"
 #include "runtime/window_impl.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QTimer>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace rt {
 
 namespace {
-std::vector<WindowImpl*>& registry()
-{
-    static std::vector<WindowImpl*> windows;
-    return windows;
-}
-
 bool isModalKind(const WindowImpl& window)
 {
     return window.definition.kind == WindowKind::Window && !window.definition.mdiChild;
@@ -41,185 +30,6 @@ void activate(WindowImpl& window)
     }
 }
 } // namespace
-
-std::vector<WindowImpl*> openWindows()
-{
-    std::vector<WindowImpl*> open;
-    for (WindowImpl* window : registry())
-        if (window->opened && !window->closed)
-            open.push_back(window);
-    return open;
-}
-
-WindowImpl* applicationFrame()
-{
-    for (WindowImpl* window : openWindows())
-        if (window->definition.kind == WindowKind::ApplicationFrame)
-            return window;
-    return nullptr;
-}
-
-std::vector<WindowImpl*> blockThreadWindows(int thread, const WindowImpl* except)
-{
-    std::vector<WindowImpl*> blocked;
-    for (WindowImpl* window : openWindows()) {
-        if (window->thread == thread && window != except) {
-            window->block();
-            blocked.push_back(window);
-        }
-    }
-    return blocked;
-}
-
-void unblockWindows(const std::vector<WindowImpl*>& windows)
-{
-    auto& all = registry();
-    for (WindowImpl* window : windows)
-        if (std::find(all.begin(), all.end(), window) != all.end())
-            window->unblock();
-}
-
-QWidget* parentForThread(int thread)
-{
-    QWidget* best = nullptr;
-    for (WindowImpl* window : openWindows())
-        if (window->thread == thread && window->top)
-            best = window->top;
-    if (!best) {
-        if (WindowImpl* frame = applicationFrame())
-            best = frame->top;
-    }
-    return best;
-}
-
-WindowImpl::WindowImpl(const WindowDefinition& definition_, int thread_)
-    : definition(definition_), thread(thread_)
-{
-    registry().push_back(this);
-}
-
-WindowImpl::~WindowImpl()
-{
-    std::erase(registry(), this);
-    unblockWindows(blockedByMe);
-    if (top)
-        delete top.data();
-}
-
-void WindowImpl::block()
-{
-    if (blocked++ > 0)
-        return;
-    if (frame)
-        frame->menuBar()->setEnabled(false);
-    else if (client)
-        client->setEnabled(false);
-}
-
-void WindowImpl::unblock()
-{
-    if (blocked == 0 || --blocked > 0)
-        return;
-    if (frame)
-        frame->menuBar()->setEnabled(true);
-    else if (client)
-        client->setEnabled(true);
-}
-
-void WindowImpl::enqueue(Event event, int equate, bool fromUser)
-{
-    if (closed || (fromUser && blocked > 0))
-        return;
-    // Like a timer of the platform, timer events do not pile up.
-    if (event == Event::Timer)
-        for (const Pending& pending : queue)
-            if (pending.event == Event::Timer)
-                return;
-    queue.push_back({event, equate});
-    wakeIfWaiting();
-}
-
-bool WindowImpl::wakeIfWaiting()
-{
-    if (!waiting || queue.empty())
-        return false;
-    auto handle = std::exchange(waiting, {});
-    scheduler::resumeLater(thread, handle);
-    return true;
-}
-
-void WindowImpl::endIteration()
-{
-    if (!iterating)
-        return;
-    iterating = false;
-    const bool skipped = std::exchange(skip, false);
-    const Event event = currentEvent;
-    if (skipped) {
-        // A window that keeps itself open on close-down keeps the frame open.
-        if (event == Event::CloseDown)
-            if (WindowImpl* frameWindow = applicationFrame())
-                frameWindow->closingDown = false;
-        return;
-    }
-    switch (event) {
-    case Event::CloseWindow:
-    case Event::CloseDown:
-        if (definition.kind == WindowKind::ApplicationFrame) {
-            std::vector<WindowImpl*> others;
-            for (WindowImpl* window : openWindows())
-                if (window != this)
-                    others.push_back(window);
-            if (others.empty()) {
-                loopOver = true;
-            } else {
-                // Every other window is asked to close first; the frame
-                // closes once the last of them has gone.
-                closingDown = true;
-                for (WindowImpl* window : others)
-                    window->enqueue(Event::CloseDown, 0, false);
-            }
-        } else {
-            loopOver = true;
-        }
-        break;
-    case Event::Accepted: {
-        auto item = menuItems.find(currentField);
-        if (item != menuItems.end() && item->second.definition->action != StandardAction::None)
-            performStandardAction(item->second.definition->action, *this);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-bool Window::AcceptAwaiter::await_ready()
-{
-    window_.endIteration();
-    return window_.loopOver || window_.closed;
-}
-
-void Window::AcceptAwaiter::await_suspend(std::coroutine_handle<> waiting)
-{
-    window_.waiting = waiting;
-    // Even an event that is already queued is taken at the next turn of the
-    // event loop, so that the screen and other threads are served between.
-    window_.wakeIfWaiting();
-}
-
-bool Window::AcceptAwaiter::await_resume()
-{
-    if (window_.loopOver || window_.closed || window_.queue.empty())
-        return false;
-    const auto next = window_.queue.front();
-    window_.queue.pop_front();
-    window_.currentEvent = next.event;
-    window_.currentField = next.equate;
-    window_.iterating = true;
-    window_.skip = false;
-    return true;
-}
 
 Window::Window(const WindowDefinition& definition)
     : impl_(std::make_unique<WindowImpl>(definition, scheduler::currentThread()))
@@ -299,31 +109,6 @@ void Window::close()
 bool Window::isOpen() const
 {
     return impl_->opened && !impl_->closed;
-}
-
-Window::AcceptAwaiter Window::accept()
-{
-    return AcceptAwaiter(*impl_);
-}
-
-Event Window::event() const
-{
-    return impl_->currentEvent;
-}
-
-int Window::field() const
-{
-    return impl_->currentField;
-}
-
-void Window::skipDefault()
-{
-    impl_->skip = true;
-}
-
-void Window::post(Event event, int equate)
-{
-    impl_->enqueue(event, equate, false);
 }
 
 void Window::display()

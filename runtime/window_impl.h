@@ -98,10 +98,12 @@ void unblockWindows(const std::vector<WindowImpl*>& windows);
 // The widget a window or message box of this thread is best placed over.
 QWidget* parentForThread(int thread);
 
-// Building the Qt widgets (window_builder.cpp).
+// Building the Qt widgets.
 void buildFrame(WindowImpl& window);
 void buildWindow(WindowImpl& window, QWidget* parent);
 void buildControls(WindowImpl& window);
+// Closing a window by its frame and activating it become events.
+void installWindowEvents(WindowImpl& window, QWidget* watched);
 QFont fontFrom(const FontSpec& spec, const QFont& base);
 
 void performStandardAction(StandardAction action, WindowImpl& window);

@@ -1,0 +1,105 @@
+// The window instances that exist, which of them are open, and blocking a
+// thread's windows while something modal to them is shown.
+
+#include "runtime/window_impl.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+std::vector<WindowImpl*>& registry()
+{
+    static std::vector<WindowImpl*> windows;
+    return windows;
+}
+} // namespace
+
+std::vector<WindowImpl*> openWindows()
+{
+    std::vector<WindowImpl*> open;
+    for (WindowImpl* window : registry())
+        if (window->opened && !window->closed)
+            open.push_back(window);
+    return open;
+}
+
+WindowImpl* applicationFrame()
+{
+    for (WindowImpl* window : openWindows())
+        if (window->definition.kind == WindowKind::ApplicationFrame)
+            return window;
+    return nullptr;
+}
+
+std::vector<WindowImpl*> blockThreadWindows(int thread, const WindowImpl* except)
+{
+    std::vector<WindowImpl*> blocked;
+    for (WindowImpl* window : openWindows()) {
+        if (window->thread == thread && window != except) {
+            window->block();
+            blocked.push_back(window);
+        }
+    }
+    return blocked;
+}
+
+void unblockWindows(const std::vector<WindowImpl*>& windows)
+{
+    auto& all = registry();
+    for (WindowImpl* window : windows)
+        if (std::find(all.begin(), all.end(), window) != all.end())
+            window->unblock();
+}
+
+QWidget* parentForThread(int thread)
+{
+    QWidget* best = nullptr;
+    for (WindowImpl* window : openWindows())
+        if (window->thread == thread && window->top)
+            best = window->top;
+    if (!best) {
+        if (WindowImpl* frame = applicationFrame())
+            best = frame->top;
+    }
+    return best;
+}
+
+WindowImpl::WindowImpl(const WindowDefinition& definition_, int thread_)
+    : definition(definition_), thread(thread_)
+{
+    registry().push_back(this);
+}
+
+WindowImpl::~WindowImpl()
+{
+    std::erase(registry(), this);
+    unblockWindows(blockedByMe);
+    if (top)
+        delete top.data();
+}
+
+void WindowImpl::block()
+{
+    if (blocked++ > 0)
+        return;
+    if (frame)
+        frame->menuBar()->setEnabled(false);
+    else if (client)
+        client->setEnabled(false);
+}
+
+void WindowImpl::unblock()
+{
+    if (blocked == 0 || --blocked > 0)
+        return;
+    if (frame)
+        frame->menuBar()->setEnabled(true);
+    else if (client)
+        client->setEnabled(true);
+}
+
+} // namespace rt
