@@ -1,0 +1,178 @@
+// Another workstation on the address file, for tests that need a second
+// process. It works through the same file services as the program.
+//
+//   workstation <folder> add NAME [ZUSATZ STRASSE PLZ ORT]
+//   workstation <folder> change NAME FIELD VALUE   (the first record with that name)
+//   workstation <folder> delete NAME               (the first record with that name)
+//   workstation <folder> lock MILLISECONDS         (holds an exclusive write lock that long)
+//   workstation <folder> list                      (the records in key order, fields between '|')
+//
+// Exit code 0 on success; 1 with a message on standard error on failure.
+
+#include "data/adr.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/keyed_file.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using data::ADR;
+
+struct Failure {
+    std::string message;
+};
+
+// Fails with the file services' error description when the last operation failed.
+void check(const std::string& what)
+{
+    if (rt::errorCode() == 0)
+        return;
+    std::string message = what + ": " + rt::errorText() + " (" + std::to_string(rt::errorCode()) + ")";
+    if (rt::errorCode() == rt::error::DRIVER_ERROR)
+        message += " " + rt::driverErrorText() + " (" + rt::driverErrorCode() + ")";
+    throw Failure{message};
+}
+
+void openAddressFile(bool createMissing)
+{
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    if (createMissing && rt::errorCode() == rt::error::FILE_NOT_FOUND) {
+        rt::createFile(ADR);
+        check("create " + rt::fileName(ADR));
+        rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    }
+    check("open " + rt::fileName(ADR));
+}
+
+// Makes the first record with exactly this name current.
+void findFirst(const std::string& name)
+{
+    ADR->clear();
+    ADR->NAME = name;
+    rt::setToKey(ADR.KEY_NAME);
+    for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR)) {
+        if (rt::files::compareKeyText(ADR->NAME.clip(), name) != 0)
+            break;
+        if (ADR->NAME == name)
+            return;
+    }
+    throw Failure{"no record named " + name};
+}
+
+int fieldNumber(const std::string& field)
+{
+    for (size_t index = 0; index < ADR.fields.size(); ++index) {
+        if (ADR.fields[index].label == "ADR:" + field)
+            return static_cast<int>(index);
+    }
+    throw Failure{"no field " + field};
+}
+
+void add(const std::vector<std::string>& values)
+{
+    openAddressFile(true);
+    ADR->clear();
+    for (size_t index = 0; index < values.size() && index < 5; ++index)
+        ADR->field(static_cast<int>(index)) = values[index];
+    rt::addRecord(ADR);
+    check("add");
+}
+
+void change(const std::string& name, const std::string& field, const std::string& value)
+{
+    const int number = fieldNumber(field);
+    openAddressFile(false);
+    findFirst(name);
+    ADR->field(number) = value;
+    rt::rewriteRecord(ADR);
+    check("change");
+}
+
+void remove(const std::string& name)
+{
+    openAddressFile(false);
+    findFirst(name);
+    rt::deleteRecord(ADR);
+    check("delete");
+}
+
+void list()
+{
+    openAddressFile(false);
+    rt::setToStart(ADR.KEY_NAME);
+    check("list");
+    for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR)) {
+        std::cout << ADR->NAME.clip() << '|' << ADR->ZUSATZ.clip() << '|' << ADR->STRASSE.clip() << '|'
+                  << ADR->PLZ.clip() << '|' << ADR->ORT.clip() << '\n';
+    }
+    if (rt::errorCode() != rt::error::RECORD_NOT_AVAILABLE)
+        check("list");
+}
+
+// A lock below the file services, which take none that outlasts an
+// operation: SQLite's own exclusive lock, as a workstation writing would hold it.
+void lock(int milliseconds)
+{
+    const std::string path = rt::fileName(ADR);
+    if (!std::filesystem::exists(path))
+        throw Failure{"lock: no file " + path};
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(db, 5000);
+    if (!opened || sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = "lock: " + std::string(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw Failure{message};
+    }
+    std::cout << "locked" << std::endl;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+void run(const std::vector<std::string>& args)
+{
+    const std::string& command = args[0];
+    if (command == "add" && args.size() >= 2 && args.size() <= 6)
+        add({args.begin() + 1, args.end()});
+    else if (command == "change" && args.size() == 4)
+        change(args[1], args[2], args[3]);
+    else if (command == "delete" && args.size() == 2)
+        remove(args[1]);
+    else if (command == "lock" && args.size() == 2)
+        lock(std::stoi(args[1]));
+    else if (command == "list" && args.size() == 1)
+        list();
+    else
+        throw Failure{"unknown command or wrong arguments: " + command};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: workstation <folder> add|change|delete|lock|list [args]\n";
+        return 1;
+    }
+    try {
+        std::filesystem::current_path(argv[1]);
+        run(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const Failure& failure) {
+        std::cerr << "workstation: " << failure.message << '\n';
+        return 1;
+    } catch (const std::exception& failure) {
+        std::cerr << "workstation: " << failure.what() << '\n';
+        return 1;
+    }
+    rt::closeFile(ADR);
+    return 0;
+}
