@@ -1,0 +1,82 @@
+#include "tests/data/address_folder.h"
+
+#include "runtime/keyed_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace data_testing {
+
+void AddressFolder::SetUp()
+{
+    previous_ = std::filesystem::current_path();
+    std::random_device random;
+    do {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("data_test_" + std::to_string(random()) + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder_));
+    std::filesystem::current_path(folder_);
+}
+
+void AddressFolder::TearDown()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::filesystem::path AddressFolder::file() const
+{
+    return folder_ / rt::fileName(data::ADR);
+}
+
+data::AdrRecord address(const std::string& name, const std::string& zusatz,
+                        const std::string& strasse, const std::string& plz, const std::string& ort)
+{
+    data::AdrRecord record;
+    record.NAME = name;
+    record.ZUSATZ = zusatz;
+    record.STRASSE = strasse;
+    record.PLZ = plz;
+    record.ORT = ort;
+    return record;
+}
+
+void makeAddressFile(const std::vector<data::AdrRecord>& records)
+{
+    rt::createFile(data::ADR);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::errorText() << " " << rt::driverErrorText();
+    rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::errorText() << " " << rt::driverErrorText();
+    for (const data::AdrRecord& record : records) {
+        *data::ADR = record;
+        rt::addRecord(data::ADR);
+        ASSERT_EQ(rt::errorCode(), 0) << rt::errorText() << " " << rt::driverErrorText();
+    }
+    rt::closeFile(data::ADR);
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+} // namespace data_testing
+
+namespace data {
+
+void PrintTo(const AdrRecord& record, std::ostream* out)
+{
+    *out << "{" << record.NAME.clip() << " | " << record.ZUSATZ.clip() << " | " << record.STRASSE.clip()
+         << " | " << record.PLZ.clip() << " | " << record.ORT.clip() << "}";
+}
+
+} // namespace data

@@ -1,0 +1,46 @@
+#pragma once
+// Every test's address file in a folder of its own, which is the working
+// directory while the test runs (the file lives there).
+
+#include "data/adr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace data_testing {
+
+class AddressFolder : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    // The address file on disk.
+    std::filesystem::path file() const;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};
+
+data::AdrRecord address(const std::string& name, const std::string& zusatz = {},
+                        const std::string& strasse = {}, const std::string& plz = {},
+                        const std::string& ort = {});
+
+// Makes the address file with these records through the file services, and
+// closes it again.
+void makeAddressFile(const std::vector<data::AdrRecord>& records);
+
+std::string fileBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace data_testing
+
+namespace data {
+// Addresses in test failures, field by field.
+void PrintTo(const AdrRecord& record, std::ostream* out);
+} // namespace data

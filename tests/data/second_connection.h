@@ -1,0 +1,44 @@
+#pragma once
+// A connection of the test's own to the address file, straight through
+// SQLite and never waiting for a lock: what it tries shows at once whether
+// somebody holds the file. It reads the stored addresses for checks and
+// damages the name key for the repair tests.
+
+#include "data/adr.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace data_testing {
+
+class SecondConnection {
+public:
+    SecondConnection(); // to the address file in the working directory
+    ~SecondConnection();
+    SecondConnection(const SecondConnection&) = delete;
+    SecondConnection& operator=(const SecondConnection&) = delete;
+
+    // Takes the exclusive lock that every write needs, and lets it go: true
+    // when nobody holds a transaction or a read open.
+    bool canWriteAtOnce();
+    // The stored addresses in the order they were added.
+    std::vector<data::AdrRecord> addresses();
+    // Entries of the name key's own index, counted on its b-tree.
+    long nameKeyEntries();
+    // Removes every entry of the name key's index; the records stay.
+    void damageNameKey();
+
+    int exec(const std::string& sql); // an SQLite result code
+    std::string lastError() const { return sqlite3_errmsg(db_); }
+
+private:
+    // A table laid over the name key's index, for reading and writing it
+    // directly.
+    void layImposterOverNameKey();
+    sqlite3* db_ = nullptr;
+    bool imposter_ = false;
+};
+
+} // namespace data_testing
