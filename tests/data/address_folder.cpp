@@ -21,6 +21,8 @@ void AddressFolder::SetUp()
 
 void AddressFolder::TearDown()
 {
+    // A program that stopped, or a test that failed, may have left it open.
+    rt::closeFile(data::ADR);
     std::filesystem::current_path(previous_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
