@@ -34,18 +34,29 @@ bool keyAccess(const KeyDeclaration& key, FileAccess& out, int& index)
 }
 
 // First the records that share the saved key value (beyond the saved id),
-// then those beyond the key value itself.
-int readFrom(Statement& tie, Statement& beyond, std::int64_t idBound, const FileDeclaration& file,
+// then those beyond the key value itself. Both queries run in one read
+// transaction (unless a transaction is active): one lock of the file, not two.
+int readFrom(OpenFile& open, Statement& tie, Statement& beyond, std::int64_t idBound, const FileDeclaration& file,
              ThreadFileState& state)
 {
     const KeySequence from = state.sequence;
+    const bool own = sqlite3_get_autocommit(open.db.get()) != 0;
+    if (own) {
+        open.beginRead.step();
+        open.beginRead.reset();
+    }
     tie.bind(1, from.value);
     tie.bind(2, idBound);
     int rc = readRow(tie, file, state, from.key);
-    if (rc != SQLITE_DONE)
-        return rc;
-    beyond.bind(1, from.value);
-    return readRow(beyond, file, state, from.key);
+    if (rc == SQLITE_DONE) {
+        beyond.bind(1, from.value);
+        rc = readRow(beyond, file, state, from.key);
+    }
+    if (own) {
+        open.endRead.step();
+        open.endRead.reset();
+    }
+    return rc;
 }
 
 void read(const FileDeclaration& file, bool forward)
@@ -65,13 +76,13 @@ void read(const FileDeclaration& file, bool forward)
             rc = readRow(forward ? key.first : key.last, file, state, from.key);
             break;
         case Mode::KeyValue:
-            rc = readFrom(tie, beyond, forward ? LOWEST_ID : HIGHEST_ID, file, state);
+            rc = readFrom(*at.open, tie, beyond, forward ? LOWEST_ID : HIGHEST_ID, file, state);
             break;
         case Mode::Position: // the record itself is the first one read
-            rc = readFrom(tie, beyond, forward ? from.id - 1 : from.id + 1, file, state);
+            rc = readFrom(*at.open, tie, beyond, forward ? from.id - 1 : from.id + 1, file, state);
             break;
         case Mode::After:
-            rc = readFrom(tie, beyond, from.id, file, state);
+            rc = readFrom(*at.open, tie, beyond, from.id, file, state);
             break;
         case Mode::None:
             break;

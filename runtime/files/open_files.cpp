@@ -28,6 +28,10 @@ int prepareAll(const FileDeclaration& file, OpenFile& open)
         if (const int rc = statement->prepare(db, *sql, true); rc != SQLITE_OK)
             return rc;
     }
+    if (const int rc = open.beginRead.prepare(db, "BEGIN", true); rc != SQLITE_OK)
+        return rc;
+    if (const int rc = open.endRead.prepare(db, "COMMIT", true); rc != SQLITE_OK)
+        return rc;
     open.keys.resize(file.keys.size());
     for (size_t index = 0; index < file.keys.size(); ++index) {
         const KeyReadSql reads = keyReadSql(file.keys[index]);

@@ -21,6 +21,7 @@ struct OpenFile {
     std::uint64_t generation = 0; // tells the thread states of an earlier open apart
     std::vector<KeyStatements> keys; // in declaration order
     Statement byId, insert, update, remove, count;
+    Statement beginRead, endRead; // one read transaction around reads that belong together
 };
 
 // Where the next read of a thread starts.
