@@ -53,16 +53,24 @@ QString safeName(const QString& text)
 
 // The user's runtime folder belongs to the user alone and lives as long as
 // the session; the temporary folder is the fallback, where the user's
-// identity in the name keeps users apart.
-QString serverName(const std::string& key)
+// identity in the names keeps users apart.
+QString instanceFolder()
 {
-    const QString name = safeName(QString::fromStdString(key)) + u'-' + userIdentity() + QStringLiteral(".instance");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
+QString instanceName(const std::string& key)
+{
+    return safeName(QString::fromStdString(key)) + u'-' + userIdentity() + QStringLiteral(".instance");
+}
+
+QString serverName(const QString& folder, const QString& name)
+{
 #ifdef Q_OS_UNIX
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
     return folder + u'/' + name;
 #else
+    Q_UNUSED(folder);
     return name; // a pipe name, not a path
 #endif
 }
@@ -158,13 +166,15 @@ bool SingleInstance::claim()
 {
     if (state_->server)
         return true;
-    const QString name = serverName(state_->key);
+    const QString folder = instanceFolder();
+    const QString instance = instanceName(state_->key);
+    const QString name = serverName(folder, instance);
 
     // Reaching the first instance and otherwise listening is one step for
     // all starts of the same user: two programs started at the same moment
     // cannot both find nobody and both listen. A lock left by a crashed
     // start is taken over by QLockFile.
-    QLockFile lock(name + QStringLiteral(".lock"));
+    QLockFile lock(folder + u'/' + instance + QStringLiteral(".lock"));
     const bool locked = takeLock(lock);
 
     bool nobodyListens = false;
