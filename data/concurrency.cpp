@@ -31,8 +31,13 @@ rt::Task<int> PUTWITHCHECK(AdrRecord savedCopy)
     const AdrRecord edited = *ADR;
 
     // The re-read, compare and rewrite are one transaction, so nobody writes
-    // in between.
+    // in between. Without it (the file stays locked elsewhere) nothing is
+    // written: the failure is the write's.
     rt::beginTransaction(ADR);
+    if (rt::errorCode() != rt::error::NONE) {
+        co_await STANDARDMESSAGE(15, fileDescription);
+        co_return 1;
+    }
     rt::rereadByPosition(ADR.KEY_NAME, position);
     if (rt::errorCode() != rt::error::NONE) {
         // Deleted or unreadable meanwhile.
@@ -57,8 +62,13 @@ rt::Task<int> PUTWITHCHECK(AdrRecord savedCopy)
     *ADR = edited;
     rt::rewriteRecord(ADR);
     if (rt::errorCode() == rt::error::NONE) {
+        // Only a commit that succeeds has stored the change; a failed one
+        // has been rolled back by the file services.
         rt::commitTransaction(ADR);
-        co_return 0;
+        if (rt::errorCode() == rt::error::NONE)
+            co_return 0;
+        co_await STANDARDMESSAGE(15, fileDescription);
+        co_return 1;
     }
     rollBackKeepingError();
     co_await STANDARDMESSAGE(15, fileDescription);
@@ -69,12 +79,19 @@ rt::Task<int> DELETEWITHREREAD()
 {
     const std::string position = rt::position(ADR.KEY_NAME);
     rt::beginTransaction(ADR);
+    if (rt::errorCode() != rt::error::NONE) {
+        co_await STANDARDMESSAGE(17, fileDescription);
+        co_return 1;
+    }
     // A failed re-read needs no test of its own: the delete then fails too.
     rt::rereadByPosition(ADR.KEY_NAME, position);
     rt::deleteRecord(ADR);
     if (rt::errorCode() == rt::error::NONE) {
         rt::commitTransaction(ADR);
-        co_return 0;
+        if (rt::errorCode() == rt::error::NONE)
+            co_return 0;
+        co_await STANDARDMESSAGE(17, fileDescription);
+        co_return 1;
     }
     rollBackKeepingError();
     co_await STANDARDMESSAGE(17, fileDescription);

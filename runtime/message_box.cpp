@@ -56,6 +56,8 @@ void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
     box_->setObjectName("MessageBox");
     box_->setWindowModality(Qt::NonModal);
     box_->setWindowTitle(QString::fromStdString(caption_));
+    // Texts carry what users typed: never read as markup, blanks kept.
+    box_->setTextFormat(Qt::PlainText);
     box_->setText(QString::fromStdString(text_));
     box_->setIcon(icon_ == Icon::Question      ? QMessageBox::Question
                   : icon_ == Icon::Exclamation ? QMessageBox::Warning

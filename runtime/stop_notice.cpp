@@ -23,6 +23,7 @@ void showStopNotice(const std::string& text, std::function<void()> dismissed)
     auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
                                 QString::fromStdString(text), QMessageBox::Ok);
     box->setObjectName("ProgramStopNotice");
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     QObject::connect(box, &QMessageBox::finished, box, [dismissed] { dismissed(); });

@@ -228,6 +228,7 @@ void endProgram()
     }
     dismissStopNotice();
     s.running = false;
+    s.ended = false;
     s.stopping = false;
     s.firstThread = 0;
 }
