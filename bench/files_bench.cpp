@@ -5,6 +5,7 @@
 #include "data/adr.h"
 #include "runtime/files/file_checks.h"
 #include "runtime/files/file_layout.h"
+#include "runtime/files/open_files.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/keyed_file.h"
 
@@ -194,8 +195,51 @@ void resetToPositionAndRead(benchmark::State& state)
     }
 }
 
-// Adds in transactions of 1,000 that are rolled back, so the file keeps its size.
+// Each add its own transaction, as the program adds: written through to
+// the disk, which costs the same whatever the file's size.
 void add(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    for (auto _ : state) {
+        ADR->clear();
+        ADR->NAME = "Zwischen";
+        rt::addRecord(ADR);
+        state.PauseTiming();
+        rt::deleteRecord(ADR);
+        state.ResumeTiming();
+    }
+}
+
+// The same without waiting for the disk (synchronous off, for this
+// benchmark only): what the add itself costs, locks and journal included.
+void addUnsynced(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    sqlite3* db = rt::files::findOpen(ADR)->db.get();
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    Names names(777);
+    std::vector<std::string> added;
+    for (int i = 0; i < 1000; ++i)
+        added.push_back(names.next());
+    size_t at = 0;
+    for (auto _ : state) {
+        ADR->clear();
+        ADR->NAME = added[at++ % added.size()];
+        rt::addRecord(ADR);
+        state.PauseTiming();
+        rt::deleteRecord(ADR);
+        state.ResumeTiming();
+    }
+    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+}
+
+// Adds in transactions of 1,000, rolled back so that the file keeps its
+// size. On a large file nearly every add changes an index page of its own,
+// which the rollback journal saves before the change; on a small one the
+// adds share a few pages.
+void addInTransaction(benchmark::State& state)
 {
     if (!useFile(state, state.range(0)))
         return;
@@ -215,21 +259,6 @@ void add(benchmark::State& state)
         }
     }
     rt::rollbackTransaction(ADR);
-}
-
-// Each add its own transaction, written through to the disk.
-void addOwnTransaction(benchmark::State& state)
-{
-    if (!useFile(state, state.range(0)))
-        return;
-    for (auto _ : state) {
-        ADR->clear();
-        ADR->NAME = "Zwischen";
-        rt::addRecord(ADR);
-        state.PauseTiming();
-        rt::deleteRecord(ADR);
-        state.ResumeTiming();
-    }
 }
 
 // The whole open, with every check, and the close.
@@ -261,6 +290,31 @@ void keyCheck(benchmark::State& state)
     sqlite3_close_v2(db);
 }
 
+// Its two parts: the entries of the table and of the key, each counted on
+// its own b-tree.
+void countEntries(benchmark::State& state, bool ofKey)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    rt::files::registerKeyCollation(db);
+    const std::string sql = ofKey ? rt::files::countKeySql(ADR.KEY_NAME) : rt::files::countTableSql(ADR);
+    for (auto _ : state)
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+void countTable(benchmark::State& state)
+{
+    countEntries(state, false);
+}
+
+void countKey(benchmark::State& state)
+{
+    countEntries(state, true);
+}
+
 // For comparison: SQLite's own full check, which also finds missing entries.
 void integrityCheck(benchmark::State& state)
 {
@@ -282,10 +336,13 @@ BENCHMARK(readNext)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(readPrevious)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(setToKeyAndRead)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(resetToPositionAndRead)->Arg(SMALL)->Arg(LARGE);
-BENCHMARK(add)->Arg(SMALL)->Arg(LARGE);
-BENCHMARK(addOwnTransaction)->Arg(SMALL)->Arg(LARGE)->Iterations(200);
+BENCHMARK(add)->Arg(SMALL)->Arg(LARGE)->Iterations(200);
+BENCHMARK(addUnsynced)->Arg(SMALL)->Arg(LARGE)->Iterations(5000);
+BENCHMARK(addInTransaction)->Arg(SMALL)->Arg(MIDDLE)->Arg(LARGE);
 BENCHMARK(openAndClose)->Arg(SMALL)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 BENCHMARK(keyCheck)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
+BENCHMARK(countTable)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
+BENCHMARK(countKey)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 BENCHMARK(integrityCheck)->Arg(MIDDLE)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
