@@ -13,7 +13,7 @@ namespace rt::files {
 namespace {
 
 constexpr size_t HEADER_SIZE = 100;
-constexpr int CACHE_SIZE = -16384; // KiB: the upper levels of a large file's key and table stay in memory
+constexpr int CACHE_SIZE = -16384; // KiB: much of a large file's key and table stays in memory
 constexpr size_t APPLICATION_ID_OFFSET = 68;
 constexpr char MAGIC[] = "SQLite format 3"; // with its terminating zero, 16 bytes
 
@@ -106,8 +106,7 @@ int connect(const FileDeclaration& file, bool readOnly, Db& db)
         return error::DRIVER_ERROR;
     }
     sqlite3_extended_result_codes(handle, 1);
-    if (registerKeyCollation(handle) != SQLITE_OK || sqlite3_busy_timeout(handle, busyTimeout()) != SQLITE_OK ||
-        db.exec("PRAGMA cache_size = " + std::to_string(CACHE_SIZE)) != SQLITE_OK) {
+    if (registerKeyCollation(handle) != SQLITE_OK || sqlite3_busy_timeout(handle, busyTimeout()) != SQLITE_OK) {
         setDriverError(handle);
         db.close();
         return error::DRIVER_ERROR;
@@ -159,6 +158,12 @@ int checkKeys(sqlite3* db, const FileDeclaration& file)
             return invalid(error::INVALID_KEY_FILE);
     }
     return 0;
+}
+
+int useLargerCache(sqlite3* db)
+{
+    std::string ignored;
+    return queryOne(db, "PRAGMA cache_size = " + std::to_string(CACHE_SIZE), ignored);
 }
 
 int useRollbackJournal(sqlite3* db)

@@ -9,7 +9,7 @@
 namespace rt::files {
 
 // Opens a connection to the existing file of a declaration (never creates
-// one): 2 when it is missing, 47 when its header is not ours, 90 when
+// one, and reads nothing of it through SQLite yet): 2 when it is missing, 47 when its header is not ours, 90 when
 // SQLite cannot open it. The connection has the key collation and the
 // busy timeout.
 int connect(const FileDeclaration& file, bool readOnly, Db& db);
@@ -22,6 +22,10 @@ int checkLayout(sqlite3* db, const FileDeclaration& file);
 // the table's: a missing or surplus entry shows in the counts, at the cost
 // of one pass over each b-tree.
 int checkKeys(sqlite3* db, const FileDeclaration& file);
+
+// A page cache larger than SQLite's default, for large files. Only once the
+// file is known to be ours: setting it reads the file.
+int useLargerCache(sqlite3* db);
 
 // Rollback journal, set and read back (WAL needs shared memory, which
 // network shares lack).

@@ -114,7 +114,7 @@ void openFile(const FileDeclaration& file, int accessValue)
     Db db;
     if (connect(file, (accessValue & 0x0F) == 0, db) != 0)
         return;
-    if (checkFile(db, file, true) != 0 || useRollbackJournal(db.get()) != 0)
+    if (checkFile(db, file, true) != 0 || useRollbackJournal(db.get()) != 0 || useLargerCache(db.get()) != 0)
         return;
     if (registerOpen(file, std::move(db)) != SQLITE_OK)
         return;
