@@ -42,6 +42,15 @@ void beginTransaction(const FileDeclaration& file)
 void commitTransaction(const FileDeclaration& file)
 {
     run(file, "COMMIT", true);
+    // A commit that fails (another workstation still reading past the busy
+    // timeout) would leave the transaction open and the file locked; it is
+    // rolled back, and the failure stays what the caller sees.
+    OpenFile* open = findOpen(file);
+    if (errorCode() != error::NONE && open && sqlite3_get_autocommit(open->db.get()) == 0) {
+        const ErrorState failed = errorState();
+        sqlite3_exec(open->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        restoreErrorState(failed);
+    }
 }
 
 void rollbackTransaction(const FileDeclaration& file)

@@ -6,6 +6,7 @@
 #include "data/adr.h"
 #include "runtime/keyed_file.h"
 #include "tests/data/other_workstation.h"
+#include "tests/data/reading_workstation.h"
 #include "tests/data/save_fixture.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,25 @@ TEST_F(DeleteWithReread, ADeleteThatFailsShowsSQLitesTextAndCode)
     EXPECT_EQ(saved.run.boxes[0].caption, "Dateifehler");
     EXPECT_EQ(saved.stored, startingAddresses());
     EXPECT_EQ(saved.freeWhileShown, std::vector<bool>{true}) << "rolled back before the message";
+    EXPECT_TRUE(saved.freeAfter);
+}
+
+// The delete succeeds but its commit cannot, while another workstation is
+// still reading: the address stays, and the failure is reported.
+TEST_F(DeleteWithReread, ACommitThatFailsKeepsTheAddressAndIsReported)
+{
+    std::optional<data_testing::ReadingWorkstation> reader;
+    Save what = deleting("Adler");
+    what.meanwhile = [&] { reader.emplace(); };
+    what.whileShown = [&] { reader->finish(); };
+    const auto saved = save(what);
+
+    EXPECT_EQ(saved.result, std::optional<int>(1));
+    ASSERT_EQ(saved.run.boxes.size(), 1u);
+    EXPECT_EQ(saved.run.boxes[0].text.rfind("Ein Fehler (", 0), 0u);
+    EXPECT_EQ(saved.stateAfter.code, rt::error::DRIVER_ERROR);
+    EXPECT_EQ(saved.stored, startingAddresses());
+    EXPECT_EQ(saved.freeWhileShown, std::vector<bool>{true});
     EXPECT_TRUE(saved.freeAfter);
 }
 

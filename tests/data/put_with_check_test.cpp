@@ -5,6 +5,7 @@
 #include "data/adr.h"
 #include "runtime/keyed_file.h"
 #include "tests/data/other_workstation.h"
+#include "tests/data/reading_workstation.h"
 #include "tests/data/save_fixture.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,27 @@ TEST_F(PutWithCheck, AFileLockedByAnotherWorkstationIsReportedAndLeftFree)
     EXPECT_EQ(saved.run.boxes[0].text, changedMeanwhile);
     EXPECT_EQ(saved.stateAfter.code, rt::error::DRIVER_ERROR);
     EXPECT_EQ(saved.stored, startingAddresses());
+    EXPECT_EQ(saved.freeWhileShown, std::vector<bool>{true});
+    EXPECT_TRUE(saved.freeAfter);
+}
+
+// The rewrite succeeds but its commit cannot, while another workstation is
+// still reading: nothing is stored, the user hears of it, and the file is
+// left free.
+TEST_F(PutWithCheck, ACommitThatFailsStoresNothingAndIsReported)
+{
+    std::optional<data_testing::ReadingWorkstation> reader;
+    const auto saved = save({.name = "Berger",
+                             .edit = [](data::AdrRecord& r) { r.ZUSATZ = "bei Meier"; },
+                             .meanwhile = [&] { reader.emplace(); },
+                             .whileShown = [&] { reader->finish(); }});
+
+    EXPECT_EQ(saved.result, std::optional<int>(1));
+    ASSERT_EQ(saved.run.boxes.size(), 1u);
+    EXPECT_EQ(saved.run.boxes[0].text, changedMeanwhile);
+    EXPECT_EQ(saved.stateAfter.code, rt::error::DRIVER_ERROR);
+    EXPECT_EQ(saved.stored, startingAddresses());
+    EXPECT_EQ(saved.bufferAfter, saved.edited) << "the user's version stays for another try";
     EXPECT_EQ(saved.freeWhileShown, std::vector<bool>{true});
     EXPECT_TRUE(saved.freeAfter);
 }
