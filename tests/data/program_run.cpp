@@ -13,24 +13,6 @@ namespace data_testing {
 
 namespace {
 
-QMessageBox::StandardButton standardFor(int code)
-{
-    switch (code) {
-    case rt::button::OK:
-        return QMessageBox::Ok;
-    case rt::button::YES:
-        return QMessageBox::Yes;
-    case rt::button::NO:
-        return QMessageBox::No;
-    case rt::button::RETRY:
-        return QMessageBox::Retry;
-    case rt::button::CANCEL:
-        return QMessageBox::Cancel;
-    default:
-        return QMessageBox::NoButton;
-    }
-}
-
 SeenBox look(QMessageBox* box)
 {
     SeenBox seen;
@@ -56,15 +38,6 @@ void press(QMessageBox* box, QMessageBox::StandardButton which)
 
 } // namespace
 
-int codeOf(QMessageBox::StandardButton button)
-{
-    for (int code : {rt::button::OK, rt::button::YES, rt::button::NO, rt::button::RETRY,
-                     rt::button::CANCEL})
-        if (standardFor(code) == button)
-            return code;
-    return 0;
-}
-
 ProgramRun runProgram(rt::Procedure procedure, std::vector<Answer> answers)
 {
     ProgramRun result;
@@ -87,7 +60,7 @@ ProgramRun runProgram(rt::Procedure procedure, std::vector<Answer> answers)
                 const Answer& answer = answers[next++];
                 if (answer.whileShown)
                     answer.whileShown(seen);
-                press(box, standardFor(answer.button));
+                press(box, testing_support::standardButtonFor(answer.button));
             } else {
                 ++result.unanswered;
                 press(box, QMessageBox::NoButton);

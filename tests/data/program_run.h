@@ -37,7 +37,5 @@ struct ProgramRun {
 
 ProgramRun runProgram(rt::Procedure procedure, std::vector<Answer> answers = {});
 
-// The runtime's code for a box's button.
-int codeOf(QMessageBox::StandardButton button);
 
 } // namespace data_testing

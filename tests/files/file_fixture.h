@@ -84,6 +84,15 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
+    // Reads on in one direction: the name and city read, or the error.
+    std::string read(bool forward)
+    {
+        forward ? rt::readNext(ADR) : rt::readPrevious(ADR);
+        if (rt::errorCode() != 0)
+            return "error " + std::to_string(rt::errorCode());
+        return ADR->NAME.clip() + ADR->ORT.clip();
+    }
+
     // Creates and opens the file; fails the test if it cannot.
     void createAndOpen(AddressFile& file)
     {

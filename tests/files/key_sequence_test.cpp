@@ -15,14 +15,6 @@ protected:
                  {"Dora", ""}, {"Berta", "1"}, {"Adam", ""}, {"Cäsar", ""}, {"Berta", "2"}})
             add(ADR, name, ort);
     }
-
-    std::string read(bool forward)
-    {
-        forward ? rt::readNext(ADR) : rt::readPrevious(ADR);
-        if (rt::errorCode() != 0)
-            return "error " + std::to_string(rt::errorCode());
-        return ADR->NAME.clip() + ADR->ORT.clip();
-    }
 };
 
 struct KeyCase {

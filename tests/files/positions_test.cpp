@@ -20,14 +20,6 @@ protected:
             add(ADR, name, ort);
     }
 
-    std::string read(bool forward)
-    {
-        forward ? rt::readNext(ADR) : rt::readPrevious(ADR);
-        if (rt::errorCode() != 0)
-            return "error " + std::to_string(rt::errorCode());
-        return ADR->NAME.clip() + ADR->ORT.clip();
-    }
-
     // The records read one way from a reset to the position.
     std::vector<std::string> fromPosition(const std::string& position, bool forward, int count = 2)
     {

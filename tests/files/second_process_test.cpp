@@ -116,12 +116,6 @@ protected:
         process.lines();
         return process.exitCode();
     }
-
-    std::string read(bool forward)
-    {
-        forward ? rt::readNext(ADR) : rt::readPrevious(ADR);
-        return rt::errorCode() == 0 ? ADR->NAME.clip() + ADR->ORT.clip() : "error";
-    }
 };
 
 TEST_F(SecondProcess, PositionsHoldWhileItAddsChangesAndDeletesAroundThem)

@@ -6,6 +6,7 @@
 #include "runtime/threads.h"
 #include "runtime/window.h"
 #include "tests/support/gui.h"
+#include "tests/support/test_frame.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -19,16 +20,6 @@ namespace {
 using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
-
-rt::WindowDefinition frameDefinition()
-{
-    rt::WindowDefinition frame;
-    frame.label = "TEST$FRAME";
-    frame.kind = rt::WindowKind::ApplicationFrame;
-    frame.title = "Frame";
-    frame.at = {0, 0, 300, 200};
-    return frame;
-}
 
 rt::WindowDefinition dialogDefinition(std::string label, bool mdiChild)
 {
@@ -46,7 +37,7 @@ rt::WindowDefinition dialogDefinition(std::string label, bool mdiChild)
     return window;
 }
 
-const rt::WindowDefinition FRAME = frameDefinition();
+const rt::WindowDefinition FRAME = testing_support::frameDefinition();
 const rt::WindowDefinition DIALOG = dialogDefinition("TEST$DIALOG", false);
 const rt::WindowDefinition CHILD = dialogDefinition("TEST$CHILD", true);
 constexpr int PUSH = 1;

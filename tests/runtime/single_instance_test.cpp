@@ -8,6 +8,7 @@
 #include "runtime/window.h"
 #include "runtime/window_impl.h"
 #include "tests/support/gui.h"
+#include "tests/support/test_frame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -87,17 +88,7 @@ std::vector<std::filesystem::path> socketsOf(const std::string& key)
     return found;
 }
 
-rt::WindowDefinition frameDefinition()
-{
-    rt::WindowDefinition frame;
-    frame.label = "TEST$FRAME";
-    frame.kind = rt::WindowKind::ApplicationFrame;
-    frame.title = "Frame";
-    frame.at = {0, 0, 300, 200};
-    return frame;
-}
-
-const rt::WindowDefinition FRAME = frameDefinition();
+const rt::WindowDefinition FRAME = testing_support::frameDefinition();
 
 // The frame waits behind another active window, minimised or not.
 class FrameForward : public testing::TestWithParam<bool> {};

@@ -51,8 +51,7 @@ std::vector<QMessageBox*> messageBoxes()
     return boxes;
 }
 
-namespace {
-QMessageBox::StandardButton standardFor(int code)
+QMessageBox::StandardButton standardButtonFor(int code)
 {
     switch (code) {
     case rt::button::OK:
@@ -69,7 +68,14 @@ QMessageBox::StandardButton standardFor(int code)
         return QMessageBox::NoButton;
     }
 }
-} // namespace
+
+int buttonCodeOf(QMessageBox::StandardButton button)
+{
+    for (int code : {rt::button::OK, rt::button::YES, rt::button::NO, rt::button::RETRY, rt::button::CANCEL})
+        if (standardButtonFor(code) == button)
+            return code;
+    return 0;
+}
 
 bool answerMessageBox(int buttonCode, const std::string& containing, int milliseconds)
 {
@@ -87,7 +93,7 @@ bool answerMessageBox(int buttonCode, const std::string& containing, int millise
         milliseconds);
     if (!came)
         return false;
-    QAbstractButton* button = found->button(standardFor(buttonCode));
+    QAbstractButton* button = found->button(standardButtonFor(buttonCode));
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton);

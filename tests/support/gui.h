@@ -2,14 +2,13 @@
 // Helpers for tests that drive real widgets: waiting for a condition while
 // the event loop runs, finding windows, answering message boxes.
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class QMessageBox;
 
 namespace testing_support {
 
@@ -25,6 +24,10 @@ QWidget* visibleWindow(const QString& objectName);
 
 // The visible message boxes, oldest first.
 std::vector<QMessageBox*> messageBoxes();
+
+// The box's button for one of the runtime's button codes, and back.
+QMessageBox::StandardButton standardButtonFor(int buttonCode);
+int buttonCodeOf(QMessageBox::StandardButton button);
 
 // Waits for a message box whose text contains the given text (any box when
 // empty) and presses the button with the runtime's code (rt::button::...).
