@@ -1,6 +1,7 @@
 // The frame's standard actions, chosen from its menu: window arrangement,
 // the clipboard on the focused entry, help, print setup.
 
+#include "runtime/printer.h"
 #include "runtime/threads.h"
 #include "runtime/window.h"
 #include "tests/shell/shell_fixture.h"
@@ -11,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QTextBrowser>
 
 namespace {
@@ -162,14 +165,26 @@ TEST_F(StandardActions, HelpEntriesOpenTheirPages)
     EXPECT_TRUE(waitUntil([] { return visibleWindow("HelpSearchText") != nullptr; }));
 }
 
-TEST_F(StandardActions, PrintSetupOpensThePrintDialog)
+TEST_F(StandardActions, PrintSetupOpensThePrintDialogAndKeepsTheChoice)
 {
     startAndCloseInfo();
     choose("?PRINTSETUP");
     ASSERT_TRUE(waitUntil([] { return visibleWindow("PrintSetupDialog") != nullptr; }));
     auto* dialog = qobject_cast<QPrintDialog*>(visibleWindow("PrintSetupDialog"));
     ASSERT_NE(dialog, nullptr);
-    dialog->reject();
+    // What the user chooses is kept in the printer that later runs print on.
+    auto* copies = dialog->findChild<QSpinBox*>("copies");
+    ASSERT_NE(copies, nullptr);
+    copies->setValue(3);
+    dialog->accept();
+    EXPECT_EQ(rt::selectedPrinter().copyCount(), 3);
+
+    choose("?PRINTSETUP");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("PrintSetupDialog") != nullptr; }));
+    auto* again = qobject_cast<QPrintDialog*>(visibleWindow("PrintSetupDialog"));
+    copies = again->findChild<QSpinBox*>("copies");
+    EXPECT_EQ(copies->value(), 3) << "the dialog opens with the kept choice";
+    again->reject();
 }
 
 } // namespace
