@@ -32,7 +32,6 @@ struct SchedulerState {
     int nextId = 1;
     int firstThread = 0;
     std::map<int, std::unique_ptr<ProcedureThread>> threads;
-    bool running = false;
     bool ended = false;
     bool stopping = false;
     int exitCode = 0;
@@ -199,7 +198,6 @@ void resumeLater(int thread, std::coroutine_handle<> waiting)
 void beginProgram(Procedure main)
 {
     auto& s = state();
-    s.running = true;
     s.ended = false;
     s.stopping = false;
     s.exitCode = 0;
@@ -227,7 +225,6 @@ void endProgram()
         node.mapped().reset();
     }
     dismissStopNotice();
-    s.running = false;
     s.ended = false;
     s.stopping = false;
     s.firstThread = 0;

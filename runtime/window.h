@@ -58,6 +58,7 @@ public:
     void display();          // redisplay every control
     void select(int equate); // give a control the focus
 
+    // The Qt side, for the runtime's own use (and its tests).
     WindowImpl& impl() { return *impl_; }
 
 private:
