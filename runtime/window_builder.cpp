@@ -24,15 +24,15 @@ DialogUnits DialogUnits::of(const QFont& font)
     return {average / 4.0, metrics.height() / 8.0};
 }
 
-QFont fontFrom(const FontSpec& spec, const QFont& base)
+QFont fontFrom(const FontSpec& wanted, const QFont& base)
 {
     QFont font = base;
-    if (!spec.name.empty())
-        font.setFamily(QString::fromStdString(spec.name));
-    if (spec.size > 0)
-        font.setPointSize(spec.size);
-    if (spec.weight > 0)
-        font.setWeight(static_cast<QFont::Weight>(spec.weight));
+    if (!wanted.name.empty())
+        font.setFamily(QString::fromStdString(wanted.name));
+    if (wanted.size > 0)
+        font.setPointSize(wanted.size);
+    if (wanted.weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(wanted.weight));
     return font;
 }
 

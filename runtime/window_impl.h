@@ -104,7 +104,7 @@ void buildWindow(WindowImpl& window, QWidget* parent);
 void buildControls(WindowImpl& window);
 // Closing a window by its frame and activating it become events.
 void installWindowEvents(WindowImpl& window, QWidget* watched);
-QFont fontFrom(const FontSpec& spec, const QFont& base);
+QFont fontFrom(const FontSpec& wanted, const QFont& base);
 
 void performStandardAction(StandardAction action, WindowImpl& window);
 // Starts following the focus, for the clipboard actions.

@@ -16,9 +16,8 @@ rt::Task<> INFO()
     rt::Window window(defs::INFO_WINDOW);
     bool windowOpened = false;
     bool initialised = false;
+    takeRequest(); // always a plain run
     std::int32_t ownResponse = RESPONSE_CANCELLED;
-    GLOBALREQUEST = REQUEST_NONE;
-    GLOBALRESPONSE = 0;
 
     window.open();
     windowOpened = true;

@@ -29,9 +29,8 @@ rt::Task<> MAIN()
     rt::Window window(defs::MAIN_APPFRAME);
     bool windowOpened = false;
     bool initialised = false;
+    takeRequest(); // always a plain run
     std::int32_t ownResponse = RESPONSE_CANCELLED;
-    GLOBALREQUEST = REQUEST_NONE;
-    GLOBALRESPONSE = 0;
 
     window.open();
     windowOpened = true;
