@@ -52,9 +52,8 @@ rt::Task<> MAIN()
         }
         // Commands act on the accepted event only. Browse by Name, Report by
         // Name and the label runs are dispatched here as their procedures
-        // join the program; the other entries are the runtime's.
-        if (window.event() != rt::Event::Accepted)
-            continue;
+        // join the program; the other entries are the runtime's, carried out
+        // at the end of the iteration.
     }
 
     if (windowOpened)
