@@ -161,12 +161,7 @@ std::string describe(const rt::ErrorState& error)
         error.code == rt::error::DRIVER_ERROR
             ? clipped(error.driverText) + " (" + clipped(error.driverCode) + ")"
             : clipped(error.text) + " (" + std::to_string(error.code) + ")";
-    std::u32string chars = rt::toCodePoints(description);
-    if (chars.size() > descriptionLength) {
-        chars.resize(descriptionLength);
-        description = rt::toUtf8(chars);
-    }
-    return clipped(description);
+    return rt::Text<descriptionLength>(description).clip();
 }
 
 // Puts the texts into their places in one pass, so that a caller's text is

@@ -1,69 +1,44 @@
 #include "runtime/fixed_text.h"
 
+#include <QString>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
 namespace rt {
 
 namespace {
+
+// The code-point index at or before `width` where a reader sees one
+// character end and the next begin.
+size_t cutAt(const std::u32string& chars, size_t width)
+{
+    const QString text = QString::fromUcs4(chars.data(), static_cast<qsizetype>(chars.size()));
+    qsizetype offset = 0; // UTF-16 units before code point `width`
+    for (size_t index = 0; index < width; ++index)
+        offset += chars[index] > 0xFFFF ? 2 : 1;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(offset);
+    if (finder.isAtBoundary())
+        return width;
+    const qsizetype boundary = std::max<qsizetype>(finder.toPreviousBoundary(), 0);
+    size_t index = 0;
+    for (qsizetype units = 0; units < boundary; ++index)
+        units += chars[index] > 0xFFFF ? 2 : 1;
+    return index;
+}
+
 std::u32string fitted(std::u32string chars, int width)
 {
-    if (static_cast<int>(chars.size()) > width)
-        chars.resize(static_cast<size_t>(width));
+    const auto limit = static_cast<size_t>(std::max(width, 0));
+    if (chars.size() > limit)
+        chars.resize(cutAt(chars, limit));
     const auto last = chars.find_last_not_of(U' ');
     chars.erase(last == std::u32string::npos ? 0 : last + 1);
     return chars;
 }
+
 } // namespace
-
-std::u32string toCodePoints(std::string_view utf8)
-{
-    std::u32string out;
-    out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((next >> 6) != 0x2)
-                valid = false;
-            else
-                point = (point << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(point);
-        i += static_cast<size_t>(length);
-    }
-    return out;
-}
-
-std::string toUtf8(std::u32string_view codePoints)
-{
-    std::string out;
-    out.reserve(codePoints.size());
-    for (char32_t point : codePoints) {
-        if (point < 0x80) {
-            out.push_back(static_cast<char>(point));
-        } else if (point < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-            out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-        } else if (point < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (point >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-        }
-    }
-    return out;
-}
 
 FixedText::FixedText(int width) : width_(width) {}
 

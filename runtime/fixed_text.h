@@ -2,7 +2,10 @@
 // Fixed-length texts: a width in characters (not bytes), blank-padded.
 // Assigning cuts to the width and pads with blanks; clip() drops the
 // trailing blanks; comparison ignores trailing blanks. Texts come and go
-// as UTF-8.
+// as UTF-8. A cut falls between characters as a reader sees them: an
+// accent or the second half of a flag never stays behind on its own.
+
+#include "runtime/utf8.h"
 
 #include <string>
 #include <string_view>
@@ -48,9 +51,5 @@ public:
     }
     using FixedText::operator=;
 };
-
-// UTF-8 to and from code points; malformed bytes become U+FFFD.
-std::u32string toCodePoints(std::string_view utf8);
-std::string toUtf8(std::u32string_view codePoints);
 
 } // namespace rt

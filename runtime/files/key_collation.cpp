@@ -1,4 +1,5 @@
 #include "runtime/files/key_collation.h"
+#include "runtime/utf8.h"
 
 #include <array>
 
@@ -83,11 +84,11 @@ const FoldingTable& table()
     return instance;
 }
 
-// Reads UTF-8 and yields the letters as they sort, one at a time; a byte
-// that is not valid UTF-8 sorts as U+FFFD, as the texts read it.
+// Reads UTF-8 and yields the letters as they sort, one at a time; what is
+// not valid UTF-8 sorts as U+FFFD, as the texts read it.
 class SortLetters {
 public:
-    SortLetters(const unsigned char* begin, const unsigned char* end) : at_(begin), end_(end) {}
+    explicit SortLetters(std::string_view text) : text_(text) {}
 
     bool next(char32_t& letter)
     {
@@ -96,42 +97,17 @@ public:
             pending_ = 0;
             return true;
         }
-        if (at_ == end_)
+        if (at_ == text_.size())
             return false;
-        const Folded folded = table().fold(decode());
+        const Folded folded = table().fold(decodeNext(text_, at_));
         letter = folded.first;
         pending_ = folded.second;
         return true;
     }
 
 private:
-    char32_t decode()
-    {
-        const unsigned char lead = *at_;
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 1) {
-            ++at_;
-            return lead;
-        }
-        if (length == 0 || end_ - at_ < length) {
-            ++at_;
-            return U'\uFFFD';
-        }
-        char32_t point = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (int k = 1; k < length; ++k) {
-            const unsigned char next = at_[k];
-            if ((next >> 6) != 0x2) {
-                ++at_;
-                return U'\uFFFD';
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        at_ += length;
-        return point;
-    }
-
-    const unsigned char* at_;
-    const unsigned char* end_;
+    std::string_view text_;
+    size_t at_ = 0;
     char32_t pending_ = 0;
 };
 
@@ -149,8 +125,8 @@ int compareBytes(const void* a, int aLength, const void* b, int bLength)
     const auto* bBytes = static_cast<const unsigned char*>(b);
     aLength = withoutTrailingBlanks(aBytes, aLength);
     bLength = withoutTrailingBlanks(bBytes, bLength);
-    SortLetters left(aBytes, aBytes + aLength);
-    SortLetters right(bBytes, bBytes + bLength);
+    SortLetters left({reinterpret_cast<const char*>(aBytes), static_cast<size_t>(aLength)});
+    SortLetters right({reinterpret_cast<const char*>(bBytes), static_cast<size_t>(bLength)});
     for (;;) {
         char32_t l = 0;
         char32_t r = 0;

@@ -1,0 +1,108 @@
+// Fixed-length texts: what a field keeps of a text, read strictly as UTF-8
+// and cut where a reader sees one character end.
+
+#include "runtime/files/key_collation.h"
+#include "runtime/fixed_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string REPLACEMENT = "\xEF\xBF\xBD"; // U+FFFD
+
+std::string replacements(int count)
+{
+    std::string out;
+    for (int k = 0; k < count; ++k)
+        out += REPLACEMENT;
+    return out;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u32string expected;
+};
+
+class StrictDecoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(StrictDecoding, EachMalformedPieceBecomesOneReplacementCharacter)
+{
+    EXPECT_EQ(rt::toCodePoints(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, StrictDecoding,
+    ::testing::Values(DecodeCase{"TwoByteLetter", "M\xC3\xBCller", U"Müller"},
+                      DecodeCase{"FourByteCharacter", "\xF0\x9F\x98\x80", U"\U0001F600"},
+                      DecodeCase{"OverlongNul", "\xC0\x80", U"\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongSlash", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongFourBytes", "\xF0\x80\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"BeyondTheLastCodePoint", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"NeverALeadByte", "\xF5\x80", U"\uFFFD\uFFFD"},
+                      DecodeCase{"StrayContinuation", "a\x80" "b", U"a\uFFFDb"},
+                      DecodeCase{"CutShortAtTheEnd", "a\xE2\x82", U"a\uFFFD"},
+                      DecodeCase{"CutShortBeforeAnother", "\xE2\x82" "a", U"\uFFFDa"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StrictDecoding, StoredTextsNeverCarryMalformedBytes)
+{
+    const rt::Text<10> text("\xC0\x80/\xED\xA0\x80");
+    EXPECT_EQ(text.clip(), replacements(2) + "/" + replacements(3));
+}
+
+TEST(StrictDecoding, TheKeyOrderReadsTextsAsTheFieldsDo)
+{
+    // An overlong "/" is not a "/", but the characters that replace it.
+    EXPECT_NE(rt::files::compareKeyText("\xE0\x80\xAF", "/"), 0);
+    EXPECT_EQ(rt::files::compareKeyText("\xE0\x80\xAF", replacements(3)), 0);
+    EXPECT_NE(rt::files::compareKeyText("a\xC0\x80", "a"), 0);
+}
+
+struct CutCase {
+    const char* name;
+    int width;
+    std::u32string text;
+    std::u32string kept;
+};
+
+class CutToWidth : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutToWidth, KeepsWholeCharactersAsAReaderSeesThem)
+{
+    rt::FixedText field(GetParam().width);
+    field = rt::toUtf8(GetParam().text);
+    EXPECT_EQ(field.clip(), rt::toUtf8(GetParam().kept));
+    EXPECT_EQ(field.padded().size(), rt::toUtf8(GetParam().kept).size() +
+                                         static_cast<size_t>(GetParam().width) - GetParam().kept.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutToWidth,
+    ::testing::Values(CutCase{"WidthCountsCharactersNotBytes", 6, U"Müller", U"Müller"},
+                      CutCase{"LongerTextIsCut", 4, U"Müller", U"Müll"},
+                      CutCase{"TrailingBlanksAreNotKept", 8, U"ab  ", U"ab"},
+                      CutCase{"AccentAtTheCutGoesWithItsLetter", 5, U"e\u0301e\u0301e\u0301", U"e\u0301e\u0301"},
+                      CutCase{"AccentJustInside", 4, U"e\u0301e\u0301x", U"e\u0301e\u0301"},
+                      CutCase{"HalfAFlagIsNotKept", 3, U"AB\U0001F1E9\U0001F1EA", U"AB"},
+                      CutCase{"AWholeFlagFits", 4, U"AB\U0001F1E9\U0001F1EA", U"AB\U0001F1E9\U0001F1EA"},
+                      CutCase{"JoinedEmojiStaysWhole", 3, U"a\U0001F469\u200D\U0001F467", U"a"},
+                      CutCase{"FirstCharacterTooWideForTheField", 1, U"e\u0301", U""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FixedTexts, AssigningBetweenWidthsCutsAndComparisonIgnoresTrailingBlanks)
+{
+    rt::Text<40> name("Fischer, Fritz");
+    rt::Text<5> shortName;
+    shortName = name;
+    EXPECT_EQ(shortName.clip(), "Fisch");
+    EXPECT_EQ(shortName.padded(), "Fisch");
+    EXPECT_TRUE(name == "Fischer, Fritz   ");
+    EXPECT_FALSE(name == "Fischer");
+    EXPECT_EQ(name.padded().size(), 40u);
+}
+
+} // namespace
