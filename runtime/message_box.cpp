@@ -3,7 +3,10 @@
 #include "runtime/window_impl.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace rt {
@@ -29,7 +32,49 @@ int codeOf(QMessageBox::StandardButton standard)
     return 0;
 }
 
+// Escape and the close box answer Cancel where the box offers it. A box
+// without Cancel wants one of its own answers: Escape and closing do
+// nothing there, and it shows no close box.
+class AnswerBox : public QMessageBox {
+public:
+    explicit AnswerBox(bool offersCancel) : offersCancel_(offersCancel) {}
+
+    // Once the box is made up: its setters put back flags of their own.
+    void dropCloseBoxUnlessCancel()
+    {
+        if (!offersCancel_)
+            setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!offersCancel_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!offersCancel_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool offersCancel_;
+};
+
 } // namespace
+
+struct MessageAwaiter::Shown {
+    QPointer<AnswerBox> box; // guarded: the program may end while it is open
+    std::vector<WindowImpl*> blocked;
+};
 
 MessageAwaiter::MessageAwaiter(std::string text, std::string caption, Icon icon, int buttons,
                                int defaultButton)
@@ -41,57 +86,56 @@ MessageAwaiter::MessageAwaiter(std::string text, std::string caption, Icon icon,
 MessageAwaiter::~MessageAwaiter()
 {
     // The waiting frame can go while its box is still open (program end).
-    if (box_) {
-        QObject::disconnect(box_, nullptr, nullptr, nullptr);
-        delete box_;
+    if (!shown_)
+        return;
+    if (shown_->box) {
+        QObject::disconnect(shown_->box, nullptr, nullptr, nullptr);
+        delete shown_->box.data();
     }
-    unblockWindows(blocked_);
+    unblockWindows(shown_->blocked);
 }
 
 void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
 {
     const int thread = scheduler::currentThread();
-    QWidget* parent = parentForThread(thread);
-    box_ = new QMessageBox(parent);
-    box_->setObjectName("MessageBox");
-    box_->setWindowModality(Qt::NonModal);
-    box_->setWindowTitle(QString::fromStdString(caption_));
-    // Texts carry what users typed: never read as markup, blanks kept.
-    box_->setTextFormat(Qt::PlainText);
-    box_->setText(QString::fromStdString(text_));
-    box_->setIcon(icon_ == Icon::Question      ? QMessageBox::Question
-                  : icon_ == Icon::Exclamation ? QMessageBox::Warning
-                                               : QMessageBox::NoIcon);
     QMessageBox::StandardButtons shown;
     for (const ButtonCode& entry : buttonCodes)
         if (buttons_ & entry.code)
             shown |= entry.standard;
     if (!shown)
         shown = QMessageBox::Ok;
-    box_->setStandardButtons(shown);
+    const bool offersCancel = shown & QMessageBox::Cancel;
+
+    shown_ = std::make_unique<Shown>();
+    auto* box = new AnswerBox(offersCancel);
+    shown_->box = box;
+    box->setObjectName("MessageBox");
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(QString::fromStdString(caption_));
+    // Texts carry what users typed: never read as markup, blanks kept.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(text_));
+    box->setIcon(icon_ == Icon::Question      ? QMessageBox::Question
+                 : icon_ == Icon::Exclamation ? QMessageBox::Warning
+                                              : QMessageBox::NoIcon);
+    box->setStandardButtons(shown);
     for (const ButtonCode& entry : buttonCodes)
         if (default_ == entry.code && (shown & entry.standard))
-            box_->setDefaultButton(entry.standard);
-    // Closing the box by its frame or Escape answers Cancel, else No, else OK.
-    for (auto standard : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
-        if (shown & standard) {
-            box_->setEscapeButton(standard);
-            break;
-        }
-    }
-    blocked_ = blockThreadWindows(thread, nullptr);
-    QObject::connect(box_, &QMessageBox::finished, box_, [this, thread, waiting] {
-        QAbstractButton* pressed = box_->clickedButton();
-        answer_ = pressed ? codeOf(box_->standardButton(pressed)) : 0;
-        if (answer_ == 0)
-            answer_ = codeOf(static_cast<QMessageBox::StandardButton>(
-                box_->standardButton(box_->escapeButton())));
-        unblockWindows(std::exchange(blocked_, {}));
-        box_->deleteLater();
-        box_ = nullptr;
+            box->setDefaultButton(entry.standard);
+    if (offersCancel)
+        box->setEscapeButton(QMessageBox::Cancel);
+    box->dropCloseBoxUnlessCancel();
+    standOver(box, thread);
+    shown_->blocked = blockThreadWindows(thread, nullptr);
+    QObject::connect(box, &QMessageBox::finished, box, [this, box, offersCancel, thread, waiting] {
+        QAbstractButton* pressed = box->clickedButton();
+        answer_ = pressed ? codeOf(box->standardButton(pressed)) : offersCancel ? button::CANCEL : default_;
+        unblockWindows(std::exchange(shown_->blocked, {}));
+        box->deleteLater();
+        shown_->box.clear();
         scheduler::resumeLater(thread, waiting);
     });
-    box_->show();
+    box->show();
 }
 
 void setCursor(Cursor cursor)

@@ -8,10 +8,8 @@
 #include "runtime/events.h"
 
 #include <coroutine>
+#include <memory>
 #include <string>
-#include <vector>
-
-class QMessageBox;
 
 namespace rt {
 
@@ -34,8 +32,8 @@ private:
     int buttons_;
     int default_;
     int answer_ = 0;
-    QMessageBox* box_ = nullptr;
-    std::vector<WindowImpl*> blocked_;
+    struct Shown; // the box while it is open
+    std::unique_ptr<Shown> shown_;
 };
 
 inline MessageAwaiter message(std::string text, std::string caption, Icon icon, int buttons,

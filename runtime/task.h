@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace rt {
@@ -89,7 +90,12 @@ public:
         handle_.promise().continuation = awaiting;
         return handle_;
     }
-    T await_resume() { return handle_.promise().take(); }
+    T await_resume()
+    {
+        if (!handle_)
+            throw std::logic_error("a task without a procedure was awaited");
+        return handle_.promise().take();
+    }
 
     // For the scheduler, which runs a task as the root of a procedure thread.
     Handle handle() const noexcept { return handle_; }

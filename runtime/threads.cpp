@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -55,28 +56,32 @@ void endProgramWith(int code)
         s.onEnded();
 }
 
+// A thread that ends by a failure of its own ends the program after the
+// failure has been shown; only the first failure is shown.
+void stopProgram(int code, const std::string& text)
+{
+    auto& s = state();
+    if (s.stopping)
+        return;
+    s.stopping = true;
+    std::cerr << text << std::endl;
+    showStopNotice(text, [code] { endProgramWith(code); });
+}
+
 void finishThread(ProcedureThread& thread)
 {
     auto& s = state();
     const int id = thread.id;
-    bool stopped = false;
+    bool stopped = true;
     try {
         thread.root.rethrowIfFailed();
+        stopped = false;
     } catch (const ProgramStop& stop) {
-        stopped = true;
-        if (!s.stopping) {
-            s.stopping = true;
-            std::cerr << stop.text() << std::endl;
-            const int code = stop.exitCode();
-            showStopNotice(stop.text(), [code] { endProgramWith(code); });
-        }
+        stopProgram(stop.exitCode(), stop.text());
     } catch (const std::exception& failure) {
-        stopped = true;
-        if (!s.stopping) {
-            s.stopping = true;
-            std::cerr << "Internal error: " << failure.what() << std::endl;
-            showStopNotice(std::string("Internal error: ") + failure.what(), [] { endProgramWith(1); });
-        }
+        stopProgram(1, std::string("Internal error: ") + failure.what());
+    } catch (...) {
+        stopProgram(1, "Internal error: a procedure ended by an unknown failure");
     }
     s.threads.erase(id);
     if (id == s.firstThread && !stopped && !s.stopping)
@@ -150,6 +155,9 @@ Lock::Awaiter::~Awaiter()
 {
     if (queued_)
         std::erase(lock_.waiters_, this);
+    // Handed the lock but gone before it could take it: it passes on.
+    if (handed_)
+        lock_.release();
 }
 
 bool Lock::Awaiter::await_ready()
@@ -178,6 +186,7 @@ void Lock::release()
     Awaiter* next = waiters_.front();
     waiters_.pop_front();
     next->queued_ = false;
+    next->handed_ = true;
     scheduler::resumeLater(next->thread_, next->waiting_);
 }
 
@@ -217,10 +226,11 @@ int exitCode()
 void endProgram()
 {
     auto& s = state();
-    // Frames of threads that still wait are destroyed here; their windows
-    // close as their locals go.
+    // Frames of threads that still wait are destroyed here, the newest
+    // first, so that the frame of the program's first thread goes last;
+    // their windows close as their locals go.
     while (!s.threads.empty()) {
-        auto node = s.threads.extract(s.threads.begin());
+        auto node = s.threads.extract(std::prev(s.threads.end()));
         ContextScope scope(node.mapped()->context);
         node.mapped().reset();
     }

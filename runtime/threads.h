@@ -101,7 +101,11 @@ public:
         ~Awaiter();
         bool await_ready();
         void await_suspend(std::coroutine_handle<> waiting);
-        Guard await_resume() { return Guard(&lock_); }
+        Guard await_resume()
+        {
+            handed_ = false; // the guard holds it from now on
+            return Guard(&lock_);
+        }
 
     private:
         friend class Lock;
@@ -109,6 +113,7 @@ public:
         std::coroutine_handle<> waiting_;
         int thread_ = 0;
         bool queued_ = false;
+        bool handed_ = false; // the lock passed to it while it waited
     };
 
     Awaiter acquire() { return Awaiter(*this); }

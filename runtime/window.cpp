@@ -37,10 +37,9 @@ Window::Window(const WindowDefinition& definition)
     if (definition.kind == WindowKind::ApplicationFrame) {
         buildFrame(*impl_);
     } else {
-        WindowImpl* frameWindow = applicationFrame();
-        if (definition.mdiChild && !frameWindow)
+        if (definition.mdiChild && (!applicationFrame() || !applicationFrame()->mdiArea))
             throw std::logic_error("an MDI child window needs an open application frame");
-        buildWindow(*impl_, frameWindow ? frameWindow->top.data() : nullptr);
+        buildWindow(*impl_);
     }
     buildControls(*impl_);
 }
@@ -58,10 +57,14 @@ void Window::open()
     w.opened = true;
     if (isModalKind(w))
         w.blockedByMe = blockThreadWindows(w.thread, &w);
-    if (w.subWindow) {
-        w.subWindow->show();
-        w.mdiArea = w.subWindow->mdiArea();
-    } else {
+    if (w.definition.mdiChild) {
+        if (w.subWindow) {
+            w.subWindow->show();
+            w.mdiArea = w.subWindow->mdiArea();
+        }
+    } else if (w.top) {
+        if (!w.frame)
+            standOver(w.top, w.thread);
         w.top->show();
         w.top->raise();
         w.top->activateWindow();

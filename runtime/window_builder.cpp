@@ -55,7 +55,7 @@ protected:
             window_.enqueue(Event::CloseWindow, 0, true);
             return true;
         }
-        if (event->type() == QEvent::WindowActivate && !window_.subWindow)
+        if (event->type() == QEvent::WindowActivate && !window_.definition.mdiChild)
             window_.enqueue(Event::GainFocus, 0, false);
         return false;
     }
@@ -71,7 +71,7 @@ void installWindowEvents(WindowImpl& window, QWidget* watched)
     watched->installEventFilter(new WindowEvents(window, watched));
 }
 
-void buildWindow(WindowImpl& window, QWidget* frameWidget)
+void buildWindow(WindowImpl& window)
 {
     const WindowDefinition& definition = window.definition;
     window.font = definition.font ? fontFrom(*definition.font, QApplication::font()) : QApplication::font();
@@ -80,7 +80,7 @@ void buildWindow(WindowImpl& window, QWidget* frameWidget)
     const QSize size(window.units.across(definition.at.width), window.units.down(definition.at.height));
 
     if (definition.mdiChild) {
-        auto* area = applicationFrame()->mdiArea;
+        QMdiArea* area = applicationFrame()->mdiArea;
         auto* client = new QWidget;
         client->setObjectName(QString::fromStdString(definition.label));
         client->setFont(window.font);
@@ -101,18 +101,20 @@ void buildWindow(WindowImpl& window, QWidget* frameWidget)
         window.client = client;
     } else {
         // A title and a close box: an ordinary window is closed, not sized.
-        auto* top = new QWidget(frameWidget, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        // It has no parent: it stands over another window when it opens.
+        auto* top = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         top->setObjectName(QString::fromStdString(definition.label));
         top->setWindowTitle(title);
         top->setFont(window.font);
         top->setFixedSize(size);
         QPoint origin(0, 0);
-        if (WindowImpl* frame = applicationFrame())
+        WindowImpl* frame = applicationFrame();
+        if (frame && frame->mdiArea)
             origin = frame->mdiArea->mapToGlobal(QPoint(0, 0));
         if (definition.at.x == DEFAULT || definition.at.y == DEFAULT) {
-            if (frameWidget)
-                origin = frameWidget->geometry().center() - QPoint(size.width() / 2, size.height() / 2);
+            if (frame && frame->top)
+                origin = frame->top->geometry().center() - QPoint(size.width() / 2, size.height() / 2);
             top->move(origin);
         } else {
             top->move(origin + QPoint(window.units.across(definition.at.x), window.units.down(definition.at.y)));

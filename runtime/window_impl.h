@@ -5,7 +5,11 @@
 #include "runtime/events.h"
 
 #include <QFont>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <coroutine>
@@ -14,10 +18,6 @@
 #include <vector>
 
 class QAction;
-class QMainWindow;
-class QMdiArea;
-class QMdiSubWindow;
-class QTimer;
 
 namespace rt {
 
@@ -54,12 +54,14 @@ public:
     bool opened = false;
     bool closed = false;
 
+    // Guarded: a window inside the frame goes when the frame goes, whichever
+    // procedure thread ends first.
     QPointer<QWidget> top;    // what the user sees as the window
     QPointer<QWidget> client; // where the controls live
-    QMainWindow* frame = nullptr;
-    QMdiArea* mdiArea = nullptr;
-    QMdiSubWindow* subWindow = nullptr;
-    QTimer* timer = nullptr;
+    QPointer<QMainWindow> frame;
+    QPointer<QMdiArea> mdiArea;
+    QPointer<QMdiSubWindow> subWindow;
+    QPointer<QTimer> timer;
     QFont font;
     DialogUnits units;
     std::map<int, Control> controls;
@@ -95,12 +97,14 @@ WindowImpl* applicationFrame();
 // window or a message box) is shown; returns what it blocked.
 std::vector<WindowImpl*> blockThreadWindows(int thread, const WindowImpl* except);
 void unblockWindows(const std::vector<WindowImpl*>& windows);
-// The widget a window or message box of this thread is best placed over.
-QWidget* parentForThread(int thread);
+// A window or message box of a thread stands over the thread's newest
+// top-level window, else over the frame. It is not owned by that window:
+// no widget of one thread goes down with another thread's window.
+void standOver(QWidget* window, int thread);
 
 // Building the Qt widgets.
 void buildFrame(WindowImpl& window);
-void buildWindow(WindowImpl& window, QWidget* parent);
+void buildWindow(WindowImpl& window);
 void buildControls(WindowImpl& window);
 // Closing a window by its frame and activating it become events.
 void installWindowEvents(WindowImpl& window, QWidget* watched);

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -55,17 +56,22 @@ void unblockWindows(const std::vector<WindowImpl*>& windows)
             window->unblock();
 }
 
-QWidget* parentForThread(int thread)
+void standOver(QWidget* window, int thread)
 {
-    QWidget* best = nullptr;
-    for (WindowImpl* window : openWindows())
-        if (window->thread == thread && window->top)
-            best = window->top;
-    if (!best) {
+    QWidget* over = nullptr;
+    for (WindowImpl* open : openWindows())
+        if (open->thread == thread && open->top && !open->definition.mdiChild && open->top != window)
+            over = open->top;
+    if (!over)
         if (WindowImpl* frame = applicationFrame())
-            best = frame->top;
-    }
-    return best;
+            over = frame->top;
+    if (!over || !over->windowHandle())
+        return;
+    // A transient parent keeps the window above the other one and centres a
+    // dialog on it, without owning it.
+    window->winId();
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(over->windowHandle());
 }
 
 WindowImpl::WindowImpl(const WindowDefinition& definition_, int thread_)

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,98 @@ TEST(ProgramStop, EndsWithItsExitCodeAndShowsAndWritesItsText)
         EXPECT_FALSE(afterStopRan);
         EXPECT_TRUE(testing_support::messageBoxes().empty());
     }
+}
+
+// --- failures of the procedures themselves ---
+
+bool emptyTaskRefused = false;
+
+rt::Task<> awaitsAnEmptyTask()
+{
+    rt::Task<int> none;
+    try {
+        co_await none;
+    } catch (const std::logic_error&) {
+        emptyTaskRefused = true;
+    }
+}
+
+TEST(TaskFailures, AwaitingATaskWithoutAProcedureIsRefused)
+{
+    EXPECT_EQ(rt::run(awaitsAnEmptyTask), 0);
+    EXPECT_TRUE(emptyTaskRefused);
+}
+
+rt::Task<> endsByAFailureOfNoKnownKind()
+{
+    co_await rt::message("Before the failure", "Test", rt::Icon::Exclamation, rt::button::OK, rt::button::OK);
+    throw 42;
+}
+
+// Answers the boxes of a run from inside its own event loop; notes the
+// stop notice's text.
+class Answering {
+public:
+    explicit Answering(QString first)
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, first] {
+            for (QMessageBox* box : testing_support::messageBoxes()) {
+                if (box->objectName() == "ProgramStopNotice")
+                    notice = box->text();
+                else if (box->text() != first)
+                    continue;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer_.start();
+    }
+    QString notice;
+
+private:
+    QTimer timer_;
+};
+
+TEST(TaskFailures, AnyOtherFailureEndsTheProgramWithItsNotice)
+{
+    Answering user("Before the failure");
+    testing::internal::CaptureStderr();
+    const int code = rt::run(endsByAFailureOfNoKnownKind);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(user.notice.startsWith("Internal error")) << user.notice.toStdString();
+    EXPECT_NE(written.find("Internal error"), std::string::npos);
+}
+
+rt::Lock handedLock;
+bool waiterTookTheLock = false;
+
+rt::Task<> waitsForTheLock()
+{
+    auto guard = co_await handedLock.acquire();
+    waiterTookTheLock = true;
+}
+
+rt::Task<> handsTheLockOnThenStops()
+{
+    {
+        auto guard = co_await handedLock.acquire();
+        rt::start(waitsForTheLock, 25000);
+        co_await rt::message("Holding", "Test", rt::Icon::Question, rt::button::OK, rt::button::OK);
+    }
+    // The lock has passed to the waiter, which never runs again.
+    rt::stop(0, "Stopped");
+}
+
+TEST(LockAcrossWait, ALockHandedToAThreadThatEndsIsFreeAgain)
+{
+    Answering user("Holding");
+    testing::internal::CaptureStderr();
+    rt::run(handsTheLockOnThenStops);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(user.notice, "Stopped");
+    EXPECT_FALSE(waiterTookTheLock);
+    EXPECT_FALSE(handedLock.held());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <set>
 
@@ -42,7 +43,9 @@ TEST_F(ShellTest, InformationWindowComesFirstAndNoCommandRunsUntilItCloses)
     EXPECT_EQ(shell::VERSION.padded(), "Version 1.1         ");
     QWidget* info = visibleWindow("INFO$WINDOW");
     EXPECT_EQ(info->windowTitle(), "Info");
-    EXPECT_EQ(info->parentWidget(), frame) << "the information window stands over the frame";
+    ASSERT_NE(info->windowHandle(), nullptr);
+    EXPECT_EQ(info->windowHandle()->transientParent(), frame->windowHandle())
+        << "the information window stands over the frame";
 
     for (QAction* action : actionsWithEquates(frame))
         EXPECT_FALSE(isArial10Bold(action->font())) << action->objectName().toStdString();
