@@ -22,7 +22,11 @@ void bringFrameForward()
 
 int runApplication(int argc, char** argv, const char* instanceKey, Procedure main)
 {
-    QApplication application(argc, argv);
+    // The program reads no command line: Qt gets the program's name alone,
+    // so that options such as -reverse or -qwindowtitle change nothing.
+    char* programName[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    int count = programName[0] ? 1 : 0;
+    QApplication application(count, programName);
     QApplication::setApplicationName(instanceKey);
     SingleInstance instance(instanceKey);
     if (!instance.claim())

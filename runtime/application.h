@@ -6,7 +6,8 @@
 
 namespace rt {
 
-// Returns the program's exit code. A second instance brings the first
+// Returns the program's exit code. Of the command line only the program's
+// name is used. A second instance brings the first
 // instance's frame to the front and returns 0 without showing anything.
 int runApplication(int argc, char** argv, const char* instanceKey, Procedure main);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -38,8 +39,8 @@ QFont fontFrom(const FontSpec& wanted, const QFont& base)
 
 namespace {
 
-// Turns what the user does to the window's frame into events: closing it
-// and activating it.
+// Turns what the user does to the window's frame into events: closing it,
+// activating it, and the keys the window answers itself.
 class WindowEvents : public QObject {
 public:
     WindowEvents(WindowImpl& window, QObject* parent) : QObject(parent), window_(window) {}
@@ -55,6 +56,8 @@ protected:
             window_.enqueue(Event::CloseWindow, 0, true);
             return true;
         }
+        if (event->type() == QEvent::KeyPress)
+            return handleWindowKey(window_, *static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::WindowActivate && !window_.definition.mdiChild)
             window_.enqueue(Event::GainFocus, 0, false);
         return false;

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 
 namespace rt {
 
@@ -108,6 +109,9 @@ void buildWindow(WindowImpl& window);
 void buildControls(WindowImpl& window);
 // Closing a window by its frame and activating it become events.
 void installWindowEvents(WindowImpl& window, QWidget* watched);
+// Enter and Escape where the focused control leaves them to the window;
+// whether the key was taken.
+bool handleWindowKey(WindowImpl& window, QKeyEvent& key);
 QFont fontFrom(const FontSpec& wanted, const QFont& base);
 
 void performStandardAction(StandardAction action, WindowImpl& window);

@@ -1,0 +1,49 @@
+// Runs a program whose main procedure opens a frame and says what the
+// frame became: its title, its layout direction and the arguments the
+// application object saw. The instance key comes from FRAME_PROBE_KEY,
+// so that every command-line argument is the test's own.
+
+#include "runtime/application.h"
+#include "runtime/window.h"
+#include "runtime/window_impl.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+rt::WindowDefinition frameDefinition()
+{
+    rt::WindowDefinition frame;
+    frame.label = "PROBE$FRAME";
+    frame.kind = rt::WindowKind::ApplicationFrame;
+    frame.title = "Application";
+    frame.at = {0, 0, 300, 200};
+    return frame;
+}
+const rt::WindowDefinition FRAME = frameDefinition();
+
+rt::Task<> describeFrame()
+{
+    rt::Window frame(FRAME);
+    frame.open();
+    QWidget* top = frame.impl().top;
+    std::printf("title=%s\n", top->windowTitle().toStdString().c_str());
+    std::printf("direction=%s\n", top->layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");
+    std::printf("arguments=%lld\n", static_cast<long long>(QApplication::arguments().size()));
+    std::fflush(stdout);
+    frame.close();
+    co_return;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* key = std::getenv("FRAME_PROBE_KEY");
+    return rt::runApplication(argc, argv, key ? key : "frame-probe", describeFrame);
+}
