@@ -6,6 +6,7 @@
 #include "runtime/application.h"
 #include "runtime/window.h"
 #include "runtime/window_impl.h"
+#include "tests/support/test_frame.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,16 +17,7 @@
 
 namespace {
 
-rt::WindowDefinition frameDefinition()
-{
-    rt::WindowDefinition frame;
-    frame.label = "PROBE$FRAME";
-    frame.kind = rt::WindowKind::ApplicationFrame;
-    frame.title = "Application";
-    frame.at = {0, 0, 300, 200};
-    return frame;
-}
-const rt::WindowDefinition FRAME = frameDefinition();
+const rt::WindowDefinition FRAME = testing_support::frameDefinition();
 
 rt::Task<> describeFrame()
 {

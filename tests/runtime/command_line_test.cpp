@@ -27,7 +27,7 @@ QString runProbe(const QStringList& arguments)
 TEST(CommandLine, QtOptionsOnTheCommandLineChangeNothing)
 {
     const QString plain = runProbe({});
-    EXPECT_EQ(plain, "title=Application\ndirection=ltr\narguments=1\n");
+    EXPECT_EQ(plain, "title=Frame\ndirection=ltr\narguments=1\n");
     EXPECT_EQ(runProbe({"-reverse", "-qwindowtitle", "Hijacked", "-stylesheet", "/nonexistent.qss", "more"}),
               plain);
 }
