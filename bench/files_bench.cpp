@@ -54,7 +54,9 @@ private:
 // connection with a large cache, so that a million records take seconds.
 fs::path buildFile(long records)
 {
-    const fs::path folder = fs::temp_directory_path() / ("files_bench_" + std::to_string(records));
+    // A folder of this run's own, so that two runs at once do not meet.
+    static const std::string run = std::to_string(std::random_device()());
+    const fs::path folder = fs::temp_directory_path() / ("files_bench_" + std::to_string(records) + "_" + run);
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::current_path(folder);
@@ -84,17 +86,23 @@ fs::path buildFile(long records)
     return folder;
 }
 
+// The files of this run. They are closed and removed at the end of main,
+// not by this object's destructor: the runtime keeps its thread contexts
+// (and with them every error state) in static objects of its own, which
+// may be destroyed before this one at exit.
 struct Files {
     std::map<long, fs::path> folders;
     long open = 0;
 
-    ~Files()
+    void closeAndRemove()
     {
         rt::closeFile(ADR);
+        open = 0;
         std::error_code ignored;
         fs::current_path(fs::temp_directory_path(), ignored);
         for (const auto& [records, folder] : folders)
             fs::remove_all(folder, ignored);
+        folders.clear();
     }
 };
 
@@ -347,4 +355,13 @@ BENCHMARK(integrityCheck)->Arg(MIDDLE)->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    files().closeAndRemove();
+    benchmark::Shutdown();
+    return 0;
+}
