@@ -70,6 +70,29 @@ TEST_F(DeleteWithReread, ADeleteThatFailsShowsSQLitesTextAndCode)
     EXPECT_TRUE(saved.freeAfter);
 }
 
+// Another workstation holds the file under its lock: the transaction
+// cannot start, nothing is deleted, the failure is reported with SQLite's
+// own text and code, and nothing of this one holds the file afterwards.
+TEST_F(DeleteWithReread, ATransactionThatCannotStartDeletesNothingAndIsReported)
+{
+    std::optional<data_testing::LockingWorkstation> other;
+    Save what = deleting("Berger");
+    what.meanwhile = [&] { other.emplace(); };
+    what.whileShown = [&] { other->release(); };
+    const auto saved = save(what);
+
+    EXPECT_EQ(saved.result, std::optional<int>(1));
+    ASSERT_EQ(saved.run.boxes.size(), 1u);
+    EXPECT_EQ(saved.run.boxes[0].text,
+              deleteFailed(std::string(sqlite3_errstr(SQLITE_BUSY)) + " (" + std::to_string(SQLITE_BUSY) + ")"));
+    EXPECT_EQ(saved.run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(saved.stateAfter.code, rt::error::DRIVER_ERROR);
+    EXPECT_EQ(saved.stored, startingAddresses());
+    EXPECT_EQ(saved.bufferAfter, berger()) << "the buffer keeps the address that was to be deleted";
+    EXPECT_EQ(saved.freeWhileShown, std::vector<bool>{true});
+    EXPECT_TRUE(saved.freeAfter);
+}
+
 // The delete succeeds but its commit cannot, while another workstation is
 // still reading: the address stays, and the failure is reported.
 TEST_F(DeleteWithReread, ACommitThatFailsKeepsTheAddressAndIsReported)
