@@ -50,14 +50,14 @@ private:
     std::optional<Color> line_;
 };
 
+} // namespace
+
 int pictureWidth(const std::string& picture)
 {
     static const QRegularExpression text("^[sS](\\d+)$");
     const auto match = text.match(QString::fromStdString(picture));
     return match.hasMatch() ? match.captured(1).toInt() : 20;
 }
-
-} // namespace
 
 void buildControls(WindowImpl& window)
 {
@@ -83,9 +83,8 @@ void buildControls(WindowImpl& window)
             break;
         }
         case ControlKind::Entry: {
-            auto* entry = new QLineEdit(window.client);
-            entry->setMaxLength(pictureWidth(control.text));
-            widget = entry;
+            // The picture's width is kept by the binding, in characters.
+            widget = new QLineEdit(window.client);
             break;
         }
         case ControlKind::Button: {
