@@ -49,6 +49,8 @@ struct ControlDefinition {
     std::optional<Color> fill;      // boxes
     std::optional<Color> frameLine; // boxes
     bool defaultButton = false;
+    bool gauge = false;   // a box whose width shows a share of its defined width
+    bool centred = false; // a text centred in its width
 };
 
 // Actions that the runtime carries out itself for a menu entry; the numbers

@@ -5,6 +5,7 @@
 
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
+#include "reports/labels.h"
 #include "runtime/window.h"
 #include "shell/procedures.h"
 
@@ -50,10 +51,35 @@ rt::Task<> MAIN()
         default:
             break;
         }
-        // Commands act on the accepted event only. Browse by Name, Report by
-        // Name and the label runs are dispatched here as their procedures
-        // join the program; the other entries are the runtime's, carried out
-        // at the end of the iteration.
+        // Commands act on the accepted event only. Browse by Name and Report
+        // by Name are dispatched here as their procedures join the program;
+        // the other entries are the runtime's, carried out at the end of the
+        // iteration. A label run runs here, on the frame's thread: the menu
+        // waits until it returns.
+        if (window.event() != rt::Event::Accepted)
+            continue;
+        switch (window.field()) {
+        case ITEM15:
+            co_await reports::LABELS39();
+            break;
+        case ITEM18:
+            co_await reports::LABEL412();
+            break;
+        case ITEM16:
+            co_await reports::LABELSLAND75();
+            break;
+        case ITEM17:
+            co_await reports::LABEL37B();
+            break;
+        case ITEM19:
+            co_await reports::LABEL38S();
+            break;
+        case ITEM22:
+            co_await reports::LABEL410C();
+            break;
+        default:
+            break;
+        }
     }
 
     if (windowOpened)

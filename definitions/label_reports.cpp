@@ -1,0 +1,79 @@
+#include "definitions/label_reports.h"
+
+namespace defs {
+
+namespace {
+using rt::Alignment;
+using rt::ControlKind;
+using rt::Rect;
+
+struct LabelLayout {
+    const char* label;
+    rt::Orientation orientation;
+    Rect body;
+    int labelWidth;
+    int labelHeight;
+    bool framed;
+    Alignment alignment;
+    int characters; // of each line
+    int lineWidth;
+    int firstLine; // top of line 1
+    int pitch;     // from one line's top to the next
+};
+
+rt::ReportDefinition makeLabels(const LabelLayout& layout)
+{
+    rt::ReportDefinition report;
+    report.label = layout.label;
+    report.units = rt::ReportUnits::Millimetres;
+    report.orientation = layout.orientation;
+    report.body = layout.body;
+    report.font = rt::FontSpec{"Times New Roman", 10, 0, std::nullopt};
+
+    rt::BandDefinition detail;
+    detail.kind = rt::BandKind::Detail;
+    detail.at = {rt::DEFAULT, rt::DEFAULT, layout.labelWidth, layout.labelHeight};
+    if (layout.framed) {
+        rt::ReportControl box;
+        box.equate = "?BOX1";
+        box.kind = ControlKind::Box;
+        box.at = {0, 0, layout.labelWidth, layout.labelHeight};
+        box.frameLine = rt::Color{0, 0, 0};
+        detail.controls.push_back(box);
+    }
+    const char* lines[] = {"?ADR:NAME", "?ADR:ZUSATZ", "?ADR:STRASSE", "?ORT"};
+    int top = layout.firstLine;
+    for (const char* equate : lines) {
+        rt::ReportControl line;
+        line.equate = equate;
+        line.kind = ControlKind::DisplayString;
+        line.at = {4, top, layout.lineWidth, 4};
+        line.picture = layout.characters;
+        line.alignment = layout.alignment;
+        detail.controls.push_back(line);
+        top += layout.pitch;
+    }
+
+    rt::BandDefinition form;
+    form.kind = rt::BandKind::PageForm;
+    form.at = layout.body;
+
+    report.bands = {detail, form};
+    return report;
+}
+
+using rt::Orientation;
+constexpr Rect PORTRAIT_BODY = {0, 0, 200, 285};
+} // namespace
+
+// clang-format off
+//                                                   orientation              body              label    frame  alignment          chars width first pitch
+const rt::ReportDefinition LABELS39_REPORT     = makeLabels({"LABELS39$REPORT",     Orientation::Portrait,  {0, 0, 195, 285}, 65, 31, false, Alignment::Left,   28, 57, 3, 6});
+const rt::ReportDefinition LABEL412_REPORT     = makeLabels({"LABEL412$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    50, 23, false, Alignment::Left,   21, 42, 2, 4});
+const rt::ReportDefinition LABELSLAND75_REPORT = makeLabels({"LABELSLAND75$REPORT", Orientation::Landscape, {0, 0, 285, 200}, 40, 40, false, Alignment::Left,   16, 32, 4, 8});
+const rt::ReportDefinition LABEL37B_REPORT     = makeLabels({"LABEL37B$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 40, true,  Alignment::Left,   29, 58, 4, 8});
+const rt::ReportDefinition LABEL38S_REPORT     = makeLabels({"LABEL38S$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 35, false, Alignment::Left,   29, 58, 3, 7});
+const rt::ReportDefinition LABEL410C_REPORT    = makeLabels({"LABEL410C$REPORT",    Orientation::Portrait,  PORTRAIT_BODY,    50, 28, true,  Alignment::Centre, 21, 42, 2, 5});
+// clang-format on
+
+} // namespace defs

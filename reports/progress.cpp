@@ -1,0 +1,36 @@
+#include "reports/progress.h"
+
+namespace reports {
+
+namespace {
+constexpr rt::Decimal1 ALL = rt::Decimal1::whole(100);
+}
+
+Progress::Progress(rt::Window& window, int thermometer, int percentageText, std::string appended)
+    : window_(window), thermometer_(thermometer), percentageText_(percentageText), appended_(std::move(appended))
+{
+}
+
+void Progress::begin(std::int32_t recordTotal)
+{
+    recordTotal_ = recordTotal;
+    recordsRead_ = 0;
+    percentage_ = rt::Decimal1();
+}
+
+void Progress::recordRead()
+{
+    ++recordsRead_;
+    if (percentage_ >= ALL)
+        return;
+    // Records added after the count, to a file counted empty: all that was
+    // counted is done.
+    percentage_ = recordTotal_ > 0 ? rt::Decimal1::percentage(recordsRead_, recordTotal_) : ALL;
+    if (percentage_ > ALL)
+        percentage_ = ALL;
+    window_.set(thermometer_, rt::Property::Width, static_cast<int>(percentage_.wholePart()));
+    window_.set(percentageText_, rt::Property::Text, rt::format(percentage_, PICTURE) + appended_);
+    window_.display();
+}
+
+} // namespace reports

@@ -1,0 +1,72 @@
+#include "reports/straight_run.h"
+
+#include "data/adr.h"
+#include "data/adr_file.h"
+#include "definitions/label_reports.h"
+#include "definitions/progress_windows.h"
+#include "reports/progress.h"
+#include "runtime/keyed_file.h"
+#include "runtime/message_box.h"
+#include "runtime/report/report.h"
+#include "runtime/window.h"
+#include "runtime/window_pending.h"
+
+namespace reports {
+
+using namespace defs::LABELS_PROGRESSWINDOW_EQUATES;
+using defs::LABELS_REPORT_BANDS::DETAIL;
+using data::ADR;
+
+namespace {
+// Cancel, or the window's close box, stops the run after the label in
+// hand; nothing of it is printed.
+bool cancelAsked(rt::Window& window)
+{
+    return rt::eventWaiting(window, rt::Event::Accepted, PROGRESS_CANCEL) ||
+           rt::eventWaiting(window, rt::Event::CloseWindow);
+}
+} // namespace
+
+rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& reportDefinition,
+                       std::vector<const rt::FixedText*> lines, std::function<void()> compose)
+{
+    rt::Window window(progressWindow);
+    rt::Report report(reportDefinition, std::move(lines));
+    Progress progress(window, PROGRESS_THERMOMETER, PROGRESS_PCTTEXT, "% erledigt");
+    rt::setCursor(rt::Cursor::Busy);
+    co_await data::borrowAdrFile();
+    progress.begin(static_cast<std::int32_t>(rt::recordCount(ADR)));
+
+    window.open();
+    window.set(PROGRESS_THERMOMETER, rt::Property::Width, 0);
+    window.set(PROGRESS_PCTTEXT, rt::Property::Text, std::string("0.0% completed"));
+    window.set(0, rt::Property::Text, std::string("Printing"));
+    window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string());
+    rt::setToStart(ADR.KEY_NAME);
+    report.open();
+
+    bool cancelled = false;
+    for (;;) {
+        rt::readNext(ADR);
+        if (rt::errorCode() != rt::error::NONE)
+            break;
+        progress.recordRead();
+        compose();
+        co_await report.print(DETAIL);
+        if (cancelAsked(window)) {
+            cancelled = true;
+            break;
+        }
+    }
+
+    ADR->clear();
+    if (cancelled)
+        report.cancel();
+    else
+        report.close();
+    co_await data::giveBackAdrFile();
+    rt::setCursor(rt::Cursor::Normal);
+    // The report is released first, then the window disappears.
+}
+
+} // namespace reports

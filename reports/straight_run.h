@@ -1,0 +1,22 @@
+#pragma once
+// The straight run of the label reports: every record of the address file
+// in name order, one band each, with the progress window showing how far
+// it has got. The caller regains control when the labels are printed.
+
+#include "runtime/definitions.h"
+#include "runtime/fixed_text.h"
+#include "runtime/report/report_definition.h"
+#include "runtime/task.h"
+
+#include <functional>
+#include <vector>
+
+namespace reports {
+
+// The definitions live as long as the program. The lines are bound to the
+// report's text controls in order; compose fills them from the record
+// buffer before each label.
+rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& report,
+                       std::vector<const rt::FixedText*> lines, std::function<void()> compose);
+
+} // namespace reports

@@ -1,0 +1,36 @@
+#pragma once
+// A laid-out page as data: every item a text or a box with its rectangle
+// from the paper's edge, the text already cut to its picture.
+
+#include "runtime/report/length.h"
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct PageItem {
+    enum class Kind { Text, Box };
+    Kind kind = Kind::Text;
+    LengthRect at;
+    std::string text; // UTF-8, without trailing blanks; empty lines are left out
+    Alignment alignment = Alignment::Left;
+    std::optional<Color> fill;
+    std::optional<Color> frameLine;
+};
+
+struct Page {
+    int number = 0; // from 1
+    Orientation orientation = Orientation::Portrait;
+    const FontSpec* font = nullptr;
+    std::vector<PageItem> items;
+};
+
+// Where finished pages go, one at a time; a page is gone once it returns.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void page(const Page& page) = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,159 @@
+#include "runtime/report/page_layout.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+// A text line without a height of its own takes one line of the font.
+Length lineOf(const FontSpec& font)
+{
+    return Length::points((font.size > 0 ? font.size : 10) * 6) / 5;
+}
+} // namespace
+
+std::string pictureCut(const FixedText& value, int characters)
+{
+    std::string text = value.clip();
+    // Count characters by their lead bytes; the text is valid UTF-8.
+    size_t end = 0;
+    int count = 0;
+    while (end < text.size()) {
+        if (count == characters)
+            break;
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        ++count;
+    }
+    text.resize(end);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+PageLayout::PageLayout(const ReportDefinition& definition, std::vector<const FixedText*> variables, PageSink& sink)
+    : definition_(definition), variables_(std::move(variables)), sink_(sink)
+{
+    body_ = {length(definition.body.x), length(definition.body.y), length(definition.body.width),
+             length(definition.body.height)};
+    size_t nextVariable = 0;
+    for (const BandDefinition& band : definition.bands) {
+        BandPlace place;
+        place.definition = &band;
+        place.firstVariable = nextVariable;
+        Length bottom;
+        for (const ReportControl& control : band.controls) {
+            if (control.kind != ControlKind::Box)
+                ++nextVariable;
+            const Length height = control.at.height == DEFAULT ? lineOf(definition.font) : length(control.at.height);
+            bottom = std::max(bottom, length(std::max(control.at.y, 0)) + height);
+        }
+        place.width = band.at.width == DEFAULT ? body_.width : length(band.at.width);
+        place.height = band.at.height == DEFAULT ? bottom : length(band.at.height);
+        bands_.push_back(place);
+    }
+    if (nextVariable > variables_.size())
+        throw std::logic_error(definition.label + ": fewer variables than text controls");
+    page_.orientation = definition.orientation;
+    page_.font = &definition.font;
+}
+
+const PageLayout::BandPlace& PageLayout::bandAt(int band) const
+{
+    if (band < 1 || band > static_cast<int>(bands_.size()))
+        throw std::logic_error(definition_.label + ": no band " + std::to_string(band));
+    return bands_[static_cast<size_t>(band - 1)];
+}
+
+int PageLayout::across(int band) const
+{
+    const BandPlace& placed = bandAt(band);
+    return placed.width.raw() > 0 ? std::max<int>(1, static_cast<int>(body_.width / placed.width)) : 1;
+}
+
+int PageLayout::down(int band) const
+{
+    const BandPlace& placed = bandAt(band);
+    return placed.height.raw() > 0 ? std::max<int>(1, static_cast<int>(body_.height / placed.height)) : 1;
+}
+
+void PageLayout::print(int band)
+{
+    const BandPlace& placed = bandAt(band);
+    if (placed.definition->kind != BandKind::Detail) {
+        if (!pageOpen_)
+            beginPage();
+        place(placed, length(placed.definition->at.x), length(placed.definition->at.y));
+        return;
+    }
+    const int columns = across(band);
+    const int rows = down(band);
+    if (pageOpen_ && slot_ >= columns * rows)
+        endPage();
+    if (!pageOpen_)
+        beginPage();
+    const int column = slot_ % columns;
+    const int row = slot_ / columns;
+    ++slot_;
+    place(placed, body_.x + placed.width * column, body_.y + placed.height * row);
+}
+
+void PageLayout::finish()
+{
+    if (pageOpen_)
+        endPage();
+}
+
+void PageLayout::beginPage()
+{
+    pageOpen_ = true;
+    slot_ = 0;
+    page_.number = pagesDone_ + 1;
+    page_.items.clear(); // keeps its room for the next page
+    placeFixedBands(BandKind::PageForm);
+    placeFixedBands(BandKind::PageHeader);
+}
+
+void PageLayout::endPage()
+{
+    placeFixedBands(BandKind::PageFooter);
+    pageOpen_ = false;
+    ++pagesDone_;
+    sink_.page(page_);
+}
+
+void PageLayout::placeFixedBands(BandKind kind)
+{
+    for (const BandPlace& band : bands_)
+        if (band.definition->kind == kind)
+            place(band, length(band.definition->at.x), length(band.definition->at.y));
+}
+
+void PageLayout::place(const BandPlace& band, Length x, Length y)
+{
+    size_t variable = band.firstVariable;
+    for (const ReportControl& control : band.definition->controls) {
+        PageItem item;
+        item.at.x = x + length(std::max(control.at.x, 0));
+        item.at.y = y + length(std::max(control.at.y, 0));
+        item.at.width = control.at.width == DEFAULT ? band.width : length(control.at.width);
+        item.at.height = control.at.height == DEFAULT ? lineOf(definition_.font) : length(control.at.height);
+        item.alignment = control.alignment;
+        if (control.kind == ControlKind::Box) {
+            item.kind = PageItem::Kind::Box;
+            item.fill = control.fill;
+            item.frameLine = control.frameLine;
+        } else {
+            item.kind = PageItem::Kind::Text;
+            const FixedText& value = *variables_[variable++];
+            item.text = pictureCut(value, control.picture > 0 ? control.picture : value.width());
+            if (item.text.empty())
+                continue;
+        }
+        page_.items.push_back(std::move(item));
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,54 @@
+#pragma once
+// Lays bands out on pages: detail bands fill the body in a grid, row by
+// row from the top left, and a full page goes to the sink before the next
+// begins. Only the page being filled is held.
+
+#include "runtime/fixed_text.h"
+#include "runtime/report/page.h"
+
+#include <vector>
+
+namespace rt {
+
+class PageLayout {
+public:
+    // The text controls of all bands take the variables in control order.
+    PageLayout(const ReportDefinition& definition, std::vector<const FixedText*> variables, PageSink& sink);
+
+    void print(int band); // numbered from 1, with the variables' current values
+    void finish();        // the last page goes to the sink, if anything is on it
+    int pagesDone() const { return pagesDone_; }
+
+    // Labels across and down of a detail band.
+    int across(int band) const;
+    int down(int band) const;
+
+private:
+    struct BandPlace {
+        const BandDefinition* definition = nullptr;
+        size_t firstVariable = 0;
+        Length width;
+        Length height;
+    };
+    Length length(int units) const { return Length::in(definition_.units, units); }
+    void beginPage();
+    void endPage();
+    void place(const BandPlace& band, Length x, Length y);
+    void placeFixedBands(BandKind kind);
+    const BandPlace& bandAt(int band) const;
+
+    const ReportDefinition& definition_;
+    std::vector<const FixedText*> variables_;
+    PageSink& sink_;
+    std::vector<BandPlace> bands_;
+    LengthRect body_;
+    Page page_;
+    bool pageOpen_ = false;
+    int slot_ = 0; // the next free place of the grid
+    int pagesDone_ = 0;
+};
+
+// At most this many characters of the value, without trailing blanks.
+std::string pictureCut(const FixedText& value, int characters);
+
+} // namespace rt

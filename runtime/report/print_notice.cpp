@@ -1,0 +1,54 @@
+#include "runtime/report/print_notice.h"
+
+#include "runtime/window_impl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <iostream>
+
+namespace rt {
+
+void showPrintNotice(const QString& text, const QString& file)
+{
+    WindowImpl* frame = applicationFrame();
+    QLabel* section = frame && frame->frame ? frame->frame->statusBar()->findChild<QLabel*>(PRINT_NOTICE_SECTION)
+                                            : nullptr;
+    if (!section) {
+        std::cerr << text.toStdString() << (file.isEmpty() ? "" : ": " + file.toStdString()) << std::endl;
+        return;
+    }
+    if (file.isEmpty()) {
+        section->setTextFormat(Qt::PlainText);
+        section->setText(text);
+        section->setToolTip(text);
+        return;
+    }
+    // The file's name opens the folder it is in; the whole path is the tip.
+    const QFileInfo info(file);
+    const QString name = section->fontMetrics().elidedText(info.fileName(), Qt::ElideMiddle, section->width() - 4);
+    section->setTextFormat(Qt::RichText);
+    section->setOpenExternalLinks(true);
+    section->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                         .arg(QUrl::fromLocalFile(info.absolutePath()).toString(), name.toHtmlEscaped()));
+    section->setToolTip(text + QStringLiteral(": ") + QDir::toNativeSeparators(info.absoluteFilePath()));
+}
+
+void showPrintProblem(const QString& text)
+{
+    WindowImpl* frame = applicationFrame();
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Printing"), text, QMessageBox::Ok,
+                                frame ? frame->top.data() : nullptr);
+    box->setObjectName(QStringLiteral("PrintProblem"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+} // namespace rt

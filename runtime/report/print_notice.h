@@ -1,0 +1,19 @@
+#pragma once
+// Telling the user where a print job went, without waiting for an answer:
+// a section of the frame's status bar that nothing else writes, and for a
+// job that did not go where it should, a message box the run does not
+// wait on.
+
+#include <QString>
+
+namespace rt {
+
+// The status-bar section that shows where print jobs went.
+inline constexpr const char* PRINT_NOTICE_SECTION = "StatusSection3";
+
+// A short text; with a file, the file's name links to it and the full
+// path shows as the section's tool tip.
+void showPrintNotice(const QString& text, const QString& file = {});
+void showPrintProblem(const QString& text);
+
+} // namespace rt

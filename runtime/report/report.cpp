@@ -1,0 +1,133 @@
+// Report instances: the layout fills pages one at a time, each full page is
+// painted onto the job's document at once and dropped.
+
+#include "runtime/report/report.h"
+
+#include "runtime/report/page_layout.h"
+#include "runtime/report/page_painter.h"
+#include "runtime/report/print_output.h"
+#include "runtime/report/print_notice.h"
+#include "runtime/scheduler.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+
+namespace rt {
+
+namespace {
+std::function<void(const Page&)>& pageObserver()
+{
+    static std::function<void(const Page&)> observer;
+    return observer;
+}
+
+// How long a run prints before the rest of the program gets a turn.
+constexpr auto BREATH = std::chrono::milliseconds(25);
+
+QString documentNameOf(const std::string& label)
+{
+    // "LABELS39$REPORT" prints as "LABELS39".
+    return QString::fromStdString(label.substr(0, label.find('$')));
+}
+} // namespace
+
+void observePages(std::function<void(const Page&)> observer)
+{
+    pageObserver() = std::move(observer);
+}
+
+class ReportImpl : public PageSink {
+public:
+    ReportImpl(const ReportDefinition& definition, std::vector<const FixedText*> variables)
+        : definition_(definition), layout_(definition, std::move(variables), *this)
+    {
+    }
+
+    void page(const Page& page) override
+    {
+        if (pageObserver())
+            pageObserver()(page);
+        QPainter* painter = output_->nextPage();
+        if (!painter)
+            return;
+        if (!painter_)
+            painter_ = std::make_unique<PagePainter>(*painter, definition_.font);
+        painter_->paint(page);
+    }
+
+    const ReportDefinition& definition_;
+    PageLayout layout_;
+    std::unique_ptr<PrintOutput> output_;
+    std::unique_ptr<PagePainter> painter_;
+    bool closed_ = false;
+    std::chrono::steady_clock::time_point lastBreath_ = std::chrono::steady_clock::now();
+};
+
+Report::Report(const ReportDefinition& definition, std::vector<const FixedText*> variables)
+    : impl_(std::make_unique<ReportImpl>(definition, std::move(variables)))
+{
+}
+
+Report::~Report() = default; // an open job is dropped with its output
+
+void Report::open()
+{
+    if (impl_->output_ || impl_->closed_)
+        return;
+    impl_->output_ = std::make_unique<PrintOutput>(documentNameOf(impl_->definition_.label),
+                                                   impl_->definition_.orientation);
+    impl_->lastBreath_ = std::chrono::steady_clock::now();
+}
+
+bool Report::isOpen() const
+{
+    return impl_->output_ && !impl_->closed_;
+}
+
+Report::PrintAwaiter Report::print(int band)
+{
+    if (!isOpen())
+        return PrintAwaiter(false);
+    impl_->layout_.print(band);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - impl_->lastBreath_ < BREATH)
+        return PrintAwaiter(false);
+    impl_->lastBreath_ = now;
+    return PrintAwaiter(true);
+}
+
+void Report::PrintAwaiter::await_suspend(std::coroutine_handle<> waiting)
+{
+    // A timer lets the event loop take input and paint before the thread
+    // goes on; the scheduler then resumes it as the thread it is.
+    const int thread = scheduler::currentThread();
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [thread, waiting] { scheduler::resumeLater(thread, waiting); });
+}
+
+void Report::close()
+{
+    if (!isOpen())
+        return;
+    impl_->closed_ = true;
+    impl_->layout_.finish();
+    impl_->output_->finish();
+}
+
+void Report::cancel()
+{
+    if (!isOpen())
+        return;
+    impl_->closed_ = true;
+    impl_->output_->drop();
+    showPrintNotice(QStringLiteral("%1 cancelled: nothing printed").arg(documentNameOf(impl_->definition_.label)));
+}
+
+int Report::pagesPrinted() const
+{
+    return impl_->layout_.pagesDone();
+}
+
+} // namespace rt

@@ -1,0 +1,64 @@
+#pragma once
+// A report instance built from its definition, printed band by band.
+//
+//   rt::Report report(defs::LABELS39_REPORT, {&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT});
+//   report.open();                      // the print job begins
+//   co_await report.print(DETAIL);      // one band with the variables' values now
+//   report.close();                     // the job ends and goes to the printer
+//
+// The job goes to the printer chosen in Print Setup, else the system's
+// default printer; with no printer at all to a PDF file of its own, and the
+// frame's status bar tells where. A report never opened prints nothing;
+// one released while still open is dropped, and so is a cancelled one.
+//
+// print() lets the rest of the program run now and then: every few tens of
+// milliseconds the procedure thread waits for one turn of the event loop,
+// so windows keep painting and answering during a long run.
+
+#include "runtime/fixed_text.h"
+#include "runtime/report/page.h"
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+class ReportImpl;
+
+class Report {
+public:
+    // The text controls of the definition take the variables, in control order.
+    Report(const ReportDefinition& definition, std::vector<const FixedText*> variables);
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    void open();
+    void close();
+    void cancel(); // ends the job without printing anything of it
+    bool isOpen() const;
+
+    class PrintAwaiter {
+    public:
+        explicit PrintAwaiter(bool breathe) : breathe_(breathe) {}
+        bool await_ready() const { return !breathe_; }
+        void await_suspend(std::coroutine_handle<> waiting);
+        void await_resume() const {}
+
+    private:
+        bool breathe_;
+    };
+    [[nodiscard]] PrintAwaiter print(int band);
+
+    int pagesPrinted() const; // pages finished so far
+
+private:
+    std::unique_ptr<ReportImpl> impl_;
+};
+
+// For tests: sees every page as it is laid out, before it is painted.
+void observePages(std::function<void(const Page&)> observer);
+
+} // namespace rt

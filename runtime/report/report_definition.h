@@ -1,0 +1,55 @@
+#pragma once
+// The shape of report definitions: plain data that the report service lays
+// pages out from. Measures are in the report's units, positions of a band's
+// controls from the band's top left corner.
+
+#include "runtime/definitions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+enum class ReportUnits {
+    Millimetres,
+    ThousandthsOfInch,
+};
+
+enum class Orientation { Portrait, Landscape };
+
+enum class Alignment { Left, Centre, Right };
+
+enum class BandKind {
+    PageHeader, // at the top of every page, at its own position
+    Detail,     // one per print; bands smaller than the body fill it in a grid
+    PageFooter, // at the foot of every page, at its own position
+    PageForm,   // behind every page, at its own position
+};
+
+struct ReportControl {
+    std::string equate;                       // as "?ADR:NAME"; empty for an unnamed control
+    ControlKind kind = ControlKind::DisplayString; // a bound text line, or a Box
+    Rect at;                                  // within the band; DEFAULT height: one line of the font
+    int picture = 0;                          // characters a text line shows of its variable
+    Alignment alignment = Alignment::Left;
+    std::optional<Color> fill;      // boxes
+    std::optional<Color> frameLine; // boxes
+};
+
+struct BandDefinition {
+    BandKind kind = BandKind::Detail;
+    Rect at; // a detail band's width and height; other bands' place on the page
+    std::vector<ReportControl> controls;
+};
+
+struct ReportDefinition {
+    std::string label; // the structure label, as "LABELS39$REPORT"
+    ReportUnits units = ReportUnits::Millimetres;
+    Orientation orientation = Orientation::Portrait;
+    Rect body; // where detail bands go, from the paper's edge
+    FontSpec font;
+    std::vector<BandDefinition> bands; // numbered from 1 in this order
+};
+
+} // namespace rt

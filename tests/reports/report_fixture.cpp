@@ -1,0 +1,68 @@
+#include "tests/reports/report_fixture.h"
+
+#include "runtime/report/report.h"
+#include "runtime/scheduler.h"
+#include "tests/support/gui.h"
+
+#include <QByteArray>
+
+
+namespace report_testing {
+
+void ReportTest::SetUp()
+{
+    AddressFolder::SetUp();
+    std::filesystem::create_directories(folder() / "home");
+    qputenv("HOME", QByteArray::fromStdString((folder() / "home").string()));
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    // No print system answers here unless a test starts one of its own.
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        qputenv("CUPS_SERVER", QByteArray::fromStdString((folder() / "no-cups.sock").string()));
+    rt::observePages([this](const rt::Page& page) { pages.push_back(page); });
+}
+
+void ReportTest::TearDown()
+{
+    rt::observePages(nullptr);
+    rt::scheduler::endProgram();
+    AddressFolder::TearDown();
+}
+
+void ReportTest::run(rt::Procedure procedure, int milliseconds)
+{
+    rt::scheduler::beginProgram(procedure);
+    ASSERT_TRUE(testing_support::waitUntil([] { return rt::scheduler::programEnded(); }, milliseconds));
+}
+
+std::vector<std::filesystem::path> ReportTest::pdfFiles() const
+{
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(documents()))
+        for (const auto& entry : std::filesystem::directory_iterator(documents()))
+            if (entry.path().extension() == ".pdf")
+                files.push_back(entry.path());
+    return files;
+}
+
+std::vector<data::AdrRecord> numberedRecords(int count)
+{
+    std::vector<data::AdrRecord> records;
+    for (int number = 1; number <= count; ++number) {
+        const std::string n = std::to_string(1000 + number).substr(1);
+        records.push_back(data_testing::address("Name" + n, "Zusatz" + n, "Strasse" + n, "1" + n.substr(0, 4),
+                                                "Ort" + n));
+    }
+    return records;
+}
+
+std::vector<const rt::PageItem*> texts(const rt::Page& page)
+{
+    std::vector<const rt::PageItem*> found;
+    for (const rt::PageItem& item : page.items)
+        if (item.kind == rt::PageItem::Kind::Text)
+            found.push_back(&item);
+    return found;
+}
+
+} // namespace report_testing

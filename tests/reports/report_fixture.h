@@ -1,0 +1,39 @@
+#pragma once
+// Label runs on a real address file in a folder of the test's own, which is
+// also the home folder: with no printer, the PDF files land in its
+// documents folder. Pages are seen as the layout makes them.
+
+#include "data/adr.h"
+#include "runtime/report/page.h"
+#include "runtime/threads.h"
+#include "tests/data/address_folder.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace report_testing {
+
+class ReportTest : public data_testing::AddressFolder {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a procedure as the program's only thread, to its end.
+    void run(rt::Procedure procedure, int milliseconds = 60000);
+
+    std::filesystem::path documents() const { return folder() / "home" / "Documents"; }
+    std::vector<std::filesystem::path> pdfFiles() const;
+
+    // Every page the runs laid out, in order.
+    std::vector<rt::Page> pages;
+};
+
+// Records whose fields are single words that name the record's place in
+// name order, from 1: "Name001", "Zusatz001", "Strasse001", "1001", "Ort001".
+std::vector<data::AdrRecord> numberedRecords(int count);
+
+// The text items of a page, in the order painted.
+std::vector<const rt::PageItem*> texts(const rt::Page& page);
+
+} // namespace report_testing
