@@ -9,6 +9,29 @@ using rt::ControlKind;
 
 enum class Order { Labels, List };
 
+// A line of text across the window, 20 characters.
+ControlDefinition centredText(std::string equate, int y)
+{
+    ControlDefinition text;
+    text.equate = std::move(equate);
+    text.kind = ControlKind::DisplayString;
+    text.at = {0, y, 141, 10};
+    text.text = "s20";
+    text.centred = true;
+    return text;
+}
+
+ControlDefinition box(std::string equate, rt::Rect at, std::optional<Color> line, Color fill)
+{
+    ControlDefinition made;
+    made.equate = std::move(equate);
+    made.kind = ControlKind::Box;
+    made.at = at;
+    made.frameLine = line;
+    made.fill = fill;
+    return made;
+}
+
 rt::WindowDefinition makeProgress(std::string label, std::string title, std::string cancel, Order order)
 {
     rt::WindowDefinition window;
@@ -19,38 +42,15 @@ rt::WindowDefinition makeProgress(std::string label, std::string title, std::str
     window.font = rt::FontSpec{"Arial", 8, 700, std::nullopt};
     window.timer = 1;
 
-    ControlDefinition user;
-    user.equate = "?PROGRESS:USERSTRING";
-    user.kind = ControlKind::DisplayString;
-    user.at = {0, 3, 141, 10};
-    user.text = "s20";
-    user.centred = true;
+    const ControlDefinition user = centredText("?PROGRESS:USERSTRING", 3);
 
-    ControlDefinition frame;
-    frame.kind = ControlKind::Box;
-    frame.at = {15, 15, 111, 12};
-    frame.frameLine = Color{0, 0, 0};
-    frame.fill = Color{255, 255, 255};
-
-    ControlDefinition trough;
-    trough.kind = ControlKind::Box;
-    trough.at = {21, 18, 100, 6};
-    trough.frameLine = Color{0, 0, 0};
-    trough.fill = Color{192, 192, 192};
-
-    ControlDefinition bar;
-    bar.equate = "?PROGRESS:THERMOMETER";
-    bar.kind = ControlKind::Box;
-    bar.at = {21, 18, 100, 6};
-    bar.fill = Color{255, 0, 0};
+    const ControlDefinition frame = box({}, {15, 15, 111, 12}, Color{0, 0, 0}, Color{255, 255, 255});
+    const ControlDefinition trough = box({}, {21, 18, 100, 6}, Color{0, 0, 0}, Color{192, 192, 192});
+    // Its width is set as the run goes on.
+    ControlDefinition bar = box("?PROGRESS:THERMOMETER", {21, 18, 100, 6}, std::nullopt, Color{255, 0, 0});
     bar.gauge = true;
 
-    ControlDefinition percentage;
-    percentage.equate = "?PROGRESS:PCTTEXT";
-    percentage.kind = ControlKind::DisplayString;
-    percentage.at = {0, 30, 141, 10};
-    percentage.text = "s20";
-    percentage.centred = true;
+    const ControlDefinition percentage = centredText("?PROGRESS:PCTTEXT", 30);
 
     ControlDefinition button;
     button.equate = "?PROGRESS:CANCEL";

@@ -1,6 +1,7 @@
 // Builds a window's controls from their definitions and carries control
 // properties over to the widgets.
 
+#include "runtime/gauge.h"
 #include "runtime/window_impl.h"
 
 #include <QAction>
@@ -50,14 +51,14 @@ private:
     std::optional<Color> line_;
 };
 
-} // namespace
-
 int pictureWidth(const std::string& picture)
 {
     static const QRegularExpression text("^[sS](\\d+)$");
     const auto match = text.match(QString::fromStdString(picture));
     return match.hasMatch() ? match.captured(1).toInt() : 20;
 }
+
+} // namespace
 
 void buildControls(WindowImpl& window)
 {
@@ -79,12 +80,15 @@ void buildControls(WindowImpl& window)
             label->setTextFormat(Qt::PlainText);
             if (control.kind == ControlKind::FixedText)
                 label->setText(QString(text).replace("&", "&&"));
+            if (control.centred)
+                label->setAlignment(Qt::AlignCenter);
             widget = label;
             break;
         }
         case ControlKind::Entry: {
-            // The picture's width is kept by the binding, in characters.
-            widget = new QLineEdit(window.client);
+            auto* entry = new QLineEdit(window.client);
+            entry->setMaxLength(pictureWidth(control.text));
+            widget = entry;
             break;
         }
         case ControlKind::Button: {
@@ -122,6 +126,8 @@ void buildControls(WindowImpl& window)
         }
         widget->setGeometry(window.units.across(control.at.x == DEFAULT ? 0 : control.at.x),
                             window.units.down(control.at.y == DEFAULT ? 0 : control.at.y), width, height);
+        if (control.gauge)
+            makeGauge(*widget);
         window.controls[equate] = {&control, widget};
     }
     // A prompt's mnemonic leads to the control that follows it.

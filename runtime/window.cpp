@@ -32,7 +32,7 @@ void activate(WindowImpl& window)
 }
 } // namespace
 
-Window::Window(const WindowDefinition& definition, std::vector<Binding> bindings)
+Window::Window(const WindowDefinition& definition)
     : impl_(std::make_unique<WindowImpl>(definition, scheduler::currentThread()))
 {
     if (definition.kind == WindowKind::ApplicationFrame) {
@@ -43,7 +43,6 @@ Window::Window(const WindowDefinition& definition, std::vector<Binding> bindings
         buildWindow(*impl_);
     }
     buildControls(*impl_);
-    bindControls(*impl_, bindings);
 }
 
 Window::~Window()
@@ -59,7 +58,6 @@ void Window::open()
     w.opened = true;
     if (isModalKind(w))
         w.blockedByMe = blockThreadWindows(w.thread, &w);
-    showBoundValues(w);
     if (w.definition.mdiChild) {
         if (w.subWindow) {
             w.subWindow->show();
@@ -121,7 +119,6 @@ void Window::display()
 {
     WindowImpl& w = *impl_;
     ++w.redisplays;
-    showBoundValues(w);
     if (w.top) {
         w.top->setProperty("rtRedisplays", w.redisplays);
         // What changed is painted now, not at the next turn of the event
@@ -146,12 +143,6 @@ void Window::select(int equate)
     }
     if (target->focusPolicy() != Qt::NoFocus)
         target->setFocus(Qt::OtherFocusReason);
-}
-
-void Window::acceptAll()
-{
-    acceptEntries(*impl_);
-    impl_->enqueue(Event::Completed, 0, false);
 }
 
 void Window::set(int equate, Property property, PropertyValue value)

@@ -56,7 +56,7 @@ void unblockWindows(const std::vector<WindowImpl*>& windows)
             window->unblock();
 }
 
-QWidget* standOver(QWidget* window, int thread)
+void standOver(QWidget* window, int thread)
 {
     QWidget* over = nullptr;
     for (WindowImpl* open : openWindows())
@@ -66,13 +66,12 @@ QWidget* standOver(QWidget* window, int thread)
         if (WindowImpl* frame = applicationFrame())
             over = frame->top;
     if (!over || !over->windowHandle())
-        return over;
+        return;
     // A transient parent keeps the window above the other one and centres a
     // dialog on it, without owning it.
     window->winId();
     if (QWindow* handle = window->windowHandle())
         handle->setTransientParent(over->windowHandle());
-    return over;
 }
 
 WindowImpl::WindowImpl(const WindowDefinition& definition_, int thread_)

@@ -2,46 +2,18 @@
 // the first page and the first of the second page go, line by line, with
 // each line cut to its picture, and the frames of the boxed layouts.
 
-#include "reports/labels.h"
+#include "tests/reports/layouts.h"
 #include "tests/reports/report_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using report_testing::Layout;
+using report_testing::LAYOUTS;
 using report_testing::ReportTest;
 using rt::Alignment;
 
-struct Layout {
-    const char* name;
-    rt::Procedure procedure;
-    bool landscape;
-    int across;
-    int down;
-    int width; // of a label
-    int height;
-    bool framed;
-    Alignment alignment;
-    int characters;
-    int lineWidth;
-    int tops[4];
-};
-
-void PrintTo(const Layout& layout, std::ostream* out)
-{
-    *out << layout.name;
-}
-
-// clang-format off
-const Layout LAYOUTS[] = {
-    {"LABELS39",     reports::LABELS39,     false, 3,  9, 65, 31, false, Alignment::Left,   28, 57, {3, 9, 15, 21}},
-    {"LABEL412",     reports::LABEL412,     false, 4, 12, 50, 23, false, Alignment::Left,   21, 42, {2, 6, 10, 14}},
-    {"LABELSLAND75", reports::LABELSLAND75, true,  7,  5, 40, 40, false, Alignment::Left,   16, 32, {4, 12, 20, 28}},
-    {"LABEL37B",     reports::LABEL37B,     false, 3,  7, 66, 40, true,  Alignment::Left,   29, 58, {4, 12, 20, 28}},
-    {"LABEL38S",     reports::LABEL38S,     false, 3,  8, 66, 35, false, Alignment::Left,   29, 58, {3, 10, 17, 24}},
-    {"LABEL410C",    reports::LABEL410C,    false, 4, 10, 50, 28, true,  Alignment::Centre, 21, 42, {2, 7, 12, 17}},
-};
-// clang-format on
 
 // Every field as long as it may be, so that every picture cuts.
 data::AdrRecord fullRecord(int number)

@@ -2,7 +2,7 @@
 // paper, font, and every text line of a full first page where the layout
 // puts it.
 
-#include "reports/labels.h"
+#include "tests/reports/layouts.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/report_fixture.h"
 
@@ -13,35 +13,9 @@
 namespace {
 
 using report_testing::PdfWord;
+using report_testing::Layout;
+using report_testing::LAYOUTS;
 using report_testing::ReportTest;
-
-struct Layout {
-    const char* name;
-    rt::Procedure procedure;
-    bool landscape;
-    int across;
-    int down;
-    int width; // of a label, millimetres
-    int height;
-    bool centred;
-    int tops[4];
-};
-
-void PrintTo(const Layout& layout, std::ostream* out)
-{
-    *out << layout.name;
-}
-
-// clang-format off
-const Layout LAYOUTS[] = {
-    {"LABELS39",     reports::LABELS39,     false, 3,  9, 65, 31, false, {3, 9, 15, 21}},
-    {"LABEL412",     reports::LABEL412,     false, 4, 12, 50, 23, false, {2, 6, 10, 14}},
-    {"LABELSLAND75", reports::LABELSLAND75, true,  7,  5, 40, 40, false, {4, 12, 20, 28}},
-    {"LABEL37B",     reports::LABEL37B,     false, 3,  7, 66, 40, false, {4, 12, 20, 28}},
-    {"LABEL38S",     reports::LABEL38S,     false, 3,  8, 66, 35, false, {3, 10, 17, 24}},
-    {"LABEL410C",    reports::LABEL410C,    false, 4, 10, 50, 28, true,  {2, 7, 12, 17}},
-};
-// clang-format on
 
 constexpr double TOLERANCE = 0.2; // millimetres
 
@@ -100,7 +74,7 @@ TEST_P(PdfOfEveryLayout, PagesPaperFontAndEveryLineOfTheFirstPage)
             if (!first || !last)
                 continue;
             EXPECT_NEAR(first->yMin, labelY + layout.tops[line], TOLERANCE);
-            if (layout.centred)
+            if (layout.alignment == rt::Alignment::Centre)
                 EXPECT_NEAR((first->xMin + last->xMax) / 2, labelX + layout.width / 2.0, TOLERANCE);
             else
                 EXPECT_NEAR(first->xMin, labelX + 4, TOLERANCE);
