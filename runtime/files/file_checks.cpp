@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace rt::files {
 
 namespace {
@@ -79,6 +84,38 @@ int invalid(int code)
     return code;
 }
 
+// Whether this program may make files in the folder of a file: SQLite
+// needs to, for the journal of every write.
+bool folderWritable(const std::string& path)
+{
+#ifdef _WIN32
+    // Access lists decide it there; the first write reports what they refuse.
+    (void)path;
+    return true;
+#else
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+#endif
+}
+
+// SQLite opens a file that it may not write for reading only, without a
+// word, and a folder that it may not write fails only the first write. An
+// open for writing fails at once instead.
+int refuseUnwritable(sqlite3* db, const std::string& path)
+{
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        setDriverError(SQLITE_READONLY, "the file cannot be written");
+        return error::DRIVER_ERROR;
+    }
+    if (!folderWritable(path)) {
+        setDriverError(SQLITE_READONLY_DIRECTORY, "the file cannot be written: its folder is read-only");
+        return error::DRIVER_ERROR;
+    }
+    return 0;
+}
+
 } // namespace
 
 int connect(const FileDeclaration& file, bool readOnly, Db& db)
@@ -104,6 +141,12 @@ int connect(const FileDeclaration& file, bool readOnly, Db& db)
             setDriverError(rc, sqlite3_errstr(rc));
         db.close();
         return error::DRIVER_ERROR;
+    }
+    if (!readOnly) {
+        if (const int code = refuseUnwritable(handle, path); code != 0) {
+            db.close();
+            return code;
+        }
     }
     sqlite3_extended_result_codes(handle, 1);
     if (registerKeyCollation(handle) != SQLITE_OK || sqlite3_busy_timeout(handle, busyTimeout()) != SQLITE_OK) {

@@ -9,9 +9,10 @@
 namespace rt::files {
 
 // Opens a connection to the existing file of a declaration (never creates
-// one, and reads nothing of it through SQLite yet): 2 when it is missing, 47 when its header is not ours, 90 when
-// SQLite cannot open it. The connection has the key collation and the
-// busy timeout.
+// one, and reads nothing of it through SQLite yet): 2 when it is missing,
+// 47 when its header is not ours, 90 when SQLite cannot open it, and, for
+// writing, 90 when the file or its folder cannot be written. The
+// connection has the key collation and the busy timeout.
 int connect(const FileDeclaration& file, bool readOnly, Db& db);
 
 // The file's layout against the declaration (47), read without writing.

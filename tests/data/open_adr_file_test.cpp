@@ -10,6 +10,7 @@
 #include "tests/data/other_workstation.h"
 #include "tests/data/program_run.h"
 #include "tests/data/second_connection.h"
+#include "tests/files/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -281,6 +282,29 @@ TEST_F(OpenAdrFile, AnyOtherFailureStopsWithMessage30AndDiskError)
                "Die Datei (" + name() + ") kann nicht geöffnet werden.  Fehler: " +
                    sqlite3_errstr(SQLITE_BUSY) + " (" + std::to_string(SQLITE_BUSY) + ").",
                "Dateifehler", "Disk Error");
+}
+
+// A file that this user may read but not write is not opened as if it
+// were writable: the open fails, says why, and the program stops before
+// anything could try to write.
+TEST_F(OpenAdrFile, AFileThatCannotBeWrittenStopsWithMessage30)
+{
+    data_testing::makeAddressFile({data_testing::address("Adler")});
+    namespace fs = std::filesystem;
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = data_testing::fileBytes(file());
+    std::optional<data_testing::ProgramRun> run;
+    {
+        const files_test::UnprivilegedUser user;
+        if (!user.failure().empty())
+            GTEST_SKIP() << user.failure();
+        run = open({{button::OK}});
+    }
+    expectStop(*run,
+               "Die Datei (" + name() + ") kann nicht geöffnet werden.  Fehler: the file cannot be written (" +
+                   std::to_string(SQLITE_READONLY) + ").",
+               "Dateifehler", "Disk Error");
+    EXPECT_EQ(data_testing::fileBytes(file()), before);
 }
 
 // Where no real file fails on cue: the open right after a create or a

@@ -4,12 +4,9 @@
 
 #include "file_fixture.h"
 #include "runtime/files/file_layout.h"
+#include "unprivileged_user.h"
 
 #include <functional>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace files_test {
 namespace {
@@ -154,18 +151,85 @@ TEST_F(OpenFailures, AFileLockedPastTheTimeoutIsTheDriversFailure)
 
 TEST_F(OpenFailures, AFileThatCannotBeReadIsTheDriversFailure)
 {
-#ifndef _WIN32
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
-#endif
     writeBytes(rt::fileName(ADR), validFile(5));
     std::filesystem::permissions(rt::fileName(ADR), std::filesystem::perms::none);
-    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    {
+        const UnprivilegedUser user;
+        if (!user.failure().empty())
+            GTEST_SKIP() << user.failure();
+        rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    }
     EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
     EXPECT_FALSE(rt::driverErrorText().empty());
     EXPECT_EQ(rt::driverErrorCode().substr(0, 2), std::to_string(SQLITE_CANTOPEN));
     std::filesystem::permissions(rt::fileName(ADR), std::filesystem::perms::owner_all);
 }
+
+// A file that this user may read but not write, or in a folder where he
+// may not make files (SQLite's journal): an open for writing fails at once
+// and says why; an open for reading still reads it.
+struct Unwritable {
+    const char* what;
+    std::filesystem::perms file;
+    std::filesystem::perms folder;
+    int driverCode;
+    const char* driverText;
+};
+
+void PrintTo(const Unwritable& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class UnwritableFiles : public OpenFailures, public ::testing::WithParamInterface<Unwritable> {
+protected:
+    void TearDown() override
+    {
+        // So that the folder can be removed by any user.
+        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
+        OpenFailures::TearDown();
+    }
+};
+
+TEST_P(UnwritableFiles, FailToOpenForWritingAndOpenForReading)
+{
+    writeBytes(rt::fileName(ADR), validFile(5));
+    const std::string bytes = fileBytes(rt::fileName(ADR));
+    std::filesystem::permissions(rt::fileName(ADR), GetParam().file);
+    std::filesystem::permissions(folder(), GetParam().folder);
+    const UnprivilegedUser user;
+    if (!user.failure().empty())
+        GTEST_SKIP() << user.failure();
+
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
+    EXPECT_EQ(rt::driverErrorText(), GetParam().driverText);
+    EXPECT_EQ(rt::driverErrorCode(), std::to_string(GetParam().driverCode));
+    rt::setToStart(ADR.KEY_NAME);
+    EXPECT_EQ(rt::errorCode(), rt::error::FILE_NOT_OPEN) << "a file that cannot be written is not opened for writing";
+
+    rt::openFile(ADR, rt::access::DENY_NONE); // reading only
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    EXPECT_EQ(allNames(ADR).size(), 5u);
+    rt::closeFile(ADR);
+    EXPECT_EQ(fileBytes(rt::fileName(ADR)), bytes);
+}
+
+constexpr auto READ_ONLY = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                           std::filesystem::perms::others_read;
+constexpr auto READ_WRITE = READ_ONLY | std::filesystem::perms::owner_write |
+                            std::filesystem::perms::group_write | std::filesystem::perms::others_write;
+constexpr auto FOLDER_READ_ONLY = READ_ONLY | std::filesystem::perms::owner_exec |
+                                  std::filesystem::perms::group_exec | std::filesystem::perms::others_exec;
+constexpr auto FOLDER_READ_WRITE = std::filesystem::perms::all;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableFiles,
+    ::testing::Values(
+        Unwritable{"a read-only file", READ_ONLY, FOLDER_READ_WRITE, SQLITE_READONLY, "the file cannot be written"},
+        Unwritable{"a read-only folder", READ_WRITE, FOLDER_READ_ONLY, SQLITE_READONLY_DIRECTORY,
+                   "the file cannot be written: its folder is read-only"},
+        Unwritable{"both read-only", READ_ONLY, FOLDER_READ_ONLY, SQLITE_READONLY, "the file cannot be written"}));
 
 TEST_F(OpenFailures, OpeningAnOpenFileSaysSoAndKeepsItOpen)
 {
