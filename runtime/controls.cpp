@@ -51,14 +51,14 @@ private:
     std::optional<Color> line_;
 };
 
+} // namespace
+
 int pictureWidth(const std::string& picture)
 {
     static const QRegularExpression text("^[sS](\\d+)$");
     const auto match = text.match(QString::fromStdString(picture));
     return match.hasMatch() ? match.captured(1).toInt() : 20;
 }
-
-} // namespace
 
 void buildControls(WindowImpl& window)
 {
@@ -86,9 +86,8 @@ void buildControls(WindowImpl& window)
             break;
         }
         case ControlKind::Entry: {
-            auto* entry = new QLineEdit(window.client);
-            entry->setMaxLength(pictureWidth(control.text));
-            widget = entry;
+            // The picture's width is kept by the binding, in characters.
+            widget = new QLineEdit(window.client);
             break;
         }
         case ControlKind::Button: {

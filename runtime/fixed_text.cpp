@@ -28,17 +28,28 @@ size_t cutAt(const std::u32string& chars, size_t width)
     return index;
 }
 
-std::u32string fitted(std::u32string chars, int width)
+std::u32string cut(std::u32string chars, int width)
 {
     const auto limit = static_cast<size_t>(std::max(width, 0));
     if (chars.size() > limit)
         chars.resize(cutAt(chars, limit));
+    return chars;
+}
+
+std::u32string fitted(std::u32string chars, int width)
+{
+    chars = cut(std::move(chars), width);
     const auto last = chars.find_last_not_of(U' ');
     chars.erase(last == std::u32string::npos ? 0 : last + 1);
     return chars;
 }
 
 } // namespace
+
+std::string cutToWidth(std::string_view utf8, int width)
+{
+    return toUtf8(cut(toCodePoints(utf8), width));
+}
 
 FixedText::FixedText(int width) : width_(width) {}
 

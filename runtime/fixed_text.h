@@ -38,6 +38,10 @@ private:
     std::u32string chars_; // without trailing blanks, at most width_ long
 };
 
+// A text cut to at most `width` characters, between characters as a reader
+// sees them; blanks are kept, as a field being typed into has them.
+std::string cutToWidth(std::string_view utf8, int width);
+
 template <int Width>
 class Text : public FixedText {
 public:

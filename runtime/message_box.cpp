@@ -73,6 +73,7 @@ private:
 
 struct MessageAwaiter::Shown {
     QPointer<AnswerBox> box; // guarded: the program may end while it is open
+    QPointer<QWidget> over;  // the window it stands over
     std::vector<WindowImpl*> blocked;
 };
 
@@ -125,12 +126,16 @@ void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
     if (offersCancel)
         box->setEscapeButton(QMessageBox::Cancel);
     box->dropCloseBoxUnlessCancel();
-    standOver(box, thread);
+    shown_->over = standOver(box, thread);
     shown_->blocked = blockThreadWindows(thread, nullptr);
     QObject::connect(box, &QMessageBox::finished, box, [this, box, offersCancel, thread, waiting] {
         QAbstractButton* pressed = box->clickedButton();
         answer_ = pressed ? codeOf(box->standardButton(pressed)) : offersCancel ? button::CANCEL : default_;
         unblockWindows(std::exchange(shown_->blocked, {}));
+        // As the platform would, the window the box stood over is active
+        // again, so that the focus is where the user left it.
+        if (shown_->over && shown_->over->isVisible())
+            shown_->over->activateWindow();
         box->deleteLater();
         shown_->box.clear();
         scheduler::resumeLater(thread, waiting);

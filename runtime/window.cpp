@@ -32,7 +32,7 @@ void activate(WindowImpl& window)
 }
 } // namespace
 
-Window::Window(const WindowDefinition& definition)
+Window::Window(const WindowDefinition& definition, std::vector<Binding> bindings)
     : impl_(std::make_unique<WindowImpl>(definition, scheduler::currentThread()))
 {
     if (definition.kind == WindowKind::ApplicationFrame) {
@@ -43,6 +43,7 @@ Window::Window(const WindowDefinition& definition)
         buildWindow(*impl_);
     }
     buildControls(*impl_);
+    bindControls(*impl_, bindings);
 }
 
 Window::~Window()
@@ -58,6 +59,7 @@ void Window::open()
     w.opened = true;
     if (isModalKind(w))
         w.blockedByMe = blockThreadWindows(w.thread, &w);
+    showBoundValues(w);
     if (w.definition.mdiChild) {
         if (w.subWindow) {
             w.subWindow->show();
@@ -119,6 +121,7 @@ void Window::display()
 {
     WindowImpl& w = *impl_;
     ++w.redisplays;
+    showBoundValues(w);
     if (w.top) {
         w.top->setProperty("rtRedisplays", w.redisplays);
         // What changed is painted now, not at the next turn of the event
@@ -143,6 +146,12 @@ void Window::select(int equate)
     }
     if (target->focusPolicy() != Qt::NoFocus)
         target->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::acceptAll()
+{
+    acceptEntries(*impl_);
+    impl_->enqueue(Event::Completed, 0, false);
 }
 
 void Window::set(int equate, Property property, PropertyValue value)

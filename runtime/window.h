@@ -13,18 +13,29 @@
 
 #include "runtime/definitions.h"
 #include "runtime/events.h"
+#include "runtime/fixed_text.h"
 
 #include <coroutine>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 
 class WindowImpl;
 
+// A control bound to a variable of the procedure: an entry puts every
+// keystroke it accepts into the variable, and an entry or a display string
+// shows the variable when the window opens and at every redisplay. The
+// variable must outlive the window.
+struct Binding {
+    int equate;
+    FixedText* variable;
+};
+
 class Window {
 public:
-    explicit Window(const WindowDefinition& definition);
+    explicit Window(const WindowDefinition& definition, std::vector<Binding> bindings = {});
     ~Window(); // releases the instance; an open window closes
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -57,6 +68,9 @@ public:
 
     void display();          // redisplay every control
     void select(int equate); // give a control the focus
+    // Accepts every entry into its variable, then delivers the completed
+    // event to the window.
+    void acceptAll();
 
     // The Qt side, for the runtime's own use (and its tests).
     WindowImpl& impl() { return *impl_; }

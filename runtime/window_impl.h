@@ -3,6 +3,7 @@
 
 #include "runtime/definitions.h"
 #include "runtime/events.h"
+#include "runtime/window.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -68,6 +69,7 @@ public:
     std::map<int, Control> controls;
     std::map<int, MenuItem> menuItems;
     std::map<std::pair<int, Property>, PropertyValue> properties;
+    std::map<int, FixedText*> bound; // controls bound to a variable
 
     std::deque<Pending> queue;
     Event currentEvent = Event::None;
@@ -101,12 +103,20 @@ void unblockWindows(const std::vector<WindowImpl*>& windows);
 // A window or message box of a thread stands over the thread's newest
 // top-level window, else over the frame. It is not owned by that window:
 // no widget of one thread goes down with another thread's window.
-void standOver(QWidget* window, int thread);
+// Returns the window it stands over, or nullptr.
+QWidget* standOver(QWidget* window, int thread);
 
 // Building the Qt widgets.
 void buildFrame(WindowImpl& window);
 void buildWindow(WindowImpl& window);
 void buildControls(WindowImpl& window);
+// The characters an entry or display string takes, from its picture ("s40").
+int pictureWidth(const std::string& picture);
+// Controls bound to variables: binding them, showing the variables, and
+// taking every entry into its variable.
+void bindControls(WindowImpl& window, const std::vector<Binding>& bindings);
+void showBoundValues(WindowImpl& window);
+void acceptEntries(WindowImpl& window);
 // Closing a window by its frame and activating it become events.
 void installWindowEvents(WindowImpl& window, QWidget* watched);
 // Enter and Escape where the focused control leaves them to the window;

@@ -56,7 +56,7 @@ void unblockWindows(const std::vector<WindowImpl*>& windows)
             window->unblock();
 }
 
-void standOver(QWidget* window, int thread)
+QWidget* standOver(QWidget* window, int thread)
 {
     QWidget* over = nullptr;
     for (WindowImpl* open : openWindows())
@@ -66,12 +66,13 @@ void standOver(QWidget* window, int thread)
         if (WindowImpl* frame = applicationFrame())
             over = frame->top;
     if (!over || !over->windowHandle())
-        return;
+        return over;
     // A transient parent keeps the window above the other one and centres a
     // dialog on it, without owning it.
     window->winId();
     if (QWindow* handle = window->windowHandle())
         handle->setTransientParent(over->windowHandle());
+    return over;
 }
 
 WindowImpl::WindowImpl(const WindowDefinition& definition_, int thread_)
