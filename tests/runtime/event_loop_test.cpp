@@ -21,25 +21,9 @@ using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
 
-rt::WindowDefinition dialogDefinition(std::string label, bool mdiChild)
-{
-    rt::WindowDefinition window;
-    window.label = std::move(label);
-    window.title = window.label;
-    window.mdiChild = mdiChild;
-    window.at = {10, 10, 120, 60};
-    rt::ControlDefinition button;
-    button.equate = "?PUSH";
-    button.kind = rt::ControlKind::Button;
-    button.text = "Push";
-    button.at = {5, 5, 40, 12};
-    window.controls = {button};
-    return window;
-}
-
 const rt::WindowDefinition FRAME = testing_support::frameDefinition();
-const rt::WindowDefinition DIALOG = dialogDefinition("TEST$DIALOG", false);
-const rt::WindowDefinition CHILD = dialogDefinition("TEST$CHILD", true);
+const rt::WindowDefinition DIALOG = testing_support::windowWithButton("TEST$DIALOG");
+const rt::WindowDefinition CHILD = testing_support::windowWithButton("TEST$CHILD", true);
 constexpr int PUSH = 1;
 
 std::vector<std::string> log;
