@@ -36,45 +36,54 @@ rt::Task<> OPENADRFILE(int noCreate, int create, int accessMode, int sharedMode)
     const int accessValue = sharedMode != 0 ? rt::access::SHARED_READ_WRITE : accessMode;
     const std::string name = rt::fileName(ADR);
 
-    openAdrFileBy(ADR, accessValue);
-    switch (rt::errorCode()) {
-    case rt::error::NONE:
-    case rt::error::ALREADY_OPEN:
-        co_return;
+    for (bool createdElsewhere = false;;) {
+        openAdrFileBy(ADR, accessValue);
+        switch (rt::errorCode()) {
+        case rt::error::NONE:
+        case rt::error::ALREADY_OPEN:
+            co_return;
 
-    case rt::error::FILE_NOT_FOUND:
-        if (noCreate != 0)
+        case rt::error::FILE_NOT_FOUND:
+            if (noCreate != 0)
+                break;
+            if (create != 1) {
+                co_await STANDARDMESSAGE(4, name);
+                break;
+            }
+            rt::createFile(ADR);
+            if (rt::errorCode() == rt::error::ACCESS_DENIED && !createdElsewhere) {
+                // Another workstation has made it since the open found none:
+                // that one is opened, as if it had been there all along.
+                createdElsewhere = true;
+                continue;
+            }
+            if (rt::errorCode() != rt::error::NONE)
+                co_await STANDARDMESSAGE(4, name);
+            openAdrFileBy(ADR, accessValue);
+            if (rt::errorCode() != rt::error::NONE)
+                co_await STANDARDMESSAGE(5, name);
+            co_return;
+
+        case rt::error::INVALID_FILE:
+            co_await STANDARDMESSAGE(1, name);
             break;
-        if (create != 1) {
-            co_await STANDARDMESSAGE(4, name);
+
+        case rt::error::INVALID_KEY_FILE:
+            co_await STANDARDMESSAGE(2, name);
+            rt::buildKeys(ADR);
+            if (rt::errorCode() != rt::error::NONE)
+                co_await STANDARDMESSAGE(3, name);
+            // Only a clean open counts after a rebuild; finding the file already
+            // open (52) is a failure here, unlike at the first open.
+            openAdrFileBy(ADR, accessValue);
+            break;
+
+        default:
             break;
         }
-        rt::createFile(ADR);
-        if (rt::errorCode() != rt::error::NONE)
-            co_await STANDARDMESSAGE(4, name);
-        openAdrFileBy(ADR, accessValue);
-        if (rt::errorCode() != rt::error::NONE)
-            co_await STANDARDMESSAGE(5, name);
+        co_await usableOrStop(name);
         co_return;
-
-    case rt::error::INVALID_FILE:
-        co_await STANDARDMESSAGE(1, name);
-        break;
-
-    case rt::error::INVALID_KEY_FILE:
-        co_await STANDARDMESSAGE(2, name);
-        rt::buildKeys(ADR);
-        if (rt::errorCode() != rt::error::NONE)
-            co_await STANDARDMESSAGE(3, name);
-        // Only a clean open counts after a rebuild; finding the file already
-        // open (52) is a failure here, unlike at the first open.
-        openAdrFileBy(ADR, accessValue);
-        break;
-
-    default:
-        break;
     }
-    co_await usableOrStop(name);
 }
 
 rt::Task<> borrowAdrFile()

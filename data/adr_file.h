@@ -24,7 +24,8 @@ rt::Task<> OPENADRFILE(int noCreate, int create, int accessMode, int sharedMode)
 
 // How OPENADRFILE opens the file: the file services' open. A test puts its
 // own in here only where no real file fails on cue: the open right after a
-// successful create or rebuild.
+// successful create or rebuild, and the moment between an open that finds
+// no file and the create, in which another workstation may make it.
 using FileOpener = void (*)(const rt::FileDeclaration& file, int accessValue);
 extern FileOpener openAdrFileBy;
 

@@ -87,7 +87,9 @@ protected:
 
 // --- the file ---
 void openFile(const FileDeclaration& file, int accessValue);
-void createFile(const FileDeclaration& file); // empty; replaces nothing that exists
+// Creates the file empty; replaces nothing that exists: error 5 when a file
+// of its name is there (another workstation may just have made it).
+void createFile(const FileDeclaration& file);
 void buildKeys(const FileDeclaration& file);  // rebuilds every key
 void closeFile(const FileDeclaration& file);
 std::string fileName(const FileDeclaration& file); // the name on disk

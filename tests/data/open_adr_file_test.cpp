@@ -334,6 +334,29 @@ protected:
     }
 };
 
+// Two workstations find no file at the same moment, and the other one
+// creates it first, with an address: this one opens that file.
+void openWhileAnotherCreates(const rt::FileDeclaration& file, int accessValue)
+{
+    rt::openFile(file, accessValue);
+    if (++opens == 1 && rt::errorCode() == error::FILE_NOT_FOUND) {
+        const rt::ErrorState notFound = rt::errorState();
+        data_testing::runWorkstation({"add", "Berger"});
+        rt::restoreErrorState(notFound);
+    }
+}
+
+TEST_F(OpenAdrFileOnCue, AFileThatAnotherWorkstationCreatedMeanwhileIsOpened)
+{
+    data::openAdrFileBy = openWhileAnotherCreates;
+    const auto run = open({{button::OK}});
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+    EXPECT_FALSE(run.stopText.has_value());
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(codeAfterOpen, 0);
+    EXPECT_EQ(recordsAfterOpen, 1) << "the other workstation's file, with its address";
+}
+
 TEST_F(OpenAdrFileOnCue, OpeningTheCreatedFileFailsStopsWithMessage5)
 {
     failingOpen = 2;

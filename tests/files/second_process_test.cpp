@@ -4,6 +4,7 @@
 #include "file_fixture.h"
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -173,6 +174,27 @@ TEST_F(SecondProcess, ItsLockMakesOpenReadAndWriteFailWithTheDriversError)
     locker.stop();
     open(ADR);
     EXPECT_EQ(allNames(ADR).size(), 4u);
+}
+
+// Workstations that find no file and all create it at the same moment:
+// one file is made, none replaces another, and every workstation adds its
+// address to that one.
+TEST_F(FileTest, WorkstationsCreatingTheFileAtOnceAllAddToOneFile)
+{
+    constexpr int WORKSTATIONS = 8;
+    constexpr int ROUNDS = 5;
+    for (int round = 0; round < ROUNDS; ++round) {
+        std::filesystem::remove(rt::fileName(ADR));
+        std::vector<std::unique_ptr<Workstation>> started;
+        for (int i = 0; i < WORKSTATIONS; ++i)
+            started.push_back(std::make_unique<Workstation>(
+                std::vector<std::string>{folder().string(), "add", "Name " + std::to_string(i)}));
+        for (auto& workstation : started)
+            EXPECT_EQ(workstation->exitCode(), 0) << "round " << round;
+        open(ADR);
+        EXPECT_EQ(allNames(ADR).size(), static_cast<size_t>(WORKSTATIONS)) << "round " << round;
+        rt::closeFile(ADR);
+    }
 }
 
 TEST_F(SecondProcess, FailsWithExitCodeOne)

@@ -46,7 +46,9 @@ void openAddressFile(bool createMissing)
     rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
     if (createMissing && rt::errorCode() == rt::error::FILE_NOT_FOUND) {
         rt::createFile(ADR);
-        check("create " + rt::fileName(ADR));
+        // 5: another workstation has made it meanwhile; that one is opened.
+        if (rt::errorCode() != rt::error::ACCESS_DENIED)
+            check("create " + rt::fileName(ADR));
         rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
     }
     check("open " + rt::fileName(ADR));
