@@ -111,13 +111,10 @@ void buildControls(WindowImpl& window)
             palette.setColor(QPalette::WindowText, qColor(*control.font->color));
             widget->setPalette(palette);
         }
-        const QFontMetrics metrics(font);
         int width = control.at.width == DEFAULT ? 0 : window.units.across(control.at.width);
         int height = control.at.height == DEFAULT ? 0 : window.units.down(control.at.height);
         if (width == 0 || height == 0) {
-            QSize natural = widget->sizeHint();
-            if (control.kind == ControlKind::Entry || control.kind == ControlKind::DisplayString)
-                natural.setWidth(metrics.averageCharWidth() * pictureWidth(control.text) + 8);
+            const QSize natural = defaultSize(control, *widget);
             if (width == 0)
                 width = natural.width();
             if (height == 0)
@@ -185,6 +182,7 @@ void WindowImpl::applyProperty(int equate, Property property, const PropertyValu
     QWidget* widget = found->second.widget;
     if (fontProperty) {
         widget->setFont(adjustFont(widget->font()));
+        fitDefaultSize(*this, equate);
     } else if (property == Property::Text) {
         if (auto* label = qobject_cast<QLabel*>(widget))
             label->setText(text);

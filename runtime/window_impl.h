@@ -112,6 +112,10 @@ void buildWindow(WindowImpl& window);
 void buildControls(WindowImpl& window);
 // The characters an entry or display string takes, from its picture ("s40").
 int pictureWidth(const std::string& picture);
+// The size of a control whose definition leaves it open, in its own font;
+// and taking it again after the font changed.
+QSize defaultSize(const ControlDefinition& control, QWidget& widget);
+void fitDefaultSize(WindowImpl& window, int equate);
 // Controls bound to variables: binding them, showing the variables, and
 // taking every entry into its variable.
 void bindControls(WindowImpl& window, const std::vector<Binding>& bindings);

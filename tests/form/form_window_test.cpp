@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +83,27 @@ TEST_F(FormWindow, EveryControlIsArial10BoldAndTheFormHasItsSize)
     EXPECT_EQ(controls, 13);
     const rt::DialogUnits units = rt::DialogUnits::of(QApplication::font());
     EXPECT_EQ(form->size(), QSize(units.across(290), units.down(128)));
+}
+
+TEST_F(FormWindow, PromptsAndEntriesHoldTheirTextInTheFontTheyShow)
+{
+    startForm(data::REQUEST_CHANGE, "Müller, Jörg");
+    QWidget* form = formWindow();
+    ASSERT_NE(form, nullptr);
+    const std::pair<const char*, int> pictures[] = {
+        {"?ADR:NAME", 40}, {"?ADR:ZUSATZ", 30}, {"?ADR:STRASSE", 40}, {"?ADR:PLZ", 5}, {"?ADR:ORT", 25}};
+    for (const auto& [equate, characters] : pictures) {
+        QLineEdit* field = entry(equate);
+        const QFontMetrics metrics(field->font());
+        EXPECT_GE(field->width(), metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))))
+            << equate;
+        EXPECT_LE(field->geometry().right(), form->width()) << equate;
+    }
+    for (QLabel* prompt : form->findChildren<QLabel*>()) {
+        const QFontMetrics metrics(prompt->font());
+        EXPECT_GE(prompt->width(), metrics.horizontalAdvance(prompt->text().remove('&')))
+            << prompt->objectName().toStdString();
+    }
 }
 
 TEST_F(FormWindow, PromptsNameTheirEntriesAndTheirMnemonicsLeadThere)
