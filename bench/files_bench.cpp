@@ -1,6 +1,7 @@
 // The keyed-file services on address files of 1,000 and 1,000,000 records
-// (and 100,000 for the open-time check): a step in the key costs the same
-// on either, and the check made at every open stays cheap.
+// (and 100,000 for the open-time checks): a step in the key costs the same
+// on either, and the check made at every open stays cheap; the thorough one,
+// made only after damage was met, reads every entry.
 
 #include "data/adr.h"
 #include "runtime/files/file_checks.h"
@@ -282,8 +283,8 @@ void openAndClose(benchmark::State& state)
     }
 }
 
-// The damage check alone: the table's and the key's entries counted.
-void keyCheck(benchmark::State& state)
+// A check of the keys alone, in a read transaction as the open makes it.
+void checkingKeys(benchmark::State& state, int (*check)(sqlite3*, const rt::FileDeclaration&))
 {
     if (!useFile(state, state.range(0)))
         return;
@@ -292,10 +293,24 @@ void keyCheck(benchmark::State& state)
     rt::files::registerKeyCollation(db);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(rt::files::checkKeys(db, ADR));
+        if (check(db, ADR) != 0)
+            state.SkipWithError("the keys are damaged");
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
+}
+
+// The check of every open: the table's and the key's entries counted.
+void keyCheck(benchmark::State& state)
+{
+    checkingKeys(state, rt::files::checkKeys);
+}
+
+// The thorough one, at the open after a read or write met damage: the
+// counts, then every entry of the table and of the key read and compared.
+void thoroughKeyCheck(benchmark::State& state)
+{
+    checkingKeys(state, rt::files::checkKeysThoroughly);
 }
 
 // Its two parts: the entries of the table and of the key, each counted on
@@ -349,6 +364,7 @@ BENCHMARK(addUnsynced)->Arg(SMALL)->Arg(LARGE)->Iterations(5000);
 BENCHMARK(addInTransaction)->Arg(SMALL)->Arg(MIDDLE)->Arg(LARGE);
 BENCHMARK(openAndClose)->Arg(SMALL)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 BENCHMARK(keyCheck)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
+BENCHMARK(thoroughKeyCheck)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 BENCHMARK(countTable)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 BENCHMARK(countKey)->Arg(MIDDLE)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 BENCHMARK(integrityCheck)->Arg(MIDDLE)->Unit(benchmark::kMillisecond)->Iterations(3);

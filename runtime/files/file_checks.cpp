@@ -4,7 +4,9 @@
 #include "runtime/files/open_files.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -116,6 +118,49 @@ int refuseUnwritable(sqlite3* db, const std::string& path)
     return 0;
 }
 
+// The entries of one b-tree, summed so that the same entries give the
+// same sum in any order.
+struct EntrySum {
+    std::uint64_t count = 0;
+    std::uint64_t sum = 0;
+
+    void add(std::int64_t id, std::string_view value)
+    {
+        // splitmix64's finish over the value's hash and the id
+        std::uint64_t x = std::hash<std::string_view>{}(value) ^ (static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15u);
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+        sum += x ^ (x >> 31);
+        ++count;
+    }
+    bool operator==(const EntrySum&) const = default;
+};
+
+// Reads every (id, key value) row of a query. Where reading finds the
+// b-tree damaged, or `each` refuses a row, the result is `damaged`.
+template <class Each>
+int eachEntry(sqlite3* db, const std::string& sql, int damaged, Each each)
+{
+    Statement statement;
+    if (const int rc = statement.prepare(db, sql); rc != SQLITE_OK)
+        return readFailure(db, rc);
+    int rc = SQLITE_ROW;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1));
+        const std::string_view value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement.get(), 1)));
+        if (!each(statement.integer(0), value))
+            return invalid(damaged);
+    }
+    if (rc == SQLITE_DONE)
+        return 0;
+    return (rc & 0xFF) == SQLITE_CORRUPT ? invalid(damaged) : readFailure(db, rc);
+}
+
+int compareKeyValues(const KeyDeclaration& key, std::string_view a, std::string_view b)
+{
+    return key.ignoreCase ? compareKeyText(a, b) : a.compare(b);
+}
+
 } // namespace
 
 int connect(const FileDeclaration& file, bool readOnly, Db& db)
@@ -198,6 +243,42 @@ int checkKeys(sqlite3* db, const FileDeclaration& file)
         if (const int code = queryOne(db, countKeySql(key), entries); code != 0)
             return code;
         if (entries != records)
+            return invalid(error::INVALID_KEY_FILE);
+    }
+    return 0;
+}
+
+int checkKeysThoroughly(sqlite3* db, const FileDeclaration& file)
+{
+    if (const int code = checkKeys(db, file); code != 0)
+        return code;
+    for (const auto& key : file.keys) {
+        EntrySum records;
+        if (const int code = eachEntry(db, recordEntriesSql(key), error::INVALID_FILE,
+                                       [&](std::int64_t id, std::string_view value) {
+                                           records.add(id, value);
+                                           return true;
+                                       });
+            code != 0)
+            return code;
+        EntrySum entries;
+        std::string previous;
+        std::int64_t previousId = 0;
+        if (const int code = eachEntry(db, keyEntriesSql(key), error::INVALID_KEY_FILE,
+                                       [&](std::int64_t id, std::string_view value) {
+                                           if (entries.count > 0) {
+                                               const int order = compareKeyValues(key, previous, value);
+                                               if (order > 0 || (order == 0 && previousId >= id))
+                                                   return false; // out of key order
+                                           }
+                                           previous.assign(value);
+                                           previousId = id;
+                                           entries.add(id, value);
+                                           return true;
+                                       });
+            code != 0)
+            return code;
+        if (!(entries == records))
             return invalid(error::INVALID_KEY_FILE);
     }
     return 0;

@@ -24,6 +24,13 @@ int checkLayout(sqlite3* db, const FileDeclaration& file);
 // of one pass over each b-tree.
 int checkKeys(sqlite3* db, const FileDeclaration& file);
 
+// The same, and every key entry against its record: the entries, read in
+// key order, must be in that order and carry exactly the record ids and
+// key values of the records (46 otherwise). A missing entry beside a
+// surplus one keeps the counts; this finds them, and an entry with another
+// name, at the cost of reading every entry of each b-tree once.
+int checkKeysThoroughly(sqlite3* db, const FileDeclaration& file);
+
 // A page cache larger than SQLite's default, for large files. Only once the
 // file is known to be ours: setting it reads the file.
 int useLargerCache(sqlite3* db);

@@ -143,4 +143,16 @@ std::string countKeySql(const KeyDeclaration& key)
            keyColumn(key) + " >= ''";
 }
 
+std::string recordEntriesSql(const KeyDeclaration& key)
+{
+    return "SELECT id, " + keyColumn(key) + " FROM " + tableName(*key.file) + " NOT INDEXED";
+}
+
+std::string keyEntriesSql(const KeyDeclaration& key)
+{
+    const std::string column = keyColumn(key);
+    return "SELECT id, " + column + " FROM " + tableName(*key.file) + " INDEXED BY " + indexName(key) +
+           " ORDER BY " + column + ", id";
+}
+
 } // namespace rt::files

@@ -53,4 +53,9 @@ RecordSql recordSql(const FileDeclaration& file);
 std::string countTableSql(const FileDeclaration& file);
 std::string countKeySql(const KeyDeclaration& key);
 
+// Every entry as its record id and key value: the records', in id order,
+// and a key's, in key order, read from the key's own b-tree alone.
+std::string recordEntriesSql(const KeyDeclaration& key);
+std::string keyEntriesSql(const KeyDeclaration& key);
+
 } // namespace rt::files

@@ -1,5 +1,6 @@
 // Opening, creating, repairing and closing a keyed file.
 
+#include "runtime/files/damage_marks.h"
 #include "runtime/files/file_checks.h"
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
@@ -35,9 +36,11 @@ int inWriteTransaction(sqlite3* db, Work work)
     return error::DRIVER_ERROR;
 }
 
+enum class KeyCheck { None, Counted, Thorough };
+
 // Checks made in one read transaction, so that they see one state of the
 // file; nothing in them writes.
-int checkFile(Db& db, const FileDeclaration& file, bool withKeys)
+int checkFile(Db& db, const FileDeclaration& file, KeyCheck keys)
 {
     sqlite3* handle = db.get();
     if (db.exec("BEGIN") != SQLITE_OK) {
@@ -45,8 +48,10 @@ int checkFile(Db& db, const FileDeclaration& file, bool withKeys)
         return error::DRIVER_ERROR;
     }
     int code = checkLayout(handle, file);
-    if (code == 0 && withKeys)
+    if (code == 0 && keys == KeyCheck::Counted)
         code = checkKeys(handle, file);
+    else if (code == 0 && keys == KeyCheck::Thorough)
+        code = checkKeysThoroughly(handle, file);
     db.exec("ROLLBACK");
     return code;
 }
@@ -114,8 +119,14 @@ void openFile(const FileDeclaration& file, int accessValue)
     Db db;
     if (connect(file, (accessValue & 0x0F) == 0, db) != 0)
         return;
-    if (checkFile(db, file, true) != 0 || useRollbackJournal(db.get()) != 0 || useLargerCache(db.get()) != 0)
+    // Counting the key entries is cheap and finds most damage; a file that
+    // a read or write has found damaged is checked entry by entry.
+    const bool damaged = markedDamaged(db.get());
+    if (checkFile(db, file, damaged ? KeyCheck::Thorough : KeyCheck::Counted) != 0 ||
+        useRollbackJournal(db.get()) != 0 || useLargerCache(db.get()) != 0)
         return;
+    if (damaged)
+        clearDamageMark(db.get());
     if (registerOpen(file, std::move(db)) != SQLITE_OK)
         return;
     setError(error::NONE);
@@ -144,8 +155,10 @@ void createFile(const FileDeclaration& file)
         std::filesystem::remove(aside + "-journal", ignored);
         return;
     }
-    if (linkIntoPlace(aside, path) == 0)
+    if (linkIntoPlace(aside, path) == 0) {
+        clearDamageMark(path); // of a file that was here before
         setError(error::NONE);
+    }
 }
 
 void buildKeys(const FileDeclaration& file)
@@ -155,7 +168,7 @@ void buildKeys(const FileDeclaration& file)
     if (OpenFile* open = findOpen(file)) {
         db = open->db.get();
     } else {
-        if (connect(file, false, own) != 0 || checkFile(own, file, false) != 0 ||
+        if (connect(file, false, own) != 0 || checkFile(own, file, KeyCheck::None) != 0 ||
             useRollbackJournal(own.get()) != 0)
             return;
         db = own.get();
@@ -181,8 +194,10 @@ void buildKeys(const FileDeclaration& file)
         }
         return SQLITE_OK;
     });
-    if (code == 0)
+    if (code == 0) {
+        clearDamageMark(db);
         setError(error::NONE);
+    }
 }
 
 void closeFile(const FileDeclaration& file)

@@ -1,4 +1,5 @@
 #include "runtime/files/sqlite_db.h"
+#include "runtime/files/damage_marks.h"
 #include "runtime/keyed_file.h"
 
 namespace rt::files {
@@ -72,7 +73,10 @@ std::string Statement::text(int column) const
 
 void setDriverError(sqlite3* db)
 {
-    setError(error::DRIVER_ERROR, sqlite3_errmsg(db), std::to_string(sqlite3_extended_errcode(db)));
+    const int code = sqlite3_extended_errcode(db);
+    if ((code & 0xFF) == SQLITE_CORRUPT)
+        markDamaged(db);
+    setError(error::DRIVER_ERROR, sqlite3_errmsg(db), std::to_string(code));
 }
 
 void setDriverError(int resultCode, const std::string& message)

@@ -71,7 +71,8 @@ private:
 };
 
 // A failure of SQLite itself: error 90 with its own message and extended
-// result code.
+// result code. A connection's failure that shows its file damaged also
+// marks the file, so that its next open checks it thoroughly.
 void setDriverError(sqlite3* db);
 void setDriverError(int resultCode, const std::string& message);
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -209,6 +210,48 @@ TEST_F(OpenAdrFile, DamagedKeysAnsweredYesAreRebuiltAndTheFileOpens)
     EXPECT_EQ(recordsAfterOpen, 2);
     data_testing::SecondConnection after;
     EXPECT_EQ(after.nameKeyEntries(), 2);
+}
+
+// A damaged key entry that keeps the number of entries passes the open;
+// the read that meets it ends the list as the end of the file would. Once
+// the last user has given the file back, the next one's open finds the
+// damage and offers the repair.
+std::vector<std::string> namesFirst;
+std::vector<std::string> namesAfter;
+
+std::vector<std::string> namesInKeyOrder()
+{
+    std::vector<std::string> names;
+    rt::setToStart(data::ADR.KEY_NAME);
+    for (rt::readNext(data::ADR); rt::errorCode() == error::NONE; rt::readNext(data::ADR))
+        names.push_back(data::ADR->NAME.clip());
+    return names;
+}
+
+rt::Task<> readTwice()
+{
+    rt::setBusyTimeout(50);
+    co_await data::borrowAdrFile();
+    namesFirst = namesInKeyOrder();
+    co_await data::giveBackAdrFile();
+    co_await data::borrowAdrFile();
+    namesAfter = namesInKeyOrder();
+    co_await data::giveBackAdrFile();
+}
+
+TEST_F(OpenAdrFile, KeysThatAReadFoundDamagedAreOfferedForRepairAtTheNextOpen)
+{
+    data_testing::makeAddressFile({data_testing::address("Berger"), data_testing::address("Adler")});
+    {
+        data_testing::SecondConnection other;
+        other.pointNameKeyEntryAtNothing(2); // Adler's, the first in key order
+    }
+    const auto run = runProgram(readTwice, {{button::YES}});
+    EXPECT_TRUE(namesFirst.empty()) << "the first read failed";
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, name() + " Schlüssel sind defekt.  Sollen die Schlüssel repariert werden?");
+    EXPECT_FALSE(run.stopText.has_value());
+    EXPECT_EQ(namesAfter, (std::vector<std::string>{"Adler", "Berger"}));
 }
 
 // Another workstation locks the file while the question is open: the

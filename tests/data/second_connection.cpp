@@ -102,4 +102,19 @@ void SecondConnection::damageNameKey()
     ASSERT_EQ(exec("DELETE FROM name_key_entries"), SQLITE_OK) << sqlite3_errmsg(db_);
 }
 
+void SecondConnection::pointNameKeyEntryAtNothing(long id)
+{
+    layImposterOverNameKey();
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "UPDATE name_key_entries SET id = (SELECT max(id) + 1 FROM ADRESSEN) WHERE id = ?1",
+                                 -1, &statement, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db_);
+    sqlite3_bind_int64(statement, 1, id);
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    ASSERT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db_);
+    ASSERT_EQ(sqlite3_changes(db_), 1);
+}
+
 } // namespace data_testing

@@ -29,6 +29,9 @@ public:
     long nameKeyEntries();
     // Removes every entry of the name key's index; the records stay.
     void damageNameKey();
+    // Points the name key's entry of one record at a record that does not
+    // exist; the number of entries stays.
+    void pointNameKeyEntryAtNothing(long id);
 
     int exec(const std::string& sql); // an SQLite result code
     std::string lastError() const { return sqlite3_errmsg(db_); }

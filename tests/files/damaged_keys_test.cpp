@@ -2,6 +2,10 @@
 // keys repairs them.
 
 #include "file_fixture.h"
+#include "runtime/files/file_checks.h"
+
+#include <QProcess>
+#include <QStringList>
 
 #include <functional>
 
@@ -9,15 +13,17 @@ namespace files_test {
 namespace {
 
 // Changes the name index behind SQLite's back, through an imposter table
-// laid over the index's b-tree.
-void throughImposter(const std::string& path, const std::string& sql)
+// laid over the index's b-tree; it orders the entries it writes by the
+// collation given.
+void throughImposter(const std::string& path, const std::string& sql,
+                     const std::string& collation = rt::files::KEY_COLLATION)
 {
     RawDb raw(path);
     const auto root = raw.column("SELECT rootpage FROM sqlite_schema WHERE name = 'KEY_NAME'");
     ASSERT_EQ(root.size(), 1u);
     raw.exec("PRAGMA writable_schema = ON");
     sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, raw.get(), "main", 1, std::stoi(root[0]));
-    ASSERT_EQ(raw.exec(std::string("CREATE TABLE imposter (NAME TEXT COLLATE ") + rt::files::KEY_COLLATION +
+    ASSERT_EQ(raw.exec("CREATE TABLE imposter (NAME TEXT COLLATE " + collation +
                        ", id INTEGER, PRIMARY KEY (NAME, id)) WITHOUT ROWID"),
               SQLITE_OK)
         << sqlite3_errmsg(raw.get());
@@ -42,7 +48,8 @@ void PrintTo(const Damage& d, std::ostream* out)
     *out << d.what;
 }
 
-class DamagedKeys : public FileTest, public ::testing::WithParamInterface<Damage> {
+// A closed file of five records, added out of key order: Adam has id 3.
+class FiveRecords : public FileTest {
 protected:
     void SetUp() override
     {
@@ -55,6 +62,8 @@ protected:
 
     const std::vector<std::string> all{"Adam", "Berta", "Cäsar", "Dora", "Emil"};
 };
+
+class DamagedKeys : public FiveRecords, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedKeys, AreFoundAtOpenAndRepairedByARebuild)
 {
@@ -89,6 +98,147 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"the index made on another field", [](const std::string& path) {
                                  withRaw(path, "DROP INDEX KEY_NAME; CREATE INDEX KEY_NAME ON ADRESSEN (ORT)");
                              }}));
+
+// Damage that keeps the number of entries passes the ordinary open, which
+// counts them; the first read or write that meets it fails with SQLite's
+// "malformed". The next open of the file, by this workstation or another,
+// checks every entry and finds it.
+struct HiddenDamage {
+    const char* what;
+    const char* onTheKey; // through the imposter over the key's index
+    enum class Met { ByReading, ByDeleting } met;
+    const char* nameRead; // what the key gives for the record whose entry is damaged
+};
+
+void PrintTo(const HiddenDamage& d, std::ostream* out)
+{
+    *out << d.what;
+}
+
+class HiddenDamages : public FiveRecords, public ::testing::WithParamInterface<HiddenDamage> {
+protected:
+    // Damages the key, opens the file as usual and meets the damage.
+    void damageAndMeet()
+    {
+        throughImposter(rt::fileName(ADR), GetParam().onTheKey);
+        open(ADR);
+        ADR->NAME = GetParam().nameRead;
+        rt::setToKey(ADR.KEY_NAME);
+        rt::readNext(ADR);
+        if (GetParam().met == HiddenDamage::Met::ByDeleting) {
+            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+            ASSERT_EQ(ADR->NAME.clip(), GetParam().nameRead);
+            rt::deleteRecord(ADR);
+        }
+        EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
+        EXPECT_EQ(std::stoi(rt::driverErrorCode()) & 0xFF, SQLITE_CORRUPT) << rt::driverErrorText();
+        rt::closeFile(ADR);
+    }
+
+    // The workstation program's open of the file: its exit code and what it said.
+    std::pair<int, std::string> otherWorkstationLists()
+    {
+        QProcess process;
+        process.start(QString::fromStdString(workstationProgram().string()),
+                      {QString::fromStdString(folder().string()), "list"});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), process.readAllStandardError().toStdString()};
+    }
+};
+
+TEST_P(HiddenDamages, AreFoundAtTheNextOpenAfterAReadOrWriteMetThemAndRepairedByARebuild)
+{
+    damageAndMeet();
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    EXPECT_EQ(rt::errorCode(), rt::error::INVALID_KEY_FILE);
+    const auto [exitCode, said] = otherWorkstationLists();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(said.find("(46)"), std::string::npos) << "another workstation's open finds them too: " << said;
+
+    rt::buildKeys(ADR);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    open(ADR);
+    EXPECT_EQ(allNames(ADR), all);
+    rt::closeFile(ADR);
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"ADRESSEN.db"}) << "nothing is left of the mark";
+    RawDb raw(rt::fileName(ADR));
+    EXPECT_EQ(raw.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// Repaired meanwhile by other means: the thorough check passes, and the
+// open after it is an ordinary one again.
+TEST_P(HiddenDamages, ThatAreGoneByTheNextOpenLeaveAFileThatOpens)
+{
+    damageAndMeet();
+    withRaw(rt::fileName(ADR), "REINDEX");
+    open(ADR);
+    EXPECT_EQ(allNames(ADR), all);
+    rt::closeFile(ADR);
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"ADRESSEN.db"});
+    open(ADR);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenDamages,
+    ::testing::Values(HiddenDamage{"an entry that points at a missing record",
+                                   "UPDATE imposter SET id = 99 WHERE id = 3", HiddenDamage::Met::ByReading, "Adam"},
+                      HiddenDamage{"an entry with a wrong name", "UPDATE imposter SET NAME = 'Ghost' WHERE id = 3",
+                                   HiddenDamage::Met::ByDeleting, "Ghost"}));
+
+// What the two checks of the keys make of a file: the counted one, made at
+// every open, and the thorough one, made once a read or write met damage.
+struct KeyState {
+    const char* what;
+    std::vector<std::string> names; // added in this order, ids from 1
+    const char* onTheKey;           // through the imposter, or nothing
+    const char* imposterOrder;
+    int counted;
+    int thorough;
+};
+
+void PrintTo(const KeyState& k, std::ostream* out)
+{
+    *out << k.what;
+}
+
+class KeyChecks : public FileTest, public ::testing::WithParamInterface<KeyState> {};
+
+TEST_P(KeyChecks, FindWhatTheyLookFor)
+{
+    createAndOpen(ADR);
+    for (const std::string& name : GetParam().names)
+        add(ADR, name);
+    rt::closeFile(ADR);
+    if (*GetParam().onTheKey)
+        throughImposter(rt::fileName(ADR), GetParam().onTheKey, GetParam().imposterOrder);
+
+    RawDb raw(rt::fileName(ADR), SQLITE_OPEN_READONLY);
+    ASSERT_EQ(raw.exec("BEGIN"), SQLITE_OK);
+    EXPECT_EQ(rt::files::checkKeys(raw.get(), ADR), GetParam().counted);
+    EXPECT_EQ(rt::files::checkKeysThoroughly(raw.get(), ADR), GetParam().thorough);
+    raw.exec("ROLLBACK");
+}
+
+const std::vector<std::string> FIVE{"Dora", "Berta", "Adam", "Cäsar", "Emil"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyChecks,
+    ::testing::Values(
+        KeyState{"sound keys", FIVE, "", rt::files::KEY_COLLATION, 0, 0},
+        KeyState{"an entry missing", FIVE, "DELETE FROM imposter WHERE id = 3", rt::files::KEY_COLLATION,
+                 rt::error::INVALID_KEY_FILE, rt::error::INVALID_KEY_FILE},
+        KeyState{"an entry that points at a missing record", FIVE, "UPDATE imposter SET id = 99 WHERE id = 3",
+                 rt::files::KEY_COLLATION, 0, rt::error::INVALID_KEY_FILE},
+        KeyState{"an entry with a wrong name", FIVE, "UPDATE imposter SET NAME = 'Adams' WHERE id = 3",
+                 rt::files::KEY_COLLATION, 0, rt::error::INVALID_KEY_FILE},
+        KeyState{"two entries with their ids swapped", FIVE,
+                 "UPDATE imposter SET id = 0 WHERE id = 1; UPDATE imposter SET id = 1 WHERE id = 2; "
+                 "UPDATE imposter SET id = 2 WHERE id = 0",
+                 rt::files::KEY_COLLATION, 0, rt::error::INVALID_KEY_FILE},
+        // In byte order "bernd" comes after "Carl", in key order before it.
+        KeyState{"an entry out of key order", {"Adam", "bernd", "Carl"},
+                 "DELETE FROM imposter WHERE id = 2; INSERT INTO imposter VALUES ('bernd', 2)", "BINARY", 0,
+                 rt::error::INVALID_KEY_FILE}));
 
 TEST_F(DamagedKeys, CanBeRebuiltWhileTheFileIsOpen)
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -148,6 +149,16 @@ protected:
 
     std::filesystem::path folder() const { return folder_; }
 
+    // The names in the test's folder, sorted.
+    std::vector<std::string> folderContents() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     AddressFile ADR;   // this workstation
     AddressFile OTHER; // another workstation on the same file
 
@@ -155,6 +166,13 @@ private:
     std::filesystem::path previous_;
     std::filesystem::path folder_;
 };
+
+// The workstation program, another workstation in a process of its own,
+// built beside the test programs.
+inline std::filesystem::path workstationProgram()
+{
+    return std::filesystem::canonical("/proc/self/exe").parent_path() / "workstation";
+}
 
 inline std::string fileBytes(const std::filesystem::path& path)
 {

@@ -27,15 +27,6 @@ protected:
         std::filesystem::remove(rt::fileName(ADR));
         return bytes;
     }
-
-    std::vector<std::string> folderContents() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 TEST_F(OpenFailures, AMissingFileIsNotFoundAndNotCreated)

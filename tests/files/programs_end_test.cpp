@@ -27,14 +27,9 @@ void PrintTo(const ProgramCase& c, std::ostream* out)
     *out << c.what;
 }
 
-std::string besideTests(const char* name)
-{
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
-}
-
 std::string workstation()
 {
-    return besideTests("workstation");
+    return workstationProgram().string();
 }
 
 std::string filesBenchmark()

@@ -10,6 +10,15 @@ namespace {
 
 class QueryPlan : public FileTest {
 protected:
+    // A closed file of 50 records under 7 names.
+    void makeFile()
+    {
+        createAndOpen(ADR);
+        for (int i = 0; i < 50; ++i)
+            add(ADR, "Name " + std::to_string(i % 7));
+        rt::closeFile(ADR);
+    }
+
     std::vector<std::string> planOf(RawDb& raw, const std::string& sql)
     {
         // Rows of EXPLAIN QUERY PLAN: id, parent, unused, detail.
@@ -27,10 +36,7 @@ protected:
 
 TEST_F(QueryPlan, KeyReadsSearchTheIndexWithoutSorting)
 {
-    createAndOpen(ADR);
-    for (int i = 0; i < 50; ++i)
-        add(ADR, "Name " + std::to_string(i % 7));
-    rt::closeFile(ADR);
+    makeFile();
     RawDb raw(rt::fileName(ADR));
 
     const rt::files::KeyReadSql reads = rt::files::keyReadSql(ADR.KEY_NAME);
@@ -51,6 +57,17 @@ TEST_F(QueryPlan, KeyReadsSearchTheIndexWithoutSorting)
     }
     EXPECT_EQ(planOf(raw, rt::files::recordSql(ADR).byId),
               std::vector<std::string>{"SEARCH ADRESSEN USING INTEGER PRIMARY KEY (rowid=?)"});
+}
+
+// The thorough check reads the key's entries from its own b-tree alone,
+// in its order, and the records' from the table's.
+TEST_F(QueryPlan, TheThoroughCheckReadsEachBTreeOnceInItsOwnOrder)
+{
+    makeFile();
+    RawDb raw(rt::fileName(ADR));
+    EXPECT_EQ(planOf(raw, rt::files::keyEntriesSql(ADR.KEY_NAME)),
+              std::vector<std::string>{"SCAN ADRESSEN USING COVERING INDEX KEY_NAME"});
+    EXPECT_EQ(planOf(raw, rt::files::recordEntriesSql(ADR.KEY_NAME)), std::vector<std::string>{"SCAN ADRESSEN"});
 }
 
 } // namespace

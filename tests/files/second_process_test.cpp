@@ -15,12 +15,6 @@ extern char** environ;
 namespace files_test {
 namespace {
 
-std::filesystem::path workstationProgram()
-{
-    // Built beside the test programs.
-    return std::filesystem::canonical("/proc/self/exe").parent_path() / "workstation";
-}
-
 // A workstation process with its standard output read through a pipe.
 class Workstation {
 public:
