@@ -64,7 +64,9 @@ void buildControls(WindowImpl& window)
 {
     int equate = 0;
     for (const ControlDefinition& control : window.definition.controls) {
-        ++equate;
+        // Controls without a name get no number; the others count on.
+        if (!control.equate.empty())
+            ++equate;
         const QFont font = control.font ? fontFrom(*control.font, window.font) : window.font;
         const QString text = QString::fromStdString(control.text);
         QWidget* widget = nullptr;
@@ -124,7 +126,8 @@ void buildControls(WindowImpl& window)
                             window.units.down(control.at.y == DEFAULT ? 0 : control.at.y), width, height);
         if (control.gauge)
             makeGauge(*widget);
-        window.controls[equate] = {&control, widget};
+        if (!control.equate.empty())
+            window.controls[equate] = {&control, widget};
     }
     // A prompt's mnemonic leads to the control that follows it.
     for (auto& [number, control] : window.controls) {
