@@ -1,8 +1,10 @@
-// Entries and display strings bound to the procedure's variables. An entry
+// Entries and display strings bound to the procedure's variables, lists to
+// their queues. An entry
 // takes at most its picture's width in characters (not bytes, not UTF-16
 // units), and every keystroke it accepts lands in its variable at once, so
 // that the variable always holds what the user sees.
 
+#include "runtime/list_control.h"
 #include "runtime/window_impl.h"
 
 #include <QLabel>
@@ -38,9 +40,14 @@ void keepToWidth(QLineEdit& entry, int width, FixedText* variable)
 
 void bindControls(WindowImpl& window, const std::vector<Binding>& bindings)
 {
-    for (const Binding& binding : bindings)
-        if (window.controls.count(binding.equate) && binding.variable)
+    for (const Binding& binding : bindings) {
+        if (!window.controls.count(binding.equate))
+            continue;
+        if (binding.variable)
             window.bound[binding.equate] = binding.variable;
+        if (ListControl* list = listOf(window, binding.equate))
+            list->bind(binding.rows);
+    }
     for (auto& [equate, control] : window.controls) {
         if (control.definition->kind != ControlKind::Entry)
             continue;
@@ -55,6 +62,9 @@ void bindControls(WindowImpl& window, const std::vector<Binding>& bindings)
 
 void showBoundValues(WindowImpl& window)
 {
+    for (auto& [equate, control] : window.controls)
+        if (ListControl* list = listOf(window, equate))
+            list->redisplay();
     for (auto& [equate, variable] : window.bound) {
         QWidget* widget = window.controls.at(equate).widget;
         if (!widget)

@@ -2,6 +2,7 @@
 // properties over to the widgets.
 
 #include "runtime/gauge.h"
+#include "runtime/list_control.h"
 #include "runtime/window_impl.h"
 
 #include <QAction>
@@ -103,7 +104,8 @@ void buildControls(WindowImpl& window)
             break;
         }
         case ControlKind::List:
-            throw std::logic_error("list controls are not built yet");
+            widget = buildList(window, control, equate);
+            break;
         }
         widget->setObjectName(QString::fromStdString(control.equate));
         widget->setProperty("equate", equate);
@@ -202,6 +204,9 @@ void WindowImpl::applyProperty(int equate, Property property, const PropertyValu
         widget->setEnabled(text.toInt() == 0);
     } else if (property == Property::Hidden) {
         widget->setVisible(text.toInt() == 0);
+    } else if (property == Property::Thumb) {
+        if (ListControl* list = listOf(*this, equate))
+            list->setThumb(text.toInt());
     }
 }
 

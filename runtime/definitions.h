@@ -44,7 +44,8 @@ struct ControlDefinition {
     std::string equate; // as in "?ADR:NAME"; empty for an unnamed control
     ControlKind kind = ControlKind::FixedText;
     Rect at;
-    std::string text; // the text, or the picture of an entry or display string
+    std::string text; // the text, the picture of an entry or display string, or a list's column format
+    std::string message; // shown in the status bar while the control has the focus
     std::optional<FontSpec> font;
     std::optional<Color> fill;      // boxes
     std::optional<Color> frameLine; // boxes

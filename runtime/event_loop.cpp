@@ -16,7 +16,15 @@ void WindowImpl::enqueue(Event event, int equate, bool fromUser)
         for (const Pending& pending : queue)
             if (pending.event == Event::Timer)
                 return;
-    queue.push_back({event, equate});
+    queue.push_back({event, equate, 0, {}});
+    wakeIfWaiting();
+}
+
+void WindowImpl::enqueueKey(int equate, int keyCode, std::string character)
+{
+    if (closed || blocked > 0)
+        return;
+    queue.push_back({Event::AlertKey, equate, keyCode, std::move(character)});
     wakeIfWaiting();
 }
 
@@ -97,6 +105,8 @@ bool Window::AcceptAwaiter::await_resume()
     window_.queue.pop_front();
     window_.currentEvent = next.event;
     window_.currentField = next.equate;
+    window_.currentKeyCode = next.keyCode;
+    window_.currentCharacter = next.character;
     window_.iterating = true;
     window_.skip = false;
     return true;
@@ -115,6 +125,16 @@ Event Window::event() const
 int Window::field() const
 {
     return impl_->currentField;
+}
+
+int Window::keyCode() const
+{
+    return impl_->currentKeyCode;
+}
+
+std::string Window::keyChar() const
+{
+    return impl_->currentCharacter;
 }
 
 void Window::skipDefault()

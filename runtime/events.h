@@ -36,8 +36,18 @@ enum class Property {
     Default,    // 1: the window's default button
     Disabled,   // 1: takes no input
     Hidden,     // 1: not shown
-    Thumb,      // a list's vertical thumb, 0 to 100
+    Thumb,      // a list's vertical thumb, 0 to 100; read while a drag is reported: where it was dropped
+    VisibleRows, // a list's rows that fit in its height (read only)
 };
+
+// Key codes of the alerted-key event.
+namespace key {
+inline constexpr int MOUSE_LEFT2 = 5; // a double click with the left button
+inline constexpr int INSERT = 0x2D;
+inline constexpr int DELETE = 0x2E;
+inline constexpr int CTRL_ENTER = 0x20D;
+inline constexpr int CHARACTER = 0x1000; // a printable character; see Window::keyChar()
+} // namespace key
 
 using PropertyValue = std::variant<int, std::string>;
 

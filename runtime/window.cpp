@@ -1,6 +1,7 @@
 // Window instances: building, opening and closing, properties, redisplay
 // and selection.
 
+#include "runtime/list_control.h"
 #include "runtime/scheduler.h"
 #include "runtime/window.h"
 #include "runtime/window_impl.h"
@@ -64,6 +65,11 @@ void Window::open()
         if (w.subWindow) {
             w.subWindow->show();
             w.mdiArea = w.subWindow->mdiArea();
+            // The definition's size is the size inside the window's frame.
+            const QSize wanted(w.units.across(w.definition.at.width), w.units.down(w.definition.at.height));
+            QCoreApplication::sendPostedEvents(w.subWindow, QEvent::LayoutRequest);
+            if (w.client)
+                w.subWindow->resize(w.subWindow->size() - w.client->size() + wanted);
         }
     } else if (w.top) {
         if (!w.frame)
@@ -148,6 +154,30 @@ void Window::select(int equate)
         target->setFocus(Qt::OtherFocusReason);
 }
 
+void Window::withdraw(int equate)
+{
+    set(equate, Property::Hidden, 1);
+    set(equate, Property::Disabled, 1);
+}
+
+int Window::selectedRow(int equate) const
+{
+    const ListControl* list = listOf(*impl_, equate);
+    return list ? list->selectedRow() : 0;
+}
+
+void Window::select(int equate, int row)
+{
+    if (ListControl* list = listOf(*impl_, equate))
+        list->selectRow(row);
+}
+
+void Window::alert(int equate, int keyCode)
+{
+    if (ListControl* list = listOf(*impl_, equate))
+        list->alert(keyCode);
+}
+
 void Window::acceptAll()
 {
     acceptEntries(*impl_);
@@ -163,6 +193,13 @@ void Window::set(int equate, Property property, PropertyValue value)
 PropertyValue Window::get(int equate, Property property) const
 {
     const WindowImpl& w = *impl_;
+    // A list's thumb and rows are what the list has now.
+    if (const ListControl* list = listOf(w, equate)) {
+        if (property == Property::Thumb)
+            return list->thumb();
+        if (property == Property::VisibleRows)
+            return list->visibleRows();
+    }
     auto stored = w.properties.find({equate, property});
     if (stored != w.properties.end())
         return stored->second;

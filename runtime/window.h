@@ -14,6 +14,7 @@
 #include "runtime/definitions.h"
 #include "runtime/events.h"
 #include "runtime/fixed_text.h"
+#include "runtime/list_rows.h"
 
 #include <coroutine>
 #include <memory>
@@ -26,11 +27,15 @@ class WindowImpl;
 
 // A control bound to a variable of the procedure: an entry puts every
 // keystroke it accepts into the variable, and an entry or a display string
-// shows the variable when the window opens and at every redisplay. The
-// variable must outlive the window.
+// shows the variable when the window opens and at every redisplay; a list
+// shows its queue's rows at every redisplay. What is bound must outlive
+// the window.
 struct Binding {
+    Binding(int equate_, FixedText* variable_) : equate(equate_), variable(variable_) {}
+    Binding(int equate_, const ListRows* rows_) : equate(equate_), rows(rows_) {}
     int equate;
-    FixedText* variable;
+    FixedText* variable = nullptr;
+    const ListRows* rows = nullptr;
 };
 
 class Window {
@@ -68,6 +73,17 @@ public:
 
     void display();          // redisplay every control
     void select(int equate); // give a control the focus
+    void withdraw(int equate); // a control that is never offered: hidden, takes no input
+
+    // Lists. The selected row is 0 while the list has no rows; selecting a
+    // row beyond the last selects the last at the next redisplay.
+    int selectedRow(int equate) const;
+    void select(int equate, int row);
+    // Keys that raise the alerted-key event on a control (key::...); every
+    // printable character raises it too, with the key code key::CHARACTER.
+    void alert(int equate, int keyCode);
+    int keyCode() const;          // of the key that raised the current event
+    std::string keyChar() const;  // its character; empty for other keys
     // Accepts every entry into its variable, then delivers the completed
     // event to the window.
     void acceptAll();

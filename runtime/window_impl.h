@@ -22,6 +22,10 @@ class QAction;
 class QKeyEvent;
 
 namespace rt {
+class ListControl;
+}
+
+namespace rt {
 
 // Dialog units of a window, from its font: a quarter of the average
 // character width across, an eighth of the character height down.
@@ -49,6 +53,8 @@ public:
     struct Pending {
         Event event;
         int equate;
+        int keyCode = 0;       // alerted-key events: the key
+        std::string character; // and its character, if it has one
     };
 
     const WindowDefinition& definition;
@@ -74,6 +80,8 @@ public:
     std::deque<Pending> queue;
     Event currentEvent = Event::None;
     int currentField = 0;
+    int currentKeyCode = 0;
+    std::string currentCharacter;
     bool iterating = false;
     bool skip = false;
     bool loopOver = false;
@@ -86,6 +94,7 @@ public:
     // An event that arises in the window. What the user does to a window
     // that a window or message box of its thread is blocking is dropped.
     void enqueue(Event event, int equate, bool fromUser);
+    void enqueueKey(int equate, int keyCode, std::string character); // from the user
     bool wakeIfWaiting();
     void endIteration();
     void applyProperty(int equate, Property property, const PropertyValue& value);
@@ -115,6 +124,9 @@ int pictureWidth(const std::string& picture);
 // The size of a control whose definition leaves it open, in its own font;
 // and taking it again after the font changed.
 QSize defaultSize(const ControlDefinition& control, QWidget& widget);
+// A list control: its widget, and the list behind a control's widget.
+QWidget* buildList(WindowImpl& window, const ControlDefinition& control, int equate);
+ListControl* listOf(const WindowImpl& window, int equate);
 void fitDefaultSize(WindowImpl& window, int equate);
 // Controls bound to variables: binding them, showing the variables, and
 // taking every entry into its variable.

@@ -3,9 +3,11 @@
 // closes. Entries with a standard action are carried out by the runtime at
 // the end of their iteration.
 
+#include "browse/browsebyname.h"
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
 #include "reports/labels.h"
+#include "runtime/threads.h"
 #include "runtime/window.h"
 #include "shell/procedures.h"
 
@@ -15,6 +17,8 @@ using namespace data;
 using namespace defs::MAIN_APPFRAME_EQUATES;
 
 namespace {
+constexpr int PROCEDURE_STACK = 25000; // bytes, for each thread the frame starts
+
 void setMenuFonts(rt::Window& window)
 {
     for (int equate = FILEMENU; equate >= HELPONHELP; --equate) {
@@ -51,14 +55,17 @@ rt::Task<> MAIN()
         default:
             break;
         }
-        // Commands act on the accepted event only. Browse by Name and Report
-        // by Name are dispatched here as their procedures join the program;
-        // the other entries are the runtime's, carried out at the end of the
-        // iteration. A label run runs here, on the frame's thread: the menu
-        // waits until it returns.
+        // Commands act on the accepted event only; the entries with a
+        // standard action are the runtime's, carried out at the end of the
+        // iteration. A browse runs on a thread of its own, one more with
+        // every choice. A label run runs here, on the frame's thread: the
+        // menu waits until it returns.
         if (window.event() != rt::Event::Accepted)
             continue;
         switch (window.field()) {
+        case BROWSENAMEITEM:
+            rt::start(browse::BROWSEBYNAME, PROCEDURE_STACK);
+            break;
         case ITEM15:
             co_await reports::LABELS39();
             break;

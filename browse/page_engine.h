@@ -1,0 +1,79 @@
+#pragma once
+// The page engine of the browse: a queue of at most one page of rows, filled
+// from the address file in name order and moved by row and by page, taken
+// to either end, rebuilt at a name; and the three-state thumb (0 at the
+// start of the file, 100 at its end, 50 between). Every operation puts the
+// key sequence where it needs it before it reads: the file's order is the
+// only thing it relies on, so it never counts or numbers records.
+
+#include "runtime/fixed_text.h"
+#include "runtime/list_rows.h"
+#include "runtime/window.h"
+
+#include <string>
+
+namespace browse {
+
+// One row of the list, with its record's position in the name key.
+struct BrowseRow {
+    rt::Text<40> name;
+    rt::Text<40> street;
+    rt::Text<5> plz;
+    rt::Text<25> city;
+    rt::Text<255> position;
+
+    std::string column(int column) const; // name, street, postal code, city
+};
+
+using BrowseQueue = rt::Queue<BrowseRow>;
+
+// The controls of the browse window that the engine works on.
+struct PageControls {
+    int list;
+    int change;
+    int remove;
+};
+
+class PageEngine {
+public:
+    PageEngine(rt::Window& window, BrowseQueue& queue, PageControls controls);
+
+    void reload();     // the first page, row 1 selected (window opened, focus gained)
+    void selection();  // the selected row into the record buffer, then refresh
+    void rowUp();
+    void rowDown();
+    void pageUp();
+    void pageDown();
+    void toFirst();
+    void toLast();
+    void thumbDragged(); // to either end when the thumb was dropped there
+    void reread();       // the selected row's record afresh into the buffer
+    void locate();       // the page beginning at the buffer's name, that record selected
+    void firstPage();
+    void refresh();      // after an edit: the page rebuilt at the selected record
+    void setRefreshNeeded() { refreshNeeded_ = true; }
+
+    int thumb() const { return thumb_; }
+
+private:
+    int pageSize() const;
+    int selected() const;
+    bool hasRows() const { return queue_.records() > 0; }
+    BrowseRow currentRow() const;  // the record buffer's record as a row
+    void copySelectedRow();        // the selected row's fields into the buffer
+    void resetTo(int row);         // the key sequence back on a row's record
+    void readForward();
+    void readBackward();
+    void enableControls(bool enabled);
+    void showRowsOrClear();
+
+    rt::Window& window_;
+    BrowseQueue& queue_;
+    PageControls controls_;
+    int thumb_ = 0;
+    int rowsToRead_ = 0;
+    rt::Text<255> savedPosition_;
+    bool refreshNeeded_ = false;
+};
+
+} // namespace browse
