@@ -222,7 +222,13 @@ int checkLayout(sqlite3* db, const FileDeclaration& file)
                                   file.name, value, found);
         code != 0)
         return code;
-    return found && value == createTableSql(file) ? 0 : invalid(error::INVALID_FILE);
+    if (found && value == createTableSql(file))
+        return 0;
+    // Ours, but made when the key order had another name: its keys are not
+    // in today's order, and a rebuild puts them so.
+    if (found && earlierKeyCollation(value, file))
+        return invalid(error::INVALID_KEY_FILE);
+    return invalid(error::INVALID_FILE);
 }
 
 int checkKeys(sqlite3* db, const FileDeclaration& file)

@@ -15,7 +15,8 @@ namespace rt::files {
 // connection has the key collation and the busy timeout.
 int connect(const FileDeclaration& file, bool readOnly, Db& db);
 
-// The file's layout against the declaration (47), read without writing.
+// The file's layout against the declaration (47), read without writing;
+// 46 for one of ours whose keys were made in an earlier key order.
 int checkLayout(sqlite3* db, const FileDeclaration& file);
 
 // Every key's index is there as declared and holds one entry per record

@@ -2,6 +2,8 @@
 #include "runtime/files/key_collation.h"
 #include "runtime/files/sqlite_db.h"
 
+#include <cctype>
+
 namespace rt::files {
 
 namespace {
@@ -72,18 +74,65 @@ int keyIndex(const KeyDeclaration& key)
 
 std::string createTableSql(const FileDeclaration& file)
 {
-    std::string sql = "CREATE TABLE " + tableName(file) + " (id INTEGER PRIMARY KEY";
+    return createTableSql(file, file.name, KEY_COLLATION);
+}
+
+std::string createTableSql(const FileDeclaration& file, const std::string& table, const std::string& keyCollation)
+{
+    std::string sql = "CREATE TABLE " + quoted(table) + " (id INTEGER PRIMARY KEY";
     for (size_t index = 0; index < file.fields.size(); ++index) {
         sql += ", " + columnName(file.fields[index]) + " TEXT NOT NULL";
         // A key field compares by its key's order wherever it is compared.
         for (const auto& key : file.keys) {
             if (keyField(key) == static_cast<int>(index)) {
-                sql += std::string(" COLLATE ") + (key.ignoreCase ? KEY_COLLATION : "BINARY");
+                sql += " COLLATE " + (key.ignoreCase ? keyCollation : std::string("BINARY"));
                 break;
             }
         }
     }
     return sql + ")";
+}
+
+std::optional<std::string> earlierKeyCollation(const std::string& storedSql, const FileDeclaration& file)
+{
+    // The declared table's SQL with a mark where the key order is named;
+    // the stored SQL must match it piece for piece, one name in every gap.
+    const std::string mark(1, '\0');
+    const std::string pattern = createTableSql(file, file.name, mark);
+    std::string name;
+    size_t at = 0;
+    size_t from = 0;
+    for (size_t gap = pattern.find(mark); gap != std::string::npos; gap = pattern.find(mark, from)) {
+        const std::string piece = pattern.substr(from, gap - from);
+        if (storedSql.compare(at, piece.size(), piece) != 0)
+            return std::nullopt;
+        at += piece.size();
+        size_t end = at;
+        while (end < storedSql.size() &&
+               (std::isalnum(static_cast<unsigned char>(storedSql[end])) || storedSql[end] == '_'))
+            ++end;
+        const std::string named = storedSql.substr(at, end - at);
+        if (named.empty() || (!name.empty() && named != name))
+            return std::nullopt;
+        name = named;
+        at = end;
+        from = gap + mark.size();
+    }
+    if (name.empty() || name == KEY_COLLATION || storedSql.compare(at, std::string::npos, pattern, from) != 0)
+        return std::nullopt;
+    return name;
+}
+
+std::string remakeTableSql(const FileDeclaration& file)
+{
+    const std::string table = tableName(file);
+    const std::string aside = quoted(file.name + "-remade");
+    std::string columns = "id";
+    for (const auto& field : file.fields)
+        columns += ", " + columnName(field);
+    return createTableSql(file, file.name + "-remade", KEY_COLLATION) + "; INSERT INTO " + aside + " (" +
+           columns + ") SELECT " + columns + " FROM " + table + "; DROP TABLE " + table + "; ALTER TABLE " +
+           aside + " RENAME TO " + table;
 }
 
 std::string createIndexSql(const KeyDeclaration& key)

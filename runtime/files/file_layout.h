@@ -8,6 +8,7 @@
 #include "runtime/keyed_file.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rt::files {
@@ -27,7 +28,18 @@ int keyField(const KeyDeclaration& key);
 int keyIndex(const KeyDeclaration& key);
 
 std::string createTableSql(const FileDeclaration& file);
+// The same under another table name and with another key order named.
+std::string createTableSql(const FileDeclaration& file, const std::string& table, const std::string& keyCollation);
 std::string createIndexSql(const KeyDeclaration& key);
+
+// A table made by an earlier version of this program, whose key order had
+// another name: the collation that the stored SQL names where it is
+// otherwise the declared table's; nothing for any other SQL.
+std::optional<std::string> earlierKeyCollation(const std::string& storedSql, const FileDeclaration& file);
+// Makes such a table anew as declared, with its records and their ids, and
+// drops the old one with its indexes (which need not be readable: the old
+// order may be unknown to this program).
+std::string remakeTableSql(const FileDeclaration& file);
 
 // Reads give the record id first, then the fields in declaration order.
 struct KeyReadSql {

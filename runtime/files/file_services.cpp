@@ -108,6 +108,23 @@ int linkIntoPlace(const std::string& aside, const std::string& path)
     return error::DRIVER_ERROR;
 }
 
+// A table made when the key order had another name is made anew; its
+// indexes go with the old one and are made again after it.
+int remakeEarlierTable(sqlite3* db, const FileDeclaration& file)
+{
+    Statement find;
+    if (const int rc = find.prepare(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+        rc != SQLITE_OK)
+        return rc;
+    find.bind(1, file.name);
+    const int rc = find.step();
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    const bool earlier = earlierKeyCollation(find.text(0), file).has_value();
+    find.reset();
+    return earlier ? sqlite3_exec(db, remakeTableSql(file).c_str(), nullptr, nullptr, nullptr) : SQLITE_OK;
+}
+
 } // namespace
 
 void openFile(const FileDeclaration& file, int accessValue)
@@ -168,12 +185,17 @@ void buildKeys(const FileDeclaration& file)
     if (OpenFile* open = findOpen(file)) {
         db = open->db.get();
     } else {
-        if (connect(file, false, own) != 0 || checkFile(own, file, KeyCheck::None) != 0 ||
-            useRollbackJournal(own.get()) != 0)
+        if (connect(file, false, own) != 0)
+            return;
+        // Keys made in an earlier order are what a rebuild is for.
+        const int layout = checkFile(own, file, KeyCheck::None);
+        if ((layout != 0 && layout != error::INVALID_KEY_FILE) || useRollbackJournal(own.get()) != 0)
             return;
         db = own.get();
     }
     const int code = inWriteTransaction(db, [&] {
+        if (const int rc = remakeEarlierTable(db, file); rc != SQLITE_OK)
+            return rc;
         for (const auto& key : file.keys) {
             // A key whose index is missing or was made otherwise is made anew.
             const std::string sql = "SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?1";

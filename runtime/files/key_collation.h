@@ -3,8 +3,8 @@
 // sort with their base letters (ä as a, ß as ss, é as e). The order is
 // defined by our own table, so it stays the same whatever SQLite or the
 // system's locale do. A file's index depends on it: should the order ever
-// change, the collation gets a new name, so that old files are refused
-// until their keys are rebuilt.
+// change, the collation gets a new name, so that an old file's keys are
+// taken as damaged and rebuilt in the new order when it is opened.
 
 #include <sqlite3.h>
 
@@ -12,7 +12,8 @@
 
 namespace rt::files {
 
-inline constexpr const char* KEY_COLLATION = "KEYTEXT1";
+// 2 since malformed UTF-8 (surrogates, overlong forms) sorts as U+FFFD.
+inline constexpr const char* KEY_COLLATION = "KEYTEXT2";
 
 // Negative, zero or positive, as a sorts before, with or after b (UTF-8).
 int compareKeyText(std::string_view a, std::string_view b);

@@ -5,6 +5,7 @@
 #include "data/adr.h"
 #include "data/adr_file.h"
 #include "runtime/events.h"
+#include "runtime/files/key_collation.h"
 #include "runtime/keyed_file.h"
 #include "tests/data/address_folder.h"
 #include "tests/data/other_workstation.h"
@@ -252,6 +253,28 @@ TEST_F(OpenAdrFile, KeysThatAReadFoundDamagedAreOfferedForRepairAtTheNextOpen)
     EXPECT_EQ(run.boxes[0].text, name() + " Schlüssel sind defekt.  Sollen die Schlüssel repariert werden?");
     EXPECT_FALSE(run.stopText.has_value());
     EXPECT_EQ(namesAfter, (std::vector<std::string>{"Adler", "Berger"}));
+}
+
+// A file made when the key order had another name: its keys are offered
+// for repair, and once rebuilt it opens with its addresses.
+TEST_F(OpenAdrFile, AFileOfAnEarlierKeyOrderIsOfferedTheRepairAndOpens)
+{
+    data_testing::makeAddressFile({data_testing::address("Berger"), data_testing::address("Adler")});
+    {
+        data_testing::SecondConnection other;
+        ASSERT_EQ(other.exec(std::string("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                                         "replace(sql, 'COLLATE ") +
+                             rt::files::KEY_COLLATION + "', 'COLLATE KEYTEXT0') WHERE type = 'table'"),
+                  SQLITE_OK)
+            << other.lastError();
+    }
+    const auto run = open({{button::YES}});
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Ungültige Schlüssel");
+    EXPECT_FALSE(run.stopText.has_value());
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(codeAfterOpen, 0);
+    EXPECT_EQ(recordsAfterOpen, 2);
 }
 
 // Another workstation locks the file while the question is open: the

@@ -3,11 +3,15 @@
 
 #include "file_fixture.h"
 #include "runtime/files/file_checks.h"
+#include "runtime/files/file_layout.h"
 
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 namespace files_test {
 namespace {
@@ -239,6 +243,77 @@ INSTANTIATE_TEST_SUITE_P(
         KeyState{"an entry out of key order", {"Adam", "bernd", "Carl"},
                  "DELETE FROM imposter WHERE id = 2; INSERT INTO imposter VALUES ('bernd', 2)", "BINARY", 0,
                  rt::error::INVALID_KEY_FILE}));
+
+// A file made when the key order had another name, and another order
+// (bytes here), which this program does not know.
+class EarlierKeyOrder : public FileTest {
+protected:
+    static constexpr const char* EARLIER = "KEYTEXT0";
+
+    static int byteOrder(void*, int aLength, const void* a, int bLength, const void* b)
+    {
+        const int common = std::memcmp(a, b, static_cast<size_t>(std::min(aLength, bLength)));
+        return common != 0 ? common : aLength - bLength;
+    }
+
+    void makeFile(const std::vector<std::string>& names)
+    {
+        RawDb raw(rt::fileName(ADR));
+        sqlite3_create_collation_v2(raw.get(), EARLIER, SQLITE_UTF8, nullptr, byteOrder, nullptr);
+        ASSERT_EQ(raw.exec("PRAGMA application_id = " + std::to_string(rt::files::APPLICATION_ID) +
+                           "; PRAGMA user_version = " + std::to_string(rt::files::LAYOUT_VERSION) + "; " +
+                           rt::files::createTableSql(ADR, ADR.name, EARLIER) + "; " +
+                           rt::files::createIndexSql(ADR.KEY_NAME)),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw.get());
+        for (const std::string& name : names) {
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(raw.get(), rt::files::recordSql(ADR).insert.c_str(), -1, &insert, nullptr);
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            for (int field = 2; field <= 5; ++field)
+                sqlite3_bind_text(insert, field, "", -1, SQLITE_STATIC);
+            EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(raw.get());
+            sqlite3_finalize(insert);
+        }
+    }
+};
+
+TEST_F(EarlierKeyOrder, IsTakenAsDamagedKeysAndRebuiltInTodaysOrderWithItsRecords)
+{
+    makeFile({"adam", "Berta", "Äbel", "Cäsar"}); // in byte order: Berta, Cäsar, adam, Äbel
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    EXPECT_EQ(rt::errorCode(), rt::error::INVALID_KEY_FILE) << rt::errorText();
+
+    rt::buildKeys(ADR);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    open(ADR);
+    const std::vector<std::string> inKeyOrder{"Äbel", "adam", "Berta", "Cäsar"};
+    EXPECT_EQ(allNames(ADR), inKeyOrder);
+    EXPECT_EQ(allNames(ADR, false), std::vector<std::string>(inKeyOrder.rbegin(), inKeyOrder.rend()));
+    rt::closeFile(ADR);
+
+    RawDb raw(rt::fileName(ADR));
+    EXPECT_EQ(raw.column("SELECT sql FROM sqlite_schema WHERE type = 'table'"),
+              std::vector<std::string>{rt::files::createTableSql(ADR)});
+    EXPECT_EQ(raw.column("SELECT id || ' ' || NAME FROM ADRESSEN ORDER BY id"),
+              (std::vector<std::string>{"1 adam", "2 Berta", "3 Äbel", "4 Cäsar"}))
+        << "every record keeps its id";
+    EXPECT_EQ(raw.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"ADRESSEN.db"});
+}
+
+// Only the key order's name may differ: a table otherwise unlike ours stays
+// a file that is not ours.
+TEST_F(EarlierKeyOrder, IsToldApartFromAnotherLayout)
+{
+    const std::string ours = rt::files::createTableSql(ADR, ADR.name, EARLIER);
+    EXPECT_EQ(rt::files::earlierKeyCollation(ours, ADR), std::optional<std::string>(EARLIER));
+    EXPECT_EQ(rt::files::earlierKeyCollation(rt::files::createTableSql(ADR), ADR), std::nullopt) << "today's";
+    for (const std::string& other : std::vector<std::string>{
+             ours.substr(0, ours.size() - 1) + ", EXTRA TEXT)", "CREATE TABLE \"ADRESSEN\" (id INTEGER PRIMARY KEY)",
+             rt::files::createTableSql(ADR, "OTHER", EARLIER), rt::files::createTableSql(ADR, ADR.name, "KEYTEXT0 DESC")})
+        EXPECT_EQ(rt::files::earlierKeyCollation(other, ADR), std::nullopt) << other;
+}
 
 TEST_F(DamagedKeys, CanBeRebuiltWhileTheFileIsOpen)
 {
