@@ -1,5 +1,6 @@
 #include "tests/reports/report_fixture.h"
 
+#include "runtime/keyed_file.h"
 #include "runtime/report/report.h"
 #include "runtime/scheduler.h"
 #include "tests/support/gui.h"
@@ -54,6 +55,28 @@ std::vector<data::AdrRecord> numberedRecords(int count)
                                                 "Ort" + n));
     }
     return records;
+}
+
+void makeManyRecords(int count)
+{
+    rt::createFile(data::ADR);
+    rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::errorText();
+    rt::beginTransaction(data::ADR);
+    for (int number = 1; number <= count; ++number) {
+        const std::string n = std::to_string(1000000 + number).substr(1);
+        *data::ADR = data_testing::address("Name" + n, "Zusatz" + n, "Strasse" + n, n.substr(1), "Ort" + n);
+        rt::addRecord(data::ADR);
+    }
+    rt::commitTransaction(data::ADR);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::errorText();
+    rt::closeFile(data::ADR);
+}
+
+bool fileIsOpen()
+{
+    rt::recordCount(data::ADR);
+    return rt::errorCode() == 0;
 }
 
 std::vector<const rt::PageItem*> texts(const rt::Page& page)

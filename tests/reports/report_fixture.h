@@ -33,6 +33,12 @@ protected:
 // name order, from 1: "Name001", "Zusatz001", "Strasse001", "1001", "Ort001".
 std::vector<data::AdrRecord> numberedRecords(int count);
 
+// A file of many numbered records, made in one transaction.
+void makeManyRecords(int count);
+
+// Whether the address file is open, seen from outside every procedure thread.
+bool fileIsOpen();
+
 // The text items of a page, in the order painted.
 std::vector<const rt::PageItem*> texts(const rt::Page& page);
 
