@@ -1,0 +1,126 @@
+// Where the labels go: the default printer of a real print system, the
+// printer chosen in Print Setup, a file chosen there, or with no printer a
+// PDF file of the run's own; a printer that refuses the job is reported and
+// the labels are kept.
+
+#include "reports/labels.h"
+#include "runtime/printer.h"
+#include "runtime/report/print_output.h"
+#include "tests/reports/pdf_reading.h"
+#include "tests/reports/private_cups.h"
+#include "tests/reports/report_fixture.h"
+#include "runtime/scheduler.h"
+#include "tests/support/gui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using report_testing::ReportTest;
+using testing_support::waitUntil;
+
+class PrintSystem : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        cups = std::make_unique<report_testing::PrivateCups>(folder());
+        ASSERT_TRUE(cups->running()) << cups->log();
+        // Before the program asks the print system anything.
+        qputenv("CUPS_SERVER", QByteArray::fromStdString(cups->socket().string()));
+    }
+    void TearDown() override
+    {
+        ReportTest::TearDown();
+        cups.reset();
+        qunsetenv("CUPS_SERVER");
+    }
+    std::unique_ptr<report_testing::PrivateCups> cups;
+};
+
+TEST_F(PrintSystem, TheDefaultPrinterGetsTheJob)
+{
+    ASSERT_TRUE(cups->addQueue("Etiketten", true));
+    data_testing::makeAddressFile(report_testing::numberedRecords(28));
+    run(reports::LABELS39);
+
+    ASSERT_TRUE(waitUntil([this] { return cups->documents("Etiketten").size() == 1; }, 20000)) << cups->log();
+    const auto printed = cups->documents("Etiketten").front();
+    EXPECT_EQ(report_testing::pdfFacts(printed).pages, 2);
+    const auto words = report_testing::pdfWords(printed);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front().text, "Name001");
+    EXPECT_NEAR(words.front().xMin, 4, 0.2);
+    EXPECT_NEAR(words.front().yMin, 3, 0.2);
+    EXPECT_TRUE(pdfFiles().empty()) << "nothing is kept when the printer takes the job";
+}
+
+TEST_F(PrintSystem, ThePrinterChosenInPrintSetupGetsTheJob)
+{
+    ASSERT_TRUE(cups->addQueue("Standard", true));
+    ASSERT_TRUE(cups->addQueue("Etiketten", false));
+    rt::selectedPrinter().setPrinterName("Etiketten");
+    ASSERT_EQ(rt::selectedPrinter().printerName(), "Etiketten");
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    run(reports::LABEL410C);
+
+    ASSERT_TRUE(waitUntil([this] { return cups->documents("Etiketten").size() == 1; }, 20000)) << cups->log();
+    EXPECT_TRUE(cups->documents("Standard").empty());
+}
+
+TEST_F(PrintSystem, APrinterThatRefusesTheJobIsReportedAndTheLabelsAreKept)
+{
+    ASSERT_TRUE(cups->addQueue("Etiketten", true));
+    ASSERT_TRUE(cups->refuseJobs("Etiketten"));
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    run(reports::LABELS39);
+
+    ASSERT_TRUE(waitUntil([] { return !testing_support::messageBoxes().empty(); }));
+    QMessageBox* box = testing_support::messageBoxes().front();
+    const auto kept = pdfFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(box->text().toStdString().find("Etiketten"), std::string::npos) << box->text().toStdString();
+    EXPECT_NE(box->text().toStdString().find(kept.front().string()), std::string::npos) << box->text().toStdString();
+    EXPECT_EQ(report_testing::pdfFacts(kept.front()).pages, 1);
+    EXPECT_TRUE(cups->documents("Etiketten").empty());
+}
+
+TEST_F(ReportTest, AFileChosenInPrintSetupGetsTheLabels)
+{
+    const QString chosen = QString::fromStdString((folder() / "chosen.pdf").string());
+    rt::selectedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    rt::selectedPrinter().setOutputFileName(chosen);
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    run(reports::LABEL37B);
+    EXPECT_EQ(report_testing::pdfFacts(folder() / "chosen.pdf").pages, 1);
+    EXPECT_TRUE(pdfFiles().empty());
+}
+
+TEST_F(ReportTest, WithNoPrinterEveryRunHasAPdfFileOfItsOwn)
+{
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    for (int runs = 1; runs <= 3; ++runs) {
+        run(reports::LABELS39);
+        rt::scheduler::endProgram();
+        ASSERT_EQ(pdfFiles().size(), static_cast<size_t>(runs));
+    }
+    for (const auto& file : pdfFiles())
+        EXPECT_EQ(report_testing::pdfFacts(file).pages, 1) << file;
+}
+
+TEST_F(ReportTest, ANewPdfNameNeverTakesOneThatIsThere)
+{
+    const QString first = rt::newPdfPath("LABELS39");
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(first.startsWith(QString::fromStdString(documents().string())));
+    const QString second = rt::newPdfPath("LABELS39");
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(QFile::exists(second));
+}
+
+} // namespace
