@@ -25,8 +25,13 @@ void activate(WindowImpl& window)
 {
     if (window.subWindow) {
         window.subWindow->window()->activateWindow();
+        // A window inside the frame that was the active one already is not
+        // activated anew by the frame's area: it gains the focus all the same.
+        const bool wasActive = window.mdiArea && window.mdiArea->activeSubWindow() == window.subWindow;
         if (window.mdiArea)
             window.mdiArea->setActiveSubWindow(window.subWindow);
+        if (wasActive)
+            window.enqueue(Event::GainFocus, 0, false);
     } else {
         window.top->activateWindow();
     }

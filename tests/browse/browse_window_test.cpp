@@ -1,0 +1,257 @@
+// The browse window: its keys and double click act as its buttons, two
+// browses keep their own pages, the address file stays open while one of
+// them is, and addresses are added, changed and deleted from the list.
+
+#include "data/adr.h"
+#include "data/adr_file.h"
+#include "runtime/keyed_file.h"
+#include "tests/browse/browse_fixture.h"
+#include "tests/data/second_connection.h"
+#include "tests/support/gui.h"
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using browse_testing::BrowseTest;
+using data_testing::address;
+using testing_support::answerMessageBox;
+using testing_support::messageBoxes;
+using testing_support::visibleWindow;
+using testing_support::waitUntil;
+namespace button = rt::button;
+
+QWidget* form()
+{
+    return visibleWindow("UPDATEPROC$FORMWINDOW");
+}
+
+QString formAction()
+{
+    return form()->findChild<QLabel*>("?ACTIONMESSAGE")->text();
+}
+
+QLineEdit* formEntry(const char* equate)
+{
+    return form()->findChild<QLineEdit*>(equate);
+}
+
+void cancelForm()
+{
+    QTest::mouseClick(form()->findChild<QPushButton*>("?CANCEL"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return form() == nullptr; }));
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* formAction; // nullptr: the delete question comes instead
+};
+
+class ListKeys : public BrowseTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ListKeys, ActAsTheirButtons)
+{
+    data_testing::makeAddressFile(numbered(5));
+    openBrowse();
+    key(Qt::Key_Down);
+    QTest::keyClick(list()->view(), GetParam().key, GetParam().modifiers);
+    if (!GetParam().formAction) {
+        ASSERT_TRUE(answerMessageBox(button::CANCEL, "Der Unterlegte Record wurde zum Löschen ausgewählt."));
+    } else {
+        ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+        EXPECT_EQ(formAction(), GetParam().formAction);
+        // Change starts from the selected row's record.
+        if (std::string(GetParam().formAction) == "Record will be Changed") {
+            EXPECT_EQ(formEntry("?ADR:NAME")->text().toStdString(), numberedName(2));
+        }
+        cancelForm();
+    }
+    EXPECT_EQ(data_testing::SecondConnection().addresses(), numbered(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ListKeys,
+    ::testing::Values(KeyCase{"Insert", Qt::Key_Insert, Qt::NoModifier, "Record will be Added"},
+                      KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, nullptr},
+                      KeyCase{"CtrlEnter", Qt::Key_Return, Qt::ControlModifier, "Record will be Changed"},
+                      KeyCase{"EnterPressesChange", Qt::Key_Return, Qt::NoModifier, "Record will be Changed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrowseTest, ADoubleClickOnARowChangesIt)
+{
+    data_testing::makeAddressFile(numbered(5));
+    openBrowse();
+    QTableView* view = list()->view();
+    const QRect third = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+    EXPECT_EQ(formEntry("?ADR:NAME")->text().toStdString(), numberedName(3));
+    cancelForm();
+}
+
+TEST_F(BrowseTest, TheListIsReadableAsATableWithHeadingsRowsAndAScrollBar)
+{
+    data_testing::makeAddressFile(numbered(5));
+    openBrowse();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list()->view());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->columnCount(), 4);
+    EXPECT_EQ(cells->rowCount(), 5);
+    EXPECT_EQ(cells->columnDescription(0), "Name");
+    EXPECT_EQ(cells->columnDescription(3), "Ort");
+    EXPECT_EQ(cells->cellAt(1, 0)->text(QAccessible::Name).toStdString(), numberedName(2));
+    EXPECT_EQ(cells->selectedRows(), QList<int>{0});
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(list()->scrollBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::ScrollBar);
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 0);
+}
+
+TEST_F(BrowseTest, TwoBrowsesKeepTheirOwnPagesAndTheOneThatGainsTheFocusShowsTheFirstPage)
+{
+    data_testing::makeAddressFile(numbered(60));
+    openBrowse();
+    openBrowse();
+    ASSERT_EQ(openBrowses(), 2);
+    key(Qt::Key_PageDown, Qt::NoModifier, 1);
+    key(Qt::Key_PageDown, Qt::NoModifier, 1);
+    const int page = pageSize(1);
+    EXPECT_EQ(names(1).front(), numberedName(2 * page + 1));
+    EXPECT_EQ(names(0).front(), numberedName(1)) << "the other browse keeps its page";
+
+    auto* first = static_cast<QMdiSubWindow*>(browseWindow(0)->parentWidget());
+    auto* second = static_cast<QMdiSubWindow*>(browseWindow(1)->parentWidget());
+    QMdiArea* area = first->mdiArea();
+    area->setActiveSubWindow(first);
+    key(Qt::Key_PageDown, Qt::NoModifier, 0);
+    EXPECT_EQ(names(0).front(), numberedName(page + 1));
+    EXPECT_EQ(names(1).front(), numberedName(2 * page + 1)) << "a browse keeps its page while the other is used";
+
+    area->setActiveSubWindow(second);
+    EXPECT_EQ(names(1).front(), numberedName(1)) << "the browse that gained the focus starts again";
+    EXPECT_EQ(names(0).front(), numberedName(page + 1));
+    area->setActiveSubWindow(first);
+    EXPECT_EQ(names(0).front(), numberedName(1));
+}
+
+TEST_F(BrowseTest, BackFromTheFormTheBrowseGainsTheFocusAndStartsAgain)
+{
+    data_testing::makeAddressFile(numbered(40));
+    openBrowse();
+    key(Qt::Key_PageDown);
+    ASSERT_NE(names().front(), numberedName(1));
+    click("?CHANGE");
+    ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+    cancelForm();
+    EXPECT_EQ(names().front(), numberedName(1));
+    EXPECT_EQ(selected(), 1);
+}
+
+TEST_F(BrowseTest, TheFileStaysOpenUntilTheLastBrowseCloses)
+{
+    data_testing::makeAddressFile(numbered(3));
+    openBrowse();
+    openBrowse();
+    EXPECT_EQ(data::ADRUSECOUNT, 2);
+    click("?CLOSE", 0);
+    ASSERT_TRUE(waitUntil([this] { return openBrowses() == 1; }));
+    EXPECT_EQ(data::ADRUSECOUNT, 1);
+    rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
+    EXPECT_EQ(rt::errorCode(), rt::error::ALREADY_OPEN) << "still open for the other browse";
+
+    click("?CLOSE", 0);
+    ASSERT_TRUE(waitUntil([this] { return openBrowses() == 0; }));
+    EXPECT_EQ(data::ADRUSECOUNT, 0);
+    rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
+    EXPECT_EQ(rt::errorCode(), rt::error::NONE) << "closed by the last one";
+}
+
+// --- editing from the list ---
+
+TEST_F(BrowseTest, AnInsertedAddressIsStoredAndTheListShowsIt)
+{
+    data_testing::makeAddressFile({});
+    openBrowse();
+    click("?INSERT");
+    ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+    QTest::keyClicks(formEntry("?ADR:NAME"), "Neu, Nina");
+    QTest::mouseClick(form()->findChild<QPushButton*>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return form() == nullptr; }));
+    EXPECT_EQ(names(), std::vector<std::string>{"Neu, Nina"});
+    EXPECT_EQ(selected(), 1);
+    EXPECT_TRUE(list()->isEnabled());
+    EXPECT_TRUE(button("?CHANGE")->isEnabled());
+    EXPECT_TRUE(button("?DELETE")->isEnabled());
+    EXPECT_EQ(data_testing::SecondConnection().addresses(), std::vector<data::AdrRecord>{address("Neu, Nina")});
+}
+
+TEST_F(BrowseTest, AChangedNameMovesTheAddressInTheFile)
+{
+    data_testing::makeAddressFile(numbered(40));
+    openBrowse();
+    key(Qt::Key_PageDown);
+    key(Qt::Key_Down);
+    const std::string changed = names()[1];
+    click("?CHANGE");
+    ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+    formEntry("?ADR:NAME")->selectAll();
+    QTest::keyClicks(formEntry("?ADR:NAME"), "Aaron");
+    QTest::mouseClick(form()->findChild<QPushButton*>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return form() == nullptr; }));
+    // Back in the browse, which starts again at the first page.
+    EXPECT_EQ(names().front(), "Aaron");
+    const auto stored = data_testing::SecondConnection().addresses();
+    EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [&](const data::AdrRecord& r) { return r.NAME == changed; }), 0);
+}
+
+TEST_F(BrowseTest, DeletingOnALaterPageRemovesThatAddress)
+{
+    data_testing::makeAddressFile(numbered(40));
+    openBrowse();
+    key(Qt::Key_PageDown);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    const std::string deleted = names()[2];
+    click("?DELETE");
+    ASSERT_TRUE(answerMessageBox(button::OK, "Der Unterlegte Record wurde zum Löschen ausgewählt."));
+    ASSERT_TRUE(settled());
+    auto expected = numbered(40);
+    expected.erase(expected.begin() + pageSize() + 2);
+    EXPECT_EQ(data_testing::SecondConnection().addresses(), expected);
+    const auto shown = names();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), deleted), 0);
+}
+
+TEST_F(BrowseTest, DeletingTheOnlyAddressDisablesTheListAgain)
+{
+    data_testing::makeAddressFile({address("Allein, Anton")});
+    openBrowse();
+    click("?DELETE");
+    ASSERT_TRUE(answerMessageBox(button::OK, "Der Unterlegte Record wurde zum Löschen ausgewählt."));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_FALSE(button("?CHANGE")->isEnabled());
+    EXPECT_FALSE(button("?DELETE")->isEnabled());
+}
+
+} // namespace
