@@ -16,6 +16,8 @@ void Progress::begin(std::int32_t recordTotal)
     recordTotal_ = recordTotal;
     recordsRead_ = 0;
     percentage_ = rt::Decimal1();
+    shownWidth_ = -1;
+    shownPercentage_ = rt::Decimal1::tenths(-1);
 }
 
 void Progress::recordRead()
@@ -28,8 +30,14 @@ void Progress::recordRead()
     percentage_ = recordTotal_ > 0 ? rt::Decimal1::percentage(recordsRead_, recordTotal_) : ALL;
     if (percentage_ > ALL)
         percentage_ = ALL;
-    window_.set(thermometer_, rt::Property::Width, static_cast<int>(percentage_.wholePart()));
-    window_.set(percentageText_, rt::Property::Text, rt::format(percentage_, PICTURE) + appended_);
+    // A value that has not changed is not set again: it would show the same.
+    const int width = static_cast<int>(percentage_.wholePart());
+    if (width != shownWidth_)
+        window_.set(thermometer_, rt::Property::Width, shownWidth_ = width);
+    if (percentage_ != shownPercentage_) {
+        shownPercentage_ = percentage_;
+        window_.set(percentageText_, rt::Property::Text, rt::format(percentage_, PICTURE) + appended_);
+    }
     window_.display();
 }
 

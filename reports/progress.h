@@ -32,6 +32,8 @@ private:
     std::int32_t recordTotal_ = 0;
     std::int32_t recordsRead_ = 0;
     rt::Decimal1 percentage_;
+    int shownWidth_ = -1;
+    rt::Decimal1 shownPercentage_ = rt::Decimal1::tenths(-1);
 };
 
 } // namespace reports

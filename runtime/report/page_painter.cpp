@@ -37,23 +37,41 @@ void PagePainter::text(const PageItem& item)
     const QString text = QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size()));
     const double left = device(item.at.x);
     const double width = device(item.at.width);
+    // The line's top is the top of the font's ascent.
+    const double baseline = device(item.at.y) + metrics_.ascent();
+    // Measuring costs as much as drawing: a left-aligned line that surely
+    // fits is drawn unmeasured.
+    if (item.alignment == Alignment::Left && roughWidth(text) <= width) {
+        painter_.drawText(QPointF(left, baseline), text);
+        return;
+    }
     const double advance = metrics_.horizontalAdvance(text);
     double x = left;
     if (item.alignment == Alignment::Centre)
         x += (width - advance) / 2;
     else if (item.alignment == Alignment::Right)
         x += width - advance;
-    // The line's top is the top of the font's ascent.
-    const QPointF baseline(x, device(item.at.y) + metrics_.ascent());
     if (advance <= width) {
-        painter_.drawText(baseline, text);
+        painter_.drawText(QPointF(x, baseline), text);
         return;
     }
     // Wider than its control: cut at the control's edges.
     painter_.save();
     painter_.setClipRect(QRectF(left, device(item.at.y), width, device(item.at.height)));
-    painter_.drawText(baseline, text);
+    painter_.drawText(QPointF(x, baseline), text);
     painter_.restore();
+}
+
+double PagePainter::roughWidth(const QString& text)
+{
+    double sum = 0;
+    for (const QChar character : text) {
+        auto [known, added] = advances_.try_emplace(character.unicode(), 0.0);
+        if (added)
+            known->second = metrics_.horizontalAdvance(character);
+        sum += known->second;
+    }
+    return sum + metrics_.averageCharWidth();
 }
 
 void PagePainter::box(const PageItem& item)

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <unordered_map>
+
 class QPainter;
 
 namespace rt {
@@ -22,12 +24,16 @@ public:
 private:
     double device(Length length) const { return length.onDevice(dpi_); }
     void text(const PageItem& item);
+    // At least as wide as the text: the characters' own advances, without
+    // kerning, plus a margin for it.
+    double roughWidth(const QString& text);
     void box(const PageItem& item);
 
     QPainter& painter_;
     int dpi_;
     QFont font_;
     QFontMetricsF metrics_;
+    std::unordered_map<char16_t, double> advances_;
 };
 
 // The report font as Qt resolves it for a device.

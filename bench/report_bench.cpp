@@ -1,0 +1,167 @@
+// A label run of the 3 × 9 layout to PDF on 1,000, 10,000 and 100,000
+// records, as the Report menu starts it, beside a bare QPainter loop that
+// draws the same four lines per label onto QPdfWriter pages and nothing
+// else. Counters: labels per second and the peak memory of the run.
+
+#include "data/adr.h"
+#include "reports/labels.h"
+#include "runtime/keyed_file.h"
+#include "runtime/program.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path workFolder()
+{
+    static const fs::path folder = [] {
+        const fs::path made = fs::temp_directory_path() / ("report_bench_" + std::to_string(getpid()));
+        fs::create_directories(made / "home");
+        fs::current_path(made);
+        qputenv("HOME", QByteArray::fromStdString((made / "home").string()));
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("CUPS_SERVER", QByteArray::fromStdString((made / "no-cups.sock").string()));
+        return made;
+    }();
+    return folder;
+}
+
+std::string numbered(const char* field, int number)
+{
+    return field + std::to_string(1000000 + number).substr(1);
+}
+
+// The address file with this many records, made once per size.
+void addressFileOf(int records)
+{
+    static std::map<int, bool> made;
+    const fs::path folder = workFolder() / std::to_string(records);
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    if (made[records])
+        return;
+    made[records] = true;
+    rt::createFile(data::ADR);
+    rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
+    rt::beginTransaction(data::ADR);
+    for (int number = 1; number <= records; ++number) {
+        data::ADR->NAME = numbered("Name ", number);
+        data::ADR->ZUSATZ = numbered("c/o Zusatz ", number);
+        data::ADR->STRASSE = numbered("Strasse ", number);
+        data::ADR->PLZ = std::to_string(10000 + number % 90000);
+        data::ADR->ORT = numbered("Ort ", number);
+        rt::addRecord(data::ADR);
+    }
+    rt::commitTransaction(data::ADR);
+    rt::closeFile(data::ADR);
+}
+
+// The process's peak resident memory since the last reset, in bytes.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double peakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+void removePdfs()
+{
+    for (const auto& entry : fs::recursive_directory_iterator(workFolder() / "home"))
+        if (entry.path().extension() == ".pdf")
+            fs::remove(entry.path());
+}
+
+void LABELS39(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    addressFileOf(records);
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        rt::run(reports::LABELS39);
+        peak = std::max(peak, peakMemory());
+        state.PauseTiming();
+        removePdfs();
+        state.ResumeTiming();
+    }
+    state.counters["labels_per_second"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_memory_MB"] = peak / (1024 * 1024);
+}
+
+void BareQPainterLoop(benchmark::State& state)
+{
+    const int labels = static_cast<int>(state.range(0));
+    workFolder();
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        QFile file(QString::fromStdString((workFolder() / "bare.pdf").string()));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QPdfWriter writer(&file);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        QFont font("Times New Roman");
+        font.setPointSize(10);
+        painter.setFont(font);
+        const double mm = writer.resolution() / 25.4;
+        const double ascent = painter.fontMetrics().ascent();
+        for (int number = 1; number <= labels; ++number) {
+            const int slot = (number - 1) % 27;
+            if (slot == 0 && number > 1)
+                writer.newPage();
+            const double x = (slot % 3) * 65 * mm + 4 * mm;
+            const double y = (slot / 3) * 31 * mm + ascent;
+            painter.drawText(QPointF(x, y + 3 * mm), QString::fromStdString(numbered("Name ", number)));
+            painter.drawText(QPointF(x, y + 9 * mm), QString::fromStdString(numbered("c/o Zusatz ", number)));
+            painter.drawText(QPointF(x, y + 15 * mm), QString::fromStdString(numbered("Strasse ", number)));
+            painter.drawText(QPointF(x, y + 21 * mm),
+                             QString::fromStdString(std::to_string(10000 + number % 90000) + " " +
+                                                    numbered("Ort ", number)));
+        }
+        painter.end();
+        file.close();
+        peak = std::max(peak, peakMemory());
+    }
+    state.counters["labels_per_second"] =
+        benchmark::Counter(static_cast<double>(labels), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_memory_MB"] = peak / (1024 * 1024);
+}
+
+BENCHMARK(LABELS39)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareQPainterLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rt::closeFile(data::ADR);
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(workFolder(), ignored);
+    return 0;
+}
