@@ -41,8 +41,10 @@ struct SchedulerState {
 
 SchedulerState& state()
 {
-    static SchedulerState instance;
-    return instance;
+    // Never destroyed: static objects of other parts (a program's own, or
+    // the file services') may still reach a thread context at exit.
+    static SchedulerState* const instance = new SchedulerState;
+    return *instance;
 }
 
 void endProgramWith(int code)

@@ -1,9 +1,11 @@
 // Runs a program whose main procedure opens a frame and says what the
 // frame became: its title, its layout direction and the arguments the
-// application object saw. The instance key comes from FRAME_PROBE_KEY,
-// so that every command-line argument is the test's own.
+// application object saw; and it ends cleanly although a static object of
+// its own uses the runtime as the program ends. The instance key comes from
+// FRAME_PROBE_KEY, so that every command-line argument is the test's own.
 
 #include "runtime/application.h"
+#include "runtime/threads.h"
 #include "runtime/window.h"
 #include "runtime/window_impl.h"
 #include "tests/support/test_frame.h"
@@ -32,10 +34,18 @@ rt::Task<> describeFrame()
     co_return;
 }
 
+// A static object of the program's own whose end still reaches a thread
+// context, as one that closes a file would: made before the runtime's own
+// statics, it ends after them.
+struct EndsAfterTheRuntime {
+    ~EndsAfterTheRuntime() { rt::currentContext().slot<int>(this) = 1; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    static EndsAfterTheRuntime endsLast;
     const char* key = std::getenv("FRAME_PROBE_KEY");
     return rt::runApplication(argc, argv, key ? key : "frame-probe", describeFrame);
 }
