@@ -7,6 +7,7 @@
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
 #include "reports/labels.h"
+#include "reports/reportbyname.h"
 #include "runtime/threads.h"
 #include "runtime/window.h"
 #include "shell/procedures.h"
@@ -57,14 +58,17 @@ rt::Task<> MAIN()
         }
         // Commands act on the accepted event only; the entries with a
         // standard action are the runtime's, carried out at the end of the
-        // iteration. A browse runs on a thread of its own, one more with
-        // every choice. A label run runs here, on the frame's thread: the
+        // iteration. A browse and the address list run on threads of their
+        // own, one more with every choice. A label run runs here, on the frame's thread: the
         // menu waits until it returns.
         if (window.event() != rt::Event::Accepted)
             continue;
         switch (window.field()) {
         case BROWSENAMEITEM:
             rt::start(browse::BROWSEBYNAME, PROCEDURE_STACK);
+            break;
+        case REPORTNAMEITEM:
+            rt::start(reports::REPORTBYNAME, PROCEDURE_STACK);
             break;
         case ITEM15:
             co_await reports::LABELS39();
