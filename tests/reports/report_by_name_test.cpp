@@ -8,10 +8,12 @@
 #include "definitions/progress_windows.h"
 #include "definitions/reportbyname_report.h"
 #include "reports/reportbyname.h"
+#include "runtime/message_box.h"
 #include "runtime/scheduler.h"
 #include "runtime/window_impl.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/reports/timer_gate.h"
 #include "tests/support/gui.h"
 
 #include <QApplication>
@@ -27,33 +29,11 @@
 namespace {
 
 using report_testing::ReportTest;
+using report_testing::TimerGate;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
 
 const QString PROGRESS = "REPORTBYNAME$PROGRESSWINDOW";
-
-// Holds back the progress window's timer until the test lets a tick through.
-class TimerGate : public QObject {
-public:
-    TimerGate() { qApp->installEventFilter(this); }
-    ~TimerGate() override { qApp->removeEventFilter(this); }
-    void tick() { ++allowed_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Timer || !qobject_cast<QTimer*>(watched) || !watched->parent() ||
-            watched->parent()->objectName() != PROGRESS)
-            return false;
-        if (allowed_ == 0)
-            return true;
-        --allowed_;
-        return false;
-    }
-
-private:
-    int allowed_ = 0;
-};
 
 std::optional<int> response;
 
@@ -118,7 +98,7 @@ protected:
         return blocks;
     }
 
-    TimerGate gate;
+    TimerGate gate{PROGRESS};
     std::string shown; // the percentage text as the last look found it
 };
 
@@ -210,6 +190,54 @@ TEST_F(ListReport, BlocksHoldNameStreetPostalCodeAndCityWhereDefined)
             second = &candidate;
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(second->yMin, 2 * inch + defs::REPORTBYNAME_BLOCK_HEIGHT / 1000.0 * inch, 0.2);
+}
+
+// --- list runs beside other threads, with the window's own timer ---
+
+int runsEnded = 0;
+rt::Task<> countedListRun()
+{
+    co_await reports::REPORTBYNAME();
+    ++runsEnded;
+}
+
+std::string otherThreadsName;
+bool otherThreadMayGo = false;
+rt::Task<> threadWithAnAddressOfItsOwn()
+{
+    data::ADR->NAME = "Eigen, Erna";
+    while (!otherThreadMayGo)
+        co_await rt::message("Waiting", "Other", rt::Icon::Question, rt::button::OK, rt::button::OK);
+    otherThreadsName = data::ADR->NAME.clip();
+}
+
+int namesIn(const std::filesystem::path& pdf)
+{
+    int names = 0;
+    for (const auto& word : report_testing::pdfWords(pdf))
+        names += word.text.rfind("Name", 0) == 0;
+    return names;
+}
+
+TEST_F(ReportTest, TwoListRunsAtOnceEachPrintTheWholeListAndLeaveOtherBuffersAlone)
+{
+    report_testing::makeManyRecords(300);
+    runsEnded = 0;
+    otherThreadMayGo = false;
+    rt::start(threadWithAnAddressOfItsOwn, 25000);
+    ASSERT_TRUE(waitUntil([] { return !testing_support::messageBoxes().empty(); }));
+    rt::start(countedListRun, 25000);
+    rt::start(countedListRun, 25000);
+    ASSERT_TRUE(waitUntil([] { return runsEnded == 2; }, 60000));
+    otherThreadMayGo = true;
+    ASSERT_TRUE(testing_support::answerMessageBox(rt::button::OK, "Waiting"));
+    ASSERT_TRUE(waitUntil([] { return !otherThreadsName.empty(); }));
+    EXPECT_EQ(otherThreadsName, "Eigen, Erna");
+
+    const auto files = pdfFiles();
+    ASSERT_EQ(files.size(), 2u) << "each run a PDF of its own";
+    for (const auto& file : files)
+        EXPECT_EQ(namesIn(file), 300) << file;
 }
 
 } // namespace
