@@ -6,6 +6,7 @@
 #include "runtime/threads.h"
 #include "runtime/window.h"
 #include "runtime/window_impl.h"
+#include "tests/support/frame_thread.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 
@@ -25,17 +26,8 @@ using testing_support::waitUntil;
 
 namespace {
 
-const rt::WindowDefinition FRAME = testing_support::frameDefinition();
 const QString BROWSE = "BROWSEBYNAME$BROWSEWINDOW";
 
-rt::Task<> frameThread()
-{
-    rt::Window frame(FRAME);
-    frame.open();
-    while (co_await frame.accept()) {
-    }
-    frame.close();
-}
 
 std::vector<QWidget*> browses()
 {
@@ -58,7 +50,7 @@ void BrowseTest::SetUp()
 {
     AddressFolder::SetUp();
     opened = 0;
-    rt::start(frameThread, 25000);
+    rt::start(testing_support::frameThread, 25000);
     ASSERT_TRUE(waitUntil([] { return testing_support::visibleWindow("TEST$FRAME") != nullptr; }));
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/window.h"
 #include "runtime/window_impl.h"
 #include "tests/form/form_fixture.h"
+#include "tests/support/frame_thread.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 
@@ -208,23 +209,11 @@ TEST_F(FormWindow, AnotherThreadGoesOnWhileTheFormWaitsAndLeavesItsBufferAlone)
 
 // --- the frame closing while the form is open ---
 
-const rt::WindowDefinition FRAME = testing_support::frameDefinition();
-bool frameEnded = false;
 
-rt::Task<> frameThread()
-{
-    rt::Window frame(FRAME);
-    frame.open();
-    while (co_await frame.accept()) {
-    }
-    frame.close();
-    frameEnded = true;
-}
 
 TEST_F(FormWindow, AFormWithUnsavedInputCanKeepTheFrameOpen)
 {
-    frameEnded = false;
-    rt::start(frameThread, 25000);
+    rt::start(testing_support::frameThread, 25000);
     ASSERT_TRUE(waitUntil([] { return visibleWindow("TEST$FRAME") != nullptr; }));
     startForm(data::REQUEST_INSERT);
     type("?ADR:NAME", "Offen, Olga");
@@ -233,7 +222,7 @@ TEST_F(FormWindow, AFormWithUnsavedInputCanKeepTheFrameOpen)
     ASSERT_TRUE(answerMessageBox(button::CANCEL, "Wollen Sie die Änderungen speichern?"));
     settle(200);
     EXPECT_FALSE(ended());
-    EXPECT_FALSE(frameEnded) << "the form kept itself open, and the frame with it";
+    EXPECT_FALSE(testing_support::frameEnded()) << "the form kept itself open, and the frame with it";
     EXPECT_EQ(entry("?ADR:NAME")->text().toStdString(), "Offen, Olga");
 
     visibleWindow("TEST$FRAME")->close();
@@ -243,9 +232,9 @@ TEST_F(FormWindow, AFormWithUnsavedInputCanKeepTheFrameOpen)
     // Saving kept the form open for a moment, so the frame stayed: the user
     // closes it once more.
     settle(100);
-    EXPECT_FALSE(frameEnded);
+    EXPECT_FALSE(testing_support::frameEnded());
     visibleWindow("TEST$FRAME")->close();
-    ASSERT_TRUE(waitUntil([] { return frameEnded; }));
+    ASSERT_TRUE(waitUntil([] { return testing_support::frameEnded(); }));
     EXPECT_EQ(stored().back(), address("Offen, Olga"));
 }
 

@@ -11,6 +11,7 @@
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/reports/timer_gate.h"
+#include "tests/support/frame_thread.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 
@@ -27,17 +28,8 @@ using report_testing::ReportTest;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
 
-const rt::WindowDefinition FRAME = testing_support::frameDefinition();
 bool runEnded = false;
 
-rt::Task<> frameThread()
-{
-    rt::Window frame(FRAME);
-    frame.open();
-    while (co_await frame.accept()) {
-    }
-    frame.close();
-}
 
 rt::Task<> listRun()
 {
@@ -76,7 +68,7 @@ TEST_F(ReportTest, ABrowseScrollsAndChangesWhileAListRunGoesOn)
     report_testing::makeManyRecords(records);
     report_testing::TimerGate gate("REPORTBYNAME$PROGRESSWINDOW");
     runEnded = false;
-    rt::start(frameThread, 25000);
+    rt::start(testing_support::frameThread, 25000);
     ASSERT_TRUE(waitUntil([] { return visibleWindow("TEST$FRAME") != nullptr; }));
     rt::start(listRun, 25000);
     ASSERT_TRUE(waitUntil([] { return visibleWindow("REPORTBYNAME$PROGRESSWINDOW") != nullptr; }));
