@@ -1,10 +1,12 @@
 // A label run of the 3 × 9 layout to PDF on 1,000, 10,000 and 100,000
 // records, as the Report menu starts it, beside a bare QPainter loop that
 // draws the same four lines per label onto QPdfWriter pages and nothing
-// else. Counters: labels per second and the peak memory of the run.
+// else; and the address list on 1,000 and 10,000. Counters: labels or
+// blocks per second and the peak memory of the run.
 
 #include "data/adr.h"
 #include "reports/labels.h"
+#include "reports/reportbyname.h"
 #include "runtime/keyed_file.h"
 #include "runtime/program.h"
 
@@ -146,6 +148,27 @@ void BareQPainterLoop(benchmark::State& state)
     state.counters["peak_memory_MB"] = peak / (1024 * 1024);
 }
 
+// The address list: batches of 25 on its progress window's timer, which
+// fires every hundredth of a second, so the timer sets its pace.
+void REPORTBYNAME(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    addressFileOf(records);
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        rt::run(reports::REPORTBYNAME);
+        peak = std::max(peak, peakMemory());
+        state.PauseTiming();
+        removePdfs();
+        state.ResumeTiming();
+    }
+    state.counters["blocks_per_second"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_memory_MB"] = peak / (1024 * 1024);
+}
+
+BENCHMARK(REPORTBYNAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LABELS39)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareQPainterLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
