@@ -20,6 +20,12 @@ void Progress::begin(std::int32_t recordTotal)
     shownPercentage_ = rt::Decimal1::tenths(-1);
 }
 
+void Progress::showStart(const std::string& text)
+{
+    window_.set(thermometer_, rt::Property::Width, shownWidth_ = 0);
+    window_.set(percentageText_, rt::Property::Text, text);
+}
+
 void Progress::recordRead()
 {
     ++recordsRead_;

@@ -17,6 +17,8 @@ public:
     Progress(rt::Window& window, int thermometer, int percentageText, std::string appended);
 
     void begin(std::int32_t recordTotal); // nothing read yet, 0.0
+    // An empty bar and the run's start text, once the window is open.
+    void showStart(const std::string& text);
     void recordRead();                    // the progress update of one record
 
     rt::Decimal1 percentage() const { return percentage_; }

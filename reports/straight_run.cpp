@@ -38,8 +38,7 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     progress.begin(static_cast<std::int32_t>(rt::recordCount(ADR)));
 
     window.open();
-    window.set(PROGRESS_THERMOMETER, rt::Property::Width, 0);
-    window.set(PROGRESS_PCTTEXT, rt::Property::Text, std::string("0.0% completed"));
+    progress.showStart("0.0% completed");
     window.set(0, rt::Property::Text, std::string("Printing"));
     window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string());
     rt::setToStart(ADR.KEY_NAME);

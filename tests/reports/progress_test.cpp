@@ -76,6 +76,9 @@ TEST_P(ProgressWindow, ShowsEachRecordsShareAndNeverGoesBack)
     const Counting& run = GetParam();
     reports::Progress progress(window, PROGRESS_THERMOMETER, PROGRESS_PCTTEXT, "% erledigt");
     progress.begin(run.total);
+    progress.showStart("0.0% completed");
+    EXPECT_EQ(text(PROGRESS_PCTTEXT).toStdString(), "0.0% completed");
+    EXPECT_EQ(barUnits(), 0);
     int lastWidth = 0;
     int reads = 0;
     for (const Shown& shown : run.shown) {
