@@ -4,6 +4,7 @@
 #include "runtime/scheduler.h"
 #include "runtime/program.h"
 #include "runtime/stop_notice.h"
+#include "runtime/thread_hooks.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -102,6 +103,7 @@ void resumeNow(int id, std::coroutine_handle<> waiting)
     s.current = &thread.context;
     s.currentThread = id;
     waiting.resume();
+    scheduler::threadStopped();
     s.current = previousContext;
     s.currentThread = previousThread;
     if (thread.root.done())

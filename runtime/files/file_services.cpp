@@ -5,6 +5,7 @@
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/open_files.h"
+#include "runtime/files/shared_reads.h"
 
 #include <chrono>
 #include <filesystem>
@@ -183,6 +184,7 @@ void buildKeys(const FileDeclaration& file)
     Db own;
     sqlite3* db = nullptr;
     if (OpenFile* open = findOpen(file)) {
+        endSharedRead(*open);
         db = open->db.get();
     } else {
         if (connect(file, false, own) != 0)
@@ -224,10 +226,12 @@ void buildKeys(const FileDeclaration& file)
 
 void closeFile(const FileDeclaration& file)
 {
-    if (!findOpen(file)) {
+    OpenFile* open = findOpen(file);
+    if (!open) {
         setError(error::FILE_NOT_OPEN);
         return;
     }
+    endSharedRead(*open);
     // An unfinished transaction is rolled back as the connection closes.
     unregisterOpen(file);
     setError(error::NONE);
@@ -247,6 +251,7 @@ long recordCount(const FileDeclaration& file)
         setError(error::FILE_NOT_OPEN);
         return 0;
     }
+    enterRead(*open);
     ResetAtEnd reset(open->count);
     if (open->count.step() != SQLITE_ROW) {
         setDriverError(open->db.get());

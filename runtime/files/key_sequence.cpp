@@ -4,6 +4,7 @@
 
 #include "runtime/files/position_text.h"
 #include "runtime/files/record_access.h"
+#include "runtime/files/shared_reads.h"
 
 #include <limits>
 
@@ -35,12 +36,13 @@ bool keyAccess(const KeyDeclaration& key, FileAccess& out, int& index)
 
 // First the records that share the saved key value (beyond the saved id),
 // then those beyond the key value itself. Both queries run in one read
-// transaction (unless a transaction is active): one lock of the file, not two.
+// transaction (one of their own unless one is open): one lock of the file,
+// not two.
 int readFrom(OpenFile& open, Statement& tie, Statement& beyond, std::int64_t idBound, const FileDeclaration& file,
              ThreadFileState& state)
 {
     const KeySequence from = state.sequence;
-    const bool own = sqlite3_get_autocommit(open.db.get()) != 0;
+    const bool own = !enterRead(open);
     if (own) {
         open.beginRead.step();
         open.beginRead.reset();
@@ -73,6 +75,7 @@ void read(const FileDeclaration& file, bool forward)
         Statement& beyond = forward ? key.nextBeyond : key.previousBeyond;
         switch (from.mode) {
         case Mode::Start:
+            enterRead(*at.open); // one statement: outside a transaction it is its own
             rc = readRow(forward ? key.first : key.last, file, state, from.key);
             break;
         case Mode::KeyValue:
@@ -170,6 +173,7 @@ void rereadByPosition(const KeyDeclaration& key, const std::string& text)
     const auto parsed = parsePosition(text);
     int rc = SQLITE_DONE;
     if (parsed) {
+        enterRead(*at.open);
         at.open->byId.bind(1, parsed->id);
         rc = readRow(at.open->byId, *key.file, *at.state, index);
     }

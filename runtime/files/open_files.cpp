@@ -72,6 +72,14 @@ void unregisterOpen(const FileDeclaration& file)
     openFiles().erase(&file);
 }
 
+std::vector<OpenFile*> openFileList()
+{
+    std::vector<OpenFile*> list;
+    for (auto& [file, open] : openFiles())
+        list.push_back(open.get());
+    return list;
+}
+
 ThreadFileState& threadState(const FileDeclaration& file, const OpenFile& open)
 {
     ThreadFileState& state = (*threadStates)[&file];

@@ -6,6 +6,7 @@
 #include "runtime/files/file_layout.h"
 #include "runtime/files/sqlite_db.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct OpenFile {
     std::vector<KeyStatements> keys; // in declaration order
     Statement byId, insert, update, remove, count;
     Statement beginRead, endRead; // one read transaction around reads that belong together
+    // The read transaction that a procedure thread's reads share (see
+    // shared_reads.h): open, and since when.
+    bool sharedRead = false;
+    std::chrono::steady_clock::time_point sharedReadSince;
 };
 
 // Where the next read of a thread starts.
@@ -53,6 +58,8 @@ OpenFile* findOpen(const FileDeclaration& file);
 // SQLite result code.
 int registerOpen(const FileDeclaration& file, Db db);
 void unregisterOpen(const FileDeclaration& file);
+// Every file open now.
+std::vector<OpenFile*> openFileList();
 
 // The calling thread's state for an open file; fresh after every open.
 ThreadFileState& threadState(const FileDeclaration& file, const OpenFile& open);

@@ -3,6 +3,7 @@
 // a wait, so no other thread meets it half done.
 
 #include "runtime/files/record_access.h"
+#include "runtime/files/shared_reads.h"
 
 namespace rt {
 
@@ -18,7 +19,9 @@ void run(const FileDeclaration& file, const char* sql, bool needsActive)
         return;
     }
     sqlite3* db = open->db.get();
-    const bool active = sqlite3_get_autocommit(db) == 0;
+    if (!needsActive)
+        endSharedRead(*open); // the reads before it are no transaction of the caller's
+    const bool active = sqlite3_get_autocommit(db) == 0 && !open->sharedRead;
     if (active != needsActive) {
         setError(error::TRANSACTION);
         return;
@@ -46,7 +49,7 @@ void commitTransaction(const FileDeclaration& file)
     // timeout) would leave the transaction open and the file locked; it is
     // rolled back, and the failure stays what the caller sees.
     OpenFile* open = findOpen(file);
-    if (errorCode() != error::NONE && open && sqlite3_get_autocommit(open->db.get()) == 0) {
+    if (errorCode() != error::NONE && open && !open->sharedRead && sqlite3_get_autocommit(open->db.get()) == 0) {
         const ErrorState failed = errorState();
         sqlite3_exec(open->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         restoreErrorState(failed);

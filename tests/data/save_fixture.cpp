@@ -4,6 +4,9 @@
 #include "data/concurrency.h"
 #include "runtime/events.h"
 #include "runtime/keyed_file.h"
+#include "runtime/scheduler.h"
+
+#include <coroutine>
 
 namespace data_testing {
 
@@ -12,6 +15,17 @@ namespace {
 Save* current = nullptr;
 Saved* outcome = nullptr;
 SecondConnection* watcher = nullptr;
+
+// The thread waits for its next event, as the form waits while the user
+// edits: the save comes in a later handling than the read.
+struct NextEvent {
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) const
+    {
+        rt::scheduler::resumeLater(rt::scheduler::currentThread(), waiting);
+    }
+    void await_resume() const {}
+};
 
 rt::Task<> saveAddress()
 {
@@ -28,6 +42,7 @@ rt::Task<> saveAddress()
 
     current->edit(*data::ADR);
     outcome->edited = *data::ADR;
+    co_await NextEvent{};
     current->meanwhile();
 
     // Not as one conditional expression: g++ 12 runs both awaits of one.

@@ -1,0 +1,235 @@
+// The reads of one event's handling share one read transaction: another
+// workstation cannot write between two of them, but it can as soon as the
+// procedure thread waits, right after a write of the thread's own, and at
+// least every 50 ms of a long run that never waits. Reads made outside
+// every procedure thread hold nothing afterwards.
+
+#include "data/adr.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/keyed_file.h"
+#include "runtime/message_box.h"
+#include "runtime/scheduler.h"
+#include "tests/data/address_folder.h"
+#include "tests/data/second_connection.h"
+#include "tests/support/gui.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using data::ADR;
+using data_testing::address;
+using testing_support::waitUntil;
+
+// What the test's procedure thread does; a coroutine lambda of the test.
+std::function<rt::Task<>()> steps;
+bool stepsEnded = false;
+
+rt::Task<> runSteps()
+{
+    co_await steps();
+    stepsEnded = true;
+}
+
+// Another workstation adds "Bettina", straight through SQLite, waiting at
+// most this long for the lock; the SQLite result code.
+int addElsewhere(int busyMilliseconds)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    rt::files::registerKeyCollation(db);
+    sqlite3_busy_timeout(db, busyMilliseconds);
+    const int rc = sqlite3_exec(
+        db, "INSERT INTO ADRESSEN (NAME, ZUSATZ, STRASSE, PLZ, ORT) VALUES ('Bettina', '', '', '', '')", nullptr,
+        nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return rc;
+}
+
+class SharedReads : public data_testing::AddressFolder {
+protected:
+    void SetUp() override
+    {
+        AddressFolder::SetUp();
+        data_testing::makeAddressFile({address("Adam"), address("Berta"), address("Cäsar"), address("Dora")});
+        rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+        ASSERT_EQ(rt::errorCode(), 0) << rt::errorText();
+        probe = std::make_unique<data_testing::SecondConnection>();
+    }
+
+    void TearDown() override
+    {
+        rt::scheduler::endProgram();
+        probe.reset();
+        AddressFolder::TearDown();
+    }
+
+    // Starts the steps on a procedure thread of their own.
+    void startOnThread(std::function<rt::Task<>()> work)
+    {
+        steps = std::move(work);
+        stepsEnded = false;
+        rt::start(runSteps, 25000);
+    }
+
+    bool threadEnded(int milliseconds = 5000)
+    {
+        return waitUntil([] { return stepsEnded; }, milliseconds);
+    }
+
+    std::unique_ptr<data_testing::SecondConnection> probe;
+};
+
+TEST_F(SharedReads, HoldOffOtherWritersBetweenReadsOfOneHandlingButNotWhileTheThreadWaits)
+{
+    bool freeBetweenReads = true;
+    std::string readAfterWait;
+    startOnThread([&]() -> rt::Task<> {
+        rt::setToStart(ADR.KEY_NAME);
+        rt::readNext(ADR);
+        freeBetweenReads = probe->canWriteAtOnce();
+        rt::readNext(ADR);
+        co_await rt::message("Weiter?", "Test", rt::Icon::Question, rt::button::OK, rt::button::OK);
+        rt::readNext(ADR);
+        readAfterWait = rt::errorCode() == 0 ? ADR->NAME.clip() : "none";
+    });
+    ASSERT_TRUE(waitUntil([] { return !testing_support::messageBoxes().empty(); }));
+    EXPECT_FALSE(freeBetweenReads) << "the second read of the handling took the lock again";
+    EXPECT_TRUE(probe->canWriteAtOnce()) << "a read transaction is left open while the box is shown";
+    EXPECT_EQ(addElsewhere(0), SQLITE_OK);
+    ASSERT_TRUE(testing_support::answerMessageBox(rt::button::OK, "Weiter?"));
+    ASSERT_TRUE(threadEnded());
+    EXPECT_EQ(readAfterWait, "Bettina") << "the next handling sees what was written meanwhile";
+    EXPECT_TRUE(probe->canWriteAtOnce()) << "held after the thread ended";
+}
+
+// A write made after reads in one handling is written at once, holds
+// nothing afterwards, and the reads go on from where they were.
+struct WriteCase {
+    const char* name;
+    void (*write)();
+    std::vector<std::string> stored; // the names afterwards, in the order added
+};
+
+void PrintTo(const WriteCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+void rewriteBerta()
+{
+    ADR->ORT = "Bonn";
+    rt::rewriteRecord(ADR);
+}
+
+const WriteCase writeCases[] = {
+    {"add",
+     [] {
+         ADR->clear();
+         ADR->NAME = "Emil";
+         rt::addRecord(ADR);
+     },
+     {"Adam", "Berta", "Cäsar", "Dora", "Emil"}},
+    {"rewrite", rewriteBerta, {"Adam", "Berta Bonn", "Cäsar", "Dora"}},
+    {"delete", [] { rt::deleteRecord(ADR); }, {"Adam", "Cäsar", "Dora"}},
+    {"transaction",
+     [] {
+         rt::beginTransaction(ADR);
+         if (rt::errorCode() != 0)
+             return;
+         rewriteBerta();
+         if (rt::errorCode() != 0)
+             return;
+         rt::commitTransaction(ADR);
+     },
+     {"Adam", "Berta Bonn", "Cäsar", "Dora"}},
+};
+
+class SharedReadsThenWrite : public SharedReads, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SharedReadsThenWrite, IsWrittenAtOnce)
+{
+    const WriteCase& test = GetParam();
+    int written = -1;
+    bool freeAfterWrite = false;
+    std::string readAfterWrite;
+    startOnThread([&]() -> rt::Task<> {
+        rt::setToStart(ADR.KEY_NAME);
+        rt::readNext(ADR);
+        rt::readNext(ADR); // Berta, the current record
+        test.write();
+        written = rt::errorCode();
+        freeAfterWrite = probe->canWriteAtOnce();
+        rt::readNext(ADR);
+        readAfterWrite = rt::errorCode() == 0 ? ADR->NAME.clip() : "none";
+        co_return;
+    });
+    ASSERT_TRUE(threadEnded());
+    EXPECT_EQ(written, 0) << rt::errorText();
+    EXPECT_TRUE(freeAfterWrite) << "the write or the reads before it still hold the file";
+    EXPECT_EQ(readAfterWrite, "Cäsar");
+    std::vector<std::string> stored;
+    for (const data::AdrRecord& record : probe->addresses())
+        stored.push_back(record.NAME.clip() + (record.ORT.clip().empty() ? "" : " " + record.ORT.clip()));
+    EXPECT_EQ(stored, test.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SharedReadsThenWrite, ::testing::ValuesIn(writeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run that reads on and on without waiting, as a long report does: the
+// other workstation's write, which waits for the lock, gets through.
+TEST_F(SharedReads, ALongRunThatNeverWaitsLetsAnotherWorkstationWrite)
+{
+    std::thread writer;
+    std::atomic<int> writeResult{-1};
+    long added = 0;
+    startOnThread([&]() -> rt::Task<> {
+            const long before = rt::recordCount(ADR); // the shared read is open from here
+            writer = std::thread([&writeResult] { writeResult = addElsewhere(30000); });
+            // Reads that go on well past 50 ms, with nothing else in between.
+            for (int round = 0; round < 250 && added == 0; ++round) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                rt::setToStart(ADR.KEY_NAME);
+                rt::readNext(ADR);
+                added = rt::recordCount(ADR) - before;
+            }
+            co_return;
+        });
+    const bool ended = threadEnded(30000);
+    if (writer.joinable())
+        writer.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(writeResult, SQLITE_OK);
+    EXPECT_EQ(added, 1) << "the run never let the other workstation's write in";
+}
+
+// Start-up code, tests and other programs read outside procedure threads:
+// each read is its own transaction.
+TEST_F(SharedReads, ReadsOutsideProcedureThreadsHoldNothing)
+{
+    const std::pair<const char*, void (*)()> reads[] = {
+        {"from the start", [] { rt::setToStart(ADR.KEY_NAME); rt::readNext(ADR); }},
+        {"by key value", [] { ADR->NAME = "B"; rt::setToKey(ADR.KEY_NAME); rt::readNext(ADR); }},
+        {"by position", [] { rt::rereadByPosition(ADR.KEY_NAME, rt::position(ADR.KEY_NAME)); }},
+        {"count", [] { rt::recordCount(ADR); }},
+    };
+    for (const auto& [name, read] : reads) {
+        read();
+        EXPECT_EQ(rt::errorCode(), 0) << name;
+        EXPECT_TRUE(probe->canWriteAtOnce()) << name;
+    }
+}
+
+} // namespace
