@@ -116,8 +116,10 @@ ListControl::ListControl(WindowImpl& window, const ControlDefinition& control, i
     view_->viewport()->installEventFilter(this);
     setFocusProxy(view_);
     if (!control.message.empty()) {
+        // The status text names the list, for the status bar and for
+        // assistive technology.
         view_->setStatusTip(QString::fromStdString(control.message));
-        view_->setAccessibleDescription(QString::fromStdString(control.message));
+        view_->setAccessibleName(QString::fromStdString(control.message));
     }
 
     // The scroll bar only reports what the user asks of it; the procedure

@@ -13,7 +13,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableView>
@@ -111,6 +113,7 @@ TEST_F(BrowseTest, TheListIsReadableAsATableWithHeadingsRowsAndAScrollBar)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list()->view());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), "Browsing Records");
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(cells->columnCount(), 4);
@@ -183,6 +186,31 @@ TEST_F(BrowseTest, TheFileStaysOpenUntilTheLastBrowseCloses)
     EXPECT_EQ(data::ADRUSECOUNT, 0);
     rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
     EXPECT_EQ(rt::errorCode(), rt::error::NONE) << "closed by the last one";
+}
+
+TEST_F(BrowseTest, ABrowseWaitingOnAQuestionBlocksOnlyItselfAndTheFrameCanStillClose)
+{
+    data_testing::makeAddressFile(numbered(40));
+    openBrowse();
+    openBrowse();
+    click("?DELETE", 0);
+    ASSERT_TRUE(waitUntil([] { return !messageBoxes().empty(); }));
+    EXPECT_FALSE(list(0)->isEnabled()) << "the waiting browse takes no input";
+    // The other browse and the frame's menu go on.
+    QTest::keyClick(list(1)->view(), Qt::Key_PageDown);
+    EXPECT_TRUE(waitUntil([this] {
+        const QAbstractItemModel* model = list(1)->view()->model();
+        return model->rowCount() > 0 && model->index(0, 0).data().toString().toStdString() != numberedName(1);
+    }));
+    QWidget* frame = visibleWindow("TEST$FRAME");
+    EXPECT_TRUE(static_cast<QMainWindow*>(frame)->menuBar()->isEnabled());
+
+    frame->close();
+    ASSERT_TRUE(waitUntil([this] { return openBrowses() == 1; })) << "the browse that is free closes at once";
+    ASSERT_TRUE(answerMessageBox(button::CANCEL, "Der Unterlegte Record wurde zum Löschen ausgewählt."));
+    ASSERT_TRUE(waitUntil([this] { return openBrowses() == 0; })) << "the close-down reached the waiting browse";
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("TEST$FRAME") == nullptr; }));
+    EXPECT_EQ(data_testing::SecondConnection().addresses(), numbered(40));
 }
 
 // --- editing from the list ---
