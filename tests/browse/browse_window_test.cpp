@@ -75,7 +75,8 @@ TEST_P(ListKeys, ActAsTheirButtons)
         ASSERT_TRUE(answerMessageBox(button::CANCEL, "Der Unterlegte Record wurde zum Löschen ausgewählt."));
     } else {
         ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
-        EXPECT_EQ(formAction(), GetParam().formAction);
+        // The line shows once the form has handled its opening.
+        EXPECT_TRUE(waitUntil([] { return formAction() == GetParam().formAction; })) << formAction().toStdString();
         // Change starts from the selected row's record.
         if (std::string(GetParam().formAction) == "Record will be Changed") {
             EXPECT_EQ(formEntry("?ADR:NAME")->text().toStdString(), numberedName(2));
