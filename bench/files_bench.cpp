@@ -3,145 +3,29 @@
 // on either, and the check made at every open stays cheap; the thorough one,
 // made only after damage was met, reads every entry.
 
+#include "bench/support/address_files.h"
 #include "data/adr.h"
 #include "runtime/files/file_checks.h"
 #include "runtime/files/file_layout.h"
-#include "runtime/files/open_files.h"
 #include "runtime/files/key_collation.h"
+#include "runtime/files/open_files.h"
 #include "runtime/keyed_file.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 using data::ADR;
-namespace fs = std::filesystem;
+using bench_support::Names;
+using bench_support::someKeys;
 
-// Names as addresses have them: capitalised, some with umlauts, some shared.
-class Names {
-public:
-    explicit Names(std::uint32_t seed) : random_(seed) {}
-
-    std::string next()
-    {
-        static const char* const starts[] = {"B", "M", "Sch", "K", "W", "H", "F", "L", "R", "Ö", "Ä", "Ü", "St", "Z"};
-        static const char* const middles[] = {"a", "e", "i", "o", "u", "ä", "ö", "ü", "ei", "au", "ie"};
-        static const char* const ends[] = {"r", "n", "l", "s", "tz", "ck", "nn", "mann", "er", "berg", "ß"};
-        std::string name = starts[random_() % std::size(starts)];
-        const unsigned syllables = 1 + random_() % 3;
-        for (unsigned i = 0; i < syllables; ++i) {
-            name += middles[random_() % std::size(middles)];
-            name += ends[random_() % std::size(ends)];
-        }
-        if (random_() % 4 != 0)
-            name += " " + std::to_string(random_() % 100000); // a first name's stand-in
-        return name;
-    }
-
-private:
-    std::minstd_rand random_;
-};
-
-// Builds a file of the given size in a folder of its own, once per run:
-// created by the file services, filled in one transaction through a
-// connection with a large cache, so that a million records take seconds.
-fs::path buildFile(long records)
-{
-    // A folder of this run's own, so that two runs at once do not meet.
-    static const std::string run = std::to_string(std::random_device()());
-    const fs::path folder = fs::temp_directory_path() / ("files_bench_" + std::to_string(records) + "_" + run);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    rt::createFile(ADR);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    rt::files::registerKeyCollation(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -500000; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, rt::files::recordSql(ADR).insert.c_str(), -1, &insert, nullptr);
-    Names names(static_cast<std::uint32_t>(records));
-    for (long i = 0; i < records; ++i) {
-        const std::string name = names.next();
-        const std::string street = "Hauptstraße " + std::to_string(i % 200);
-        const std::string postcode = std::to_string(10000 + i % 89999);
-        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, "", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, street.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, postcode.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 5, "Dresden", -1, SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db);
-    return folder;
-}
-
-// The files of this run. They are closed and removed at the end of main,
-// not by this object's destructor: the runtime keeps its thread contexts
-// (and with them every error state) in static objects of its own, which
-// may be destroyed before this one at exit.
-struct Files {
-    std::map<long, fs::path> folders;
-    long open = 0;
-
-    void closeAndRemove()
-    {
-        rt::closeFile(ADR);
-        open = 0;
-        std::error_code ignored;
-        fs::current_path(fs::temp_directory_path(), ignored);
-        for (const auto& [records, folder] : folders)
-            fs::remove_all(folder, ignored);
-        folders.clear();
-    }
-};
-
-Files& files()
-{
-    static Files instance;
-    return instance;
-}
-
-// Makes the file of that size the open address file.
 bool useFile(benchmark::State& state, long records)
 {
-    Files& all = files();
-    if (all.open == records)
-        return true;
-    rt::closeFile(ADR);
-    all.open = 0;
-    if (!all.folders.count(records))
-        all.folders[records] = buildFile(records);
-    fs::current_path(all.folders[records]);
-    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
-    if (rt::errorCode() != 0) {
-        state.SkipWithError(("open: " + rt::errorText() + " " + rt::driverErrorText()).c_str());
-        return false;
-    }
-    all.open = records;
-    return true;
-}
-
-// Keys spread over the file, some of them present.
-std::vector<std::string> someKeys(long records)
-{
-    Names present(static_cast<std::uint32_t>(records));
-    Names absent(12345);
-    std::vector<std::string> keys;
-    for (int i = 0; i < 1024; ++i)
-        keys.push_back(i % 2 ? present.next() : absent.next());
-    return keys;
+    return bench_support::useFile(state, records, "files_bench");
 }
 
 void readNext(benchmark::State& state)
@@ -276,7 +160,7 @@ void openAndClose(benchmark::State& state)
     if (!useFile(state, state.range(0)))
         return;
     rt::closeFile(ADR);
-    files().open = 0;
+    bench_support::forgetOpenFile();
     for (auto _ : state) {
         rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
         rt::closeFile(ADR);
@@ -377,7 +261,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    files().closeAndRemove();
+    bench_support::closeAndRemoveFiles();
     benchmark::Shutdown();
     return 0;
 }
