@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   libcups2-dev cups-daemon cups-client
   xvfb xauth x11-utils imagemagick xdotool openbox
+  dpkg-dev desktop-file-utils appstream librsvg2-bin libglib2.0-bin man-db
 )
 
 missing=()
