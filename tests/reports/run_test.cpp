@@ -115,7 +115,7 @@ TEST_F(ReportTest, TheRecordBufferIsBlankAfterwardsAndAnotherThreadsIsUntouched)
 
 TEST_F(ReportTest, ALongRunShowsItsProgressWithTheBusyCursorAndEndsWithTheArrow)
 {
-    report_testing::makeManyRecords(4000);
+    report_testing::makeManyRecords(8000);
     rt::scheduler::beginProgram(reports::LABELS39);
     ASSERT_TRUE(waitUntil([] { return progressText(PROGRESS_PCTTEXT) != nullptr; }));
     QWidget* window = visibleWindow("LABELS39$PROGRESSWINDOW");
@@ -146,7 +146,7 @@ TEST_F(ReportTest, ALongRunShowsItsProgressWithTheBusyCursorAndEndsWithTheArrow)
     ASSERT_TRUE(waitUntil([] { return rt::scheduler::programEnded(); }, 60000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(visibleWindow("LABELS39$PROGRESSWINDOW"), nullptr);
-    EXPECT_EQ(pages.size(), 149u); // 4000 labels, 27 a page
+    EXPECT_EQ(pages.size(), 297u); // 8000 labels, 27 a page
 }
 
 TEST_F(ReportTest, CancelStopsTheRunAndNothingOfItIsPrinted)
