@@ -135,9 +135,15 @@ void Window::display()
     showBoundValues(w);
     if (w.top) {
         w.top->setProperty("rtRedisplays", w.redisplays);
-        // What changed is painted now, not at the next turn of the event
-        // loop, which a procedure running straight through does not reach.
-        if (QWidget* shown = w.top->window(); shown->isVisible())
+        // A window of its own is painted now, not at the next turn of the
+        // event loop, which a procedure running straight through may not
+        // reach for a while. A window inside the frame is painted with the
+        // frame's other windows when its procedure next waits, which it does
+        // after every event: painting the whole frame at every redisplay
+        // would cost far more than the redisplay itself.
+        if (w.definition.mdiChild)
+            w.top->update();
+        else if (QWidget* shown = w.top->window(); shown->isVisible())
             QCoreApplication::sendPostedEvents(shown, QEvent::UpdateRequest);
     }
 }
