@@ -9,7 +9,7 @@
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/open_files.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

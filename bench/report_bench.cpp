@@ -7,8 +7,8 @@
 #include "data/adr.h"
 #include "reports/labels.h"
 #include "reports/reportbyname.h"
-#include "runtime/keyed_file.h"
-#include "runtime/program.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/program.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,8 +10,8 @@
 #include "data/globals.h"
 #include "definitions/browsebyname_browsewindow.h"
 #include "form/updateproc.h"
-#include "runtime/keyed_file.h"
-#include "runtime/window.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/window.h"
 
 #include <string>
 

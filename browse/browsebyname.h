@@ -2,7 +2,7 @@
 // The browse: the address file in name order, inside the frame, and the
 // place from which addresses are added, changed and deleted.
 
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 namespace browse {
 

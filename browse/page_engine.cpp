@@ -1,8 +1,8 @@
 #include "browse/page_engine.h"
 
 #include "data/adr.h"
-#include "runtime/keyed_file.h"
-#include "runtime/message_box.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/message_box.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // key sequence where it needs it before it reads: the file's order is the
 // only thing it relies on, so it never counts or numbers records.
 
-#include "runtime/fixed_text.h"
-#include "runtime/list_rows.h"
-#include "runtime/window.h"
+#include "runtime/text/fixed_text.h"
+#include "runtime/windows/list_rows.h"
+#include "runtime/windows/window.h"
 
 #include <string>
 

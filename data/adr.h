@@ -5,8 +5,8 @@
 // in the calling thread's buffer. ADR itself is the file's declaration, as
 // the file services take it, and ADR.KEY_NAME its one key.
 
-#include "runtime/keyed_file.h"
-#include "runtime/threads.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/threads.h"
 
 namespace data {
 

@@ -2,9 +2,9 @@
 
 #include "data/adr.h"
 #include "data/standard_message.h"
-#include "runtime/keyed_file.h"
-#include "runtime/program.h"
-#include "runtime/threads.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/program.h"
+#include "runtime/threads/threads.h"
 
 #include <string>
 

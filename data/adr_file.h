@@ -3,8 +3,8 @@
 // share the one open file: the first that needs it opens it, the last one
 // to leave closes it.
 
-#include "runtime/keyed_file.h"
-#include "runtime/task.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/task.h"
 
 #include <cstdint>
 

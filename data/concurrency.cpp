@@ -1,7 +1,7 @@
 #include "data/concurrency.h"
 
 #include "data/standard_message.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <string>
 

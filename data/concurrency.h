@@ -5,7 +5,7 @@
 // waits while the user reads the message.
 
 #include "data/adr.h"
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 namespace data {
 

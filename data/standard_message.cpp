@@ -1,9 +1,9 @@
 #include "data/standard_message.h"
 
-#include "runtime/fixed_text.h"
-#include "runtime/keyed_file.h"
-#include "runtime/message_box.h"
-#include "runtime/program.h"
+#include "runtime/text/fixed_text.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/program.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,7 +4,7 @@
 // message box for the number and returns the code of the button pressed,
 // or stops the program where the message says so.
 
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 #include <string>
 

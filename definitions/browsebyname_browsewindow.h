@@ -1,7 +1,7 @@
 #pragma once
 // BROWSEBYNAME$BROWSEWINDOW: the addresses in name order, inside the frame.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 namespace defs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // INFO$WINDOW: the information window shown at start.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 namespace defs {
 

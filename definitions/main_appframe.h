@@ -1,7 +1,7 @@
 #pragma once
 // MAIN$APPFRAME: the application frame with its menu bar and status bar.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 namespace defs {
 

@@ -2,7 +2,7 @@
 // The progress windows of the print runs, one per report procedure: a
 // thermometer bar in a trough, the percentage as text, a Cancel button.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 namespace defs {
 

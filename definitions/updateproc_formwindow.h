@@ -1,7 +1,7 @@
 #pragma once
 // UPDATEPROC$FORMWINDOW: the form that adds or changes one address.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 namespace defs {
 

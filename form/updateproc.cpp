@@ -11,9 +11,9 @@
 #include "data/globals.h"
 #include "data/standard_message.h"
 #include "definitions/updateproc_formwindow.h"
-#include "runtime/keyed_file.h"
-#include "runtime/message_box.h"
-#include "runtime/window.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/windows/window.h"
 
 #include <string>
 

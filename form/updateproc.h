@@ -1,7 +1,7 @@
 #pragma once
 // The update form: adds, changes or deletes one address.
 
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 namespace form {
 

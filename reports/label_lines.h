@@ -2,7 +2,7 @@
 // How the label reports fill their fourth line from the record buffer, and
 // the 3 × 8 layout's closing up of blank lines.
 
-#include "runtime/fixed_text.h"
+#include "runtime/text/fixed_text.h"
 
 namespace reports {
 

@@ -3,7 +3,7 @@
 // order, each in its own layout. They run on their caller's thread and
 // return when the labels are printed.
 
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 namespace reports {
 

@@ -2,8 +2,8 @@
 // The progress of a print run as its window shows it: after every record
 // read, the bar's width and the percentage text, until they reach 100.
 
-#include "runtime/decimal.h"
-#include "runtime/window.h"
+#include "runtime/text/decimal.h"
+#include "runtime/windows/window.h"
 
 #include <cstdint>
 #include <string>

@@ -11,9 +11,9 @@
 #include "definitions/progress_windows.h"
 #include "definitions/reportbyname_report.h"
 #include "reports/progress.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 #include "runtime/report/report.h"
-#include "runtime/window.h"
+#include "runtime/windows/window.h"
 
 #include <string>
 

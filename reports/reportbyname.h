@@ -2,7 +2,7 @@
 // The address list: every address in name order, one block each, printed
 // in batches between which the rest of the program goes on.
 
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 namespace reports {
 

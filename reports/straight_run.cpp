@@ -5,11 +5,11 @@
 #include "definitions/label_reports.h"
 #include "definitions/progress_windows.h"
 #include "reports/progress.h"
-#include "runtime/keyed_file.h"
-#include "runtime/message_box.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/message_box.h"
 #include "runtime/report/report.h"
-#include "runtime/window.h"
-#include "runtime/window_pending.h"
+#include "runtime/windows/window.h"
+#include "runtime/windows/window_pending.h"
 
 namespace reports {
 

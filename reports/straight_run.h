@@ -3,10 +3,10 @@
 // in name order, one band each, with the progress window showing how far
 // it has got. The caller regains control when the labels are printed.
 
-#include "runtime/definitions.h"
-#include "runtime/fixed_text.h"
+#include "runtime/windows/definitions.h"
+#include "runtime/text/fixed_text.h"
 #include "runtime/report/report_definition.h"
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 #include <functional>
 #include <vector>

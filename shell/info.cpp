@@ -3,7 +3,7 @@
 
 #include "data/globals.h"
 #include "definitions/info_window.h"
-#include "runtime/window.h"
+#include "runtime/windows/window.h"
 #include "shell/procedures.h"
 
 namespace shell {

@@ -1,6 +1,6 @@
 // Program entry: one instance per user session, then the program's main.
 
-#include "runtime/application.h"
+#include "runtime/startup/application.h"
 #include "shell/procedures.h"
 
 int main(int argc, char** argv)

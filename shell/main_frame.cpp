@@ -8,8 +8,8 @@
 #include "definitions/main_appframe.h"
 #include "reports/labels.h"
 #include "reports/reportbyname.h"
-#include "runtime/threads.h"
-#include "runtime/window.h"
+#include "runtime/threads/threads.h"
+#include "runtime/windows/window.h"
 #include "shell/procedures.h"
 
 namespace shell {

@@ -1,8 +1,8 @@
 #pragma once
 // The procedures of the application shell.
 
-#include "runtime/fixed_text.h"
-#include "runtime/task.h"
+#include "runtime/text/fixed_text.h"
+#include "runtime/threads/task.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 #include "data/adr.h"
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <sqlite3.h>
 

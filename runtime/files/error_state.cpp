@@ -1,7 +1,7 @@
 // The error state of the last file operation, kept per procedure thread.
 
-#include "runtime/keyed_file.h"
-#include "runtime/threads.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/threads.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 // fails and returns the error code (0 for success).
 
 #include "runtime/files/sqlite_db.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 namespace rt::files {
 

@@ -5,7 +5,7 @@
 // (named after the key without its prefix) on its field in the key order.
 // Ties in a key are in record-id order, the order the index keeps anyway.
 
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "runtime/files/key_collation.h"
-#include "runtime/utf8.h"
+#include "runtime/text/utf8.h"
 
 #include <array>
 

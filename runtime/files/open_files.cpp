@@ -1,5 +1,5 @@
 #include "runtime/files/open_files.h"
-#include "runtime/threads.h"
+#include "runtime/threads/threads.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "runtime/files/shared_reads.h"
-#include "runtime/scheduler.h"
-#include "runtime/thread_hooks.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/threads/thread_hooks.h"
 
 namespace rt::files {
 

@@ -1,6 +1,6 @@
 #include "runtime/files/sqlite_db.h"
 #include "runtime/files/damage_marks.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 namespace rt::files {
 

@@ -1,5 +1,5 @@
 #include "runtime/help/help_window.h"
-#include "runtime/help.h"
+#include "runtime/help/help.h"
 #include "runtime/help/help_pages.h"
 
 #include <QCoreApplication>

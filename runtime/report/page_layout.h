@@ -3,7 +3,7 @@
 // row from the top left, and a full page goes to the sink before the next
 // begins. Only the page being filled is held.
 
-#include "runtime/fixed_text.h"
+#include "runtime/text/fixed_text.h"
 #include "runtime/report/page.h"
 
 #include <vector>

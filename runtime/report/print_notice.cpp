@@ -1,6 +1,6 @@
 #include "runtime/report/print_notice.h"
 
-#include "runtime/window_impl.h"
+#include "runtime/windows/window_impl.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "runtime/report/print_output.h"
 
-#include "runtime/printer.h"
+#include "runtime/report/printer.h"
 #include "runtime/report/print_notice.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "runtime/report/page_painter.h"
 #include "runtime/report/print_output.h"
 #include "runtime/report/print_notice.h"
-#include "runtime/scheduler.h"
+#include "runtime/threads/scheduler.h"
 
 #include <QCoreApplication>
 #include <QTimer>

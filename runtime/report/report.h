@@ -15,7 +15,7 @@
 // milliseconds the procedure thread waits for one turn of the event loop,
 // so windows keep painting and answering during a long run.
 
-#include "runtime/fixed_text.h"
+#include "runtime/text/fixed_text.h"
 #include "runtime/report/page.h"
 
 #include <coroutine>

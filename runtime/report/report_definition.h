@@ -3,7 +3,7 @@
 // pages out from. Measures are in the report's units, positions of a band's
 // controls from the band's top left corner.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 #include <optional>
 #include <string>

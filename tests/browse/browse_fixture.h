@@ -5,7 +5,7 @@
 // looks at what it shows.
 
 #include "data/adr.h"
-#include "runtime/list_control.h"
+#include "runtime/windows/list_control.h"
 #include "tests/data/address_folder.h"
 
 #include <QPushButton>

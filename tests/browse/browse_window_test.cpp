@@ -4,7 +4,7 @@
 
 #include "data/adr.h"
 #include "data/adr_file.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 #include "tests/browse/browse_fixture.h"
 #include "tests/data/second_connection.h"
 #include "tests/support/gui.h"

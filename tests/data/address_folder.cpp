@@ -1,6 +1,6 @@
 #include "tests/data/address_folder.h"
 
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,7 +4,7 @@
 // its message is open and after.
 
 #include "data/adr.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 #include "tests/data/other_workstation.h"
 #include "tests/data/reading_workstation.h"
 #include "tests/data/save_fixture.h"

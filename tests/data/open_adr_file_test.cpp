@@ -4,9 +4,9 @@
 
 #include "data/adr.h"
 #include "data/adr_file.h"
-#include "runtime/events.h"
+#include "runtime/windows/events.h"
 #include "runtime/files/key_collation.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 #include "tests/data/address_folder.h"
 #include "tests/data/other_workstation.h"
 #include "tests/data/program_run.h"

@@ -1,7 +1,7 @@
 #include "tests/data/other_workstation.h"
 
-#include "runtime/keyed_file.h"
-#include "runtime/threads.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/threads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/data/program_run.h"
 
-#include "runtime/events.h"
-#include "runtime/program.h"
+#include "runtime/windows/events.h"
+#include "runtime/threads/program.h"
 #include "tests/support/gui.h"
 
 #include <QAbstractButton>

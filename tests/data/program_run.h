@@ -3,7 +3,7 @@
 // boxes it shows, one answer per box in the order they come, recording
 // what each box showed. A program stop's notice is recorded and dismissed.
 
-#include "runtime/threads.h"
+#include "runtime/threads/threads.h"
 
 #include <QMessageBox>
 

@@ -1,7 +1,7 @@
 #include "tests/data/reading_workstation.h"
 
 #include "data/adr.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "data/adr_file.h"
 #include "data/concurrency.h"
-#include "runtime/events.h"
-#include "runtime/keyed_file.h"
-#include "runtime/scheduler.h"
+#include "runtime/windows/events.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/scheduler.h"
 
 #include <coroutine>
 

@@ -1,6 +1,6 @@
 #include "tests/data/second_connection.h"
 
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <gtest/gtest.h>
 

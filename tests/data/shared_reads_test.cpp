@@ -6,9 +6,9 @@
 
 #include "data/adr.h"
 #include "runtime/files/key_collation.h"
-#include "runtime/keyed_file.h"
-#include "runtime/message_box.h"
-#include "runtime/scheduler.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/scheduler.h"
 #include "tests/data/address_folder.h"
 #include "tests/data/second_connection.h"
 #include "tests/support/gui.h"

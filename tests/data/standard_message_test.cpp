@@ -4,8 +4,8 @@
 // state.
 
 #include "data/standard_message.h"
-#include "runtime/events.h"
-#include "runtime/keyed_file.h"
+#include "runtime/windows/events.h"
+#include "runtime/files/keyed_file.h"
 #include "tests/data/program_run.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "data/adr.h"
 #include "data/adr_file.h"
-#include "runtime/keyed_file.h"
-#include "runtime/message_box.h"
-#include "runtime/scheduler.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/scheduler.h"
 #include "tests/data/address_folder.h"
 #include "tests/support/gui.h"
 

@@ -5,8 +5,8 @@
 // in a fresh folder of its own, and small helpers.
 
 #include "runtime/files/key_collation.h"
-#include "runtime/keyed_file.h"
-#include "runtime/threads.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/threads.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -3,7 +3,7 @@
 // question when another workstation changed it meanwhile.
 
 #include "data/globals.h"
-#include "runtime/events.h"
+#include "runtime/windows/events.h"
 #include "tests/data/other_workstation.h"
 #include "tests/form/form_fixture.h"
 #include "tests/support/gui.h"

@@ -2,7 +2,7 @@
 // a failed delete is offered again.
 
 #include "data/globals.h"
-#include "runtime/events.h"
+#include "runtime/windows/events.h"
 #include "tests/data/other_workstation.h"
 #include "tests/form/form_fixture.h"
 #include "tests/support/gui.h"

@@ -3,9 +3,9 @@
 #include "data/adr_file.h"
 #include "data/globals.h"
 #include "form/updateproc.h"
-#include "runtime/keyed_file.h"
-#include "runtime/scheduler.h"
-#include "runtime/threads.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/threads/threads.h"
 #include "tests/data/second_connection.h"
 #include "tests/support/gui.h"
 

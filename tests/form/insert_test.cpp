@@ -3,8 +3,8 @@
 // fails and one that then succeeds.
 
 #include "data/globals.h"
-#include "runtime/events.h"
-#include "runtime/keyed_file.h"
+#include "runtime/windows/events.h"
+#include "runtime/files/keyed_file.h"
 #include "tests/data/other_workstation.h"
 #include "tests/form/form_fixture.h"
 #include "tests/support/gui.h"

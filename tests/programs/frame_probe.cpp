@@ -4,10 +4,10 @@
 // its own uses the runtime as the program ends. The instance key comes from
 // FRAME_PROBE_KEY, so that every command-line argument is the test's own.
 
-#include "runtime/application.h"
-#include "runtime/threads.h"
-#include "runtime/window.h"
-#include "runtime/window_impl.h"
+#include "runtime/startup/application.h"
+#include "runtime/threads/threads.h"
+#include "runtime/windows/window.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/support/test_frame.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 //
 // It always ends with 0 otherwise.
 
-#include "runtime/single_instance.h"
+#include "runtime/startup/single_instance.h"
 
 #include <QCoreApplication>
 #include <QTimer>

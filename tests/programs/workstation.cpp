@@ -11,7 +11,7 @@
 
 #include "data/adr.h"
 #include "runtime/files/key_collation.h"
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 
 #include <sqlite3.h>
 

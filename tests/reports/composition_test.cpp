@@ -3,7 +3,7 @@
 // of blank lines, each check made once.
 
 #include "tests/reports/layouts.h"
-#include "runtime/scheduler.h"
+#include "runtime/threads/scheduler.h"
 #include "tests/reports/report_fixture.h"
 
 #include <gtest/gtest.h>

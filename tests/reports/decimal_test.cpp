@@ -1,6 +1,6 @@
 // The one-digit decimal of the runs' percentage and its numeric picture.
 
-#include "runtime/decimal.h"
+#include "runtime/text/decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // where the labels went.
 
 #include "runtime/report/print_notice.h"
-#include "runtime/scheduler.h"
+#include "runtime/threads/scheduler.h"
 #include "shell/procedures.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/report_fixture.h"

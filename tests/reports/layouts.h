@@ -4,7 +4,7 @@
 
 #include "reports/labels.h"
 #include "runtime/report/report_definition.h"
-#include "runtime/threads.h"
+#include "runtime/threads/threads.h"
 
 #include <ostream>
 

@@ -4,12 +4,12 @@
 // the labels are kept.
 
 #include "reports/labels.h"
-#include "runtime/printer.h"
+#include "runtime/report/printer.h"
 #include "runtime/report/print_output.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/private_cups.h"
 #include "tests/reports/report_fixture.h"
-#include "runtime/scheduler.h"
+#include "runtime/threads/scheduler.h"
 #include "tests/support/gui.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "definitions/progress_windows.h"
 #include "reports/progress.h"
-#include "runtime/window.h"
-#include "runtime/window_impl.h"
+#include "runtime/windows/window.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/support/gui.h"
 
 #include <QAccessible>

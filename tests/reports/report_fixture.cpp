@@ -1,8 +1,8 @@
 #include "tests/reports/report_fixture.h"
 
-#include "runtime/keyed_file.h"
+#include "runtime/files/keyed_file.h"
 #include "runtime/report/report.h"
-#include "runtime/scheduler.h"
+#include "runtime/threads/scheduler.h"
 #include "tests/support/gui.h"
 
 #include <QByteArray>

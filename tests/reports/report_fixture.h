@@ -5,7 +5,7 @@
 
 #include "data/adr.h"
 #include "runtime/report/page.h"
-#include "runtime/threads.h"
+#include "runtime/threads/threads.h"
 #include "tests/data/address_folder.h"
 
 #include <filesystem>

@@ -6,9 +6,9 @@
 #include "data/adr_file.h"
 #include "definitions/progress_windows.h"
 #include "reports/labels.h"
-#include "runtime/message_box.h"
-#include "runtime/scheduler.h"
-#include "runtime/window.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/windows/window.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/gui.h"
 

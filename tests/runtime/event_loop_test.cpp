@@ -2,9 +2,9 @@
 // the default action of closing and how skipping it keeps a window open,
 // input to a blocked window, close-down of the other windows by the frame.
 
-#include "runtime/scheduler.h"
-#include "runtime/threads.h"
-#include "runtime/window.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/threads/threads.h"
+#include "runtime/windows/window.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 

@@ -2,7 +2,7 @@
 // and cut where a reader sees one character end.
 
 #include "runtime/files/key_collation.h"
-#include "runtime/fixed_text.h"
+#include "runtime/text/fixed_text.h"
 
 #include <gtest/gtest.h>
 

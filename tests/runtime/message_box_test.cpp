@@ -1,9 +1,9 @@
 // Message boxes: Escape and the close box never make a decision the box
 // does not offer as Cancel, and texts are shown exactly as given.
 
-#include "runtime/message_box.h"
-#include "runtime/scheduler.h"
-#include "runtime/threads.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/threads/threads.h"
 #include "tests/support/gui.h"
 
 #include <QMessageBox>

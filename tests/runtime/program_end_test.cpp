@@ -3,10 +3,10 @@
 // timer or a window inside the frame. Nothing of one thread may go down
 // with another thread's window.
 
-#include "runtime/message_box.h"
-#include "runtime/program.h"
-#include "runtime/threads.h"
-#include "runtime/window.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/program.h"
+#include "runtime/threads/threads.h"
+#include "runtime/windows/window.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 

@@ -1,10 +1,10 @@
 // Control properties: what is set is read back and reaches the widget;
 // what was never set reads as the definition says. The mouse cursor.
 
-#include "runtime/message_box.h"
-#include "runtime/scheduler.h"
-#include "runtime/window.h"
-#include "runtime/window_impl.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/windows/window.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/support/gui.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 // crashed leaves the key free; starts at the same moment agree on one
 // first instance.
 
-#include "runtime/application.h"
-#include "runtime/single_instance.h"
-#include "runtime/window.h"
-#include "runtime/window_impl.h"
+#include "runtime/startup/application.h"
+#include "runtime/startup/single_instance.h"
+#include "runtime/windows/window.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 

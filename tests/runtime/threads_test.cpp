@@ -1,10 +1,10 @@
 // Procedure threads: their own contexts, waits in any order, the lock held
 // across a wait, program end and program stop.
 
-#include "runtime/message_box.h"
-#include "runtime/program.h"
-#include "runtime/scheduler.h"
-#include "runtime/threads.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/threads/program.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/threads/threads.h"
 #include "tests/support/gui.h"
 
 #include <QAbstractButton>

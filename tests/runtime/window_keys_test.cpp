@@ -2,10 +2,10 @@
 // default button, wherever the window lives; Escape closes an ordinary
 // window as its close box does.
 
-#include "runtime/scheduler.h"
-#include "runtime/threads.h"
-#include "runtime/window.h"
-#include "runtime/window_impl.h"
+#include "runtime/threads/scheduler.h"
+#include "runtime/threads/threads.h"
+#include "runtime/windows/window.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 

@@ -3,8 +3,8 @@
 
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
-#include "runtime/program.h"
-#include "runtime/window_impl.h"
+#include "runtime/threads/program.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QLabel>

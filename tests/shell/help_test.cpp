@@ -2,7 +2,7 @@
 // menu's three entries, the links between the pages, the search, and the
 // one window that serves the whole run.
 
-#include "runtime/help.h"
+#include "runtime/help/help.h"
 #include "tests/support/gui.h"
 
 #include <QApplication>

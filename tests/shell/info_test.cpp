@@ -1,7 +1,7 @@
 // The information window as its definition draws it: over the frame at its
 // place, the teal border around the grey box, the two texts.
 
-#include "runtime/window_impl.h"
+#include "runtime/windows/window_impl.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // Starts the program's main on its first thread and finds the frame, the
 // information window and the menu entries of the frame.
 
-#include "runtime/scheduler.h"
+#include "runtime/threads/scheduler.h"
 #include "shell/procedures.h"
 #include "tests/support/gui.h"
 

@@ -1,9 +1,9 @@
 // The frame's standard actions, chosen from its menu: window arrangement,
 // the clipboard on the focused entry, help, print setup.
 
-#include "runtime/printer.h"
-#include "runtime/threads.h"
-#include "runtime/window.h"
+#include "runtime/report/printer.h"
+#include "runtime/threads/threads.h"
+#include "runtime/windows/window.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QApplication>

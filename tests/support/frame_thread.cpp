@@ -1,6 +1,6 @@
 #include "tests/support/frame_thread.h"
 
-#include "runtime/window.h"
+#include "runtime/windows/window.h"
 #include "tests/support/test_frame.h"
 
 namespace testing_support {

@@ -2,7 +2,7 @@
 // A procedure that opens the tests' plain frame and keeps it open until it
 // is closed, for tests whose windows live inside a frame.
 
-#include "runtime/task.h"
+#include "runtime/threads/task.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "tests/support/gui.h"
 
-#include "runtime/events.h"
+#include "runtime/windows/events.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // A plain application frame for tests that need one to hold windows, and
 // a plain window.
 
-#include "runtime/definitions.h"
+#include "runtime/windows/definitions.h"
 
 #include <string>
 

@@ -1,0 +1,143 @@
+#pragma once
+// Keyed-file services. A file is named by its declaration; key operations
+// by a key of that declaration. Every operation leaves an error state,
+// kept per procedure thread, that the caller reads at once. Each procedure
+// thread also has its own record buffer, key sequence and current record;
+// the open file itself is shared by all threads.
+
+#include "runtime/text/fixed_text.h"
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Error codes that callers act on.
+namespace error {
+inline constexpr int NONE = 0;
+inline constexpr int FILE_NOT_FOUND = 2;
+inline constexpr int ACCESS_DENIED = 5;
+inline constexpr int RECORD_NOT_AVAILABLE = 33; // no further record; no current record
+inline constexpr int RECORD_NOT_FOUND = 35;
+inline constexpr int FILE_NOT_OPEN = 37;
+inline constexpr int INVALID_KEY_FILE = 46; // the keys are damaged
+inline constexpr int INVALID_FILE = 47;     // not a valid file for this declaration
+inline constexpr int ALREADY_OPEN = 52;
+inline constexpr int TRANSACTION = 56;      // no transaction, or one already active
+inline constexpr int DRIVER_ERROR = 90;     // see driverErrorText() and driverErrorCode()
+} // namespace error
+
+// Access values for opening: the low nibble is what this program does, the
+// high one what others may do at the same time.
+namespace access {
+inline constexpr int READ_WRITE = 0x02;
+inline constexpr int DENY_NONE = 0x40;
+inline constexpr int SHARED_READ_WRITE = READ_WRITE | DENY_NONE; // 0x42
+} // namespace access
+
+enum class FieldType { FixedText };
+
+struct FieldDeclaration {
+    std::string label; // as "ADR:NAME"
+    int width = 0;     // characters
+    FieldType type = FieldType::FixedText;
+};
+
+// The record buffer a file reads into and writes from: its fields in
+// declaration order.
+class RecordBuffer {
+public:
+    virtual ~RecordBuffer() = default;
+    virtual FixedText& field(int index) = 0; // 0-based, in declaration order
+    virtual int fieldCount() const = 0;
+    void clear();
+
+protected:
+    RecordBuffer() = default;
+    RecordBuffer(const RecordBuffer&) = default;
+    RecordBuffer& operator=(const RecordBuffer&) = default;
+};
+
+class FileDeclaration;
+
+struct KeyDeclaration {
+    std::string label;          // as "ADR:KEY_NAME"
+    std::vector<int> components; // field numbers, from 1
+    bool ignoreCase = true;
+    bool duplicates = true; // several records may share a key value
+    const FileDeclaration* file = nullptr;
+};
+
+class FileDeclaration {
+public:
+    virtual ~FileDeclaration() = default;
+    std::string driver;  // the keyed-file driver that serves the file
+    std::string name;    // as "ADRESSEN"; the services make the name on disk from it
+    std::vector<FieldDeclaration> fields;
+    std::vector<KeyDeclaration> keys;
+
+    // The calling procedure thread's record buffer of this file.
+    virtual RecordBuffer& recordBuffer() const = 0;
+
+protected:
+    FileDeclaration() = default;
+    FileDeclaration(const FileDeclaration&) = delete;
+    FileDeclaration& operator=(const FileDeclaration&) = delete;
+};
+
+// --- the file ---
+void openFile(const FileDeclaration& file, int accessValue);
+// Creates the file empty; replaces nothing that exists: error 5 when a file
+// of its name is there (another workstation may just have made it).
+void createFile(const FileDeclaration& file);
+void buildKeys(const FileDeclaration& file);  // rebuilds every key
+void closeFile(const FileDeclaration& file);
+std::string fileName(const FileDeclaration& file); // the name on disk
+long recordCount(const FileDeclaration& file);
+
+// --- the key sequence ---
+void setToStart(const KeyDeclaration& key); // next reads the first record, previous the last
+void setToKey(const KeyDeclaration& key);   // to the first record whose key is not less than the buffer's
+void readNext(const FileDeclaration& file);
+void readPrevious(const FileDeclaration& file);
+std::string position(const KeyDeclaration& key); // of the current record; short, well under 255 characters
+void resetToPosition(const KeyDeclaration& key, const std::string& position);
+void rereadByPosition(const KeyDeclaration& key, const std::string& position);
+
+// --- records ---
+void addRecord(const FileDeclaration& file);     // the buffer as a new record; it becomes current
+void rewriteRecord(const FileDeclaration& file); // the current record from the buffer
+void deleteRecord(const FileDeclaration& file);  // the current record
+void forgetCurrent(const FileDeclaration& file); // no record is current afterwards
+
+// --- transactions ---
+void beginTransaction(const FileDeclaration& file);
+void commitTransaction(const FileDeclaration& file);
+void rollbackTransaction(const FileDeclaration& file);
+
+// --- the error state of the calling thread's last operation ---
+struct ErrorState {
+    int code = 0;
+    std::string text;            // our own text for the code
+    std::string driverText;      // code 90: the driver's own message
+    std::string driverCode;      // code 90: the driver's own code
+};
+int errorCode();
+std::string errorText();
+std::string driverErrorText();
+std::string driverErrorCode();
+ErrorState errorState();
+// Puts an error state back, so that a later report still describes the
+// operation that failed.
+void restoreErrorState(const ErrorState& state);
+// Our own text for an error code.
+std::string errorTextFor(int code);
+// What every operation ends with: success, or a failure with its code (and
+// for code 90 the driver's message and code).
+void setError(int code, std::string driverText = {}, std::string driverCode = {});
+
+// How long an operation waits for another workstation's lock before it
+// fails with a driver error; milliseconds.
+void setBusyTimeout(int milliseconds);
+
+} // namespace rt

@@ -1,0 +1,213 @@
+// Builds a window's controls from their definitions and carries control
+// properties over to the widgets.
+
+#include "runtime/windows/gauge.h"
+#include "runtime/windows/list_control.h"
+#include "runtime/windows/window_impl.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+
+QColor qColor(const Color& color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
+class BoxWidget : public QWidget {
+public:
+    BoxWidget(std::optional<Color> fill, std::optional<Color> line, QWidget* parent)
+        : QWidget(parent), fill_(fill), line_(line)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QRect area = rect();
+        if (line_) {
+            painter.setPen(qColor(*line_));
+            area.adjust(0, 0, -1, -1);
+        } else {
+            painter.setPen(Qt::NoPen);
+        }
+        painter.setBrush(fill_ ? QBrush(qColor(*fill_)) : QBrush(Qt::NoBrush));
+        painter.drawRect(area);
+    }
+
+private:
+    std::optional<Color> fill_;
+    std::optional<Color> line_;
+};
+
+} // namespace
+
+int pictureWidth(const std::string& picture)
+{
+    static const QRegularExpression text("^[sS](\\d+)$");
+    const auto match = text.match(QString::fromStdString(picture));
+    return match.hasMatch() ? match.captured(1).toInt() : 20;
+}
+
+void buildControls(WindowImpl& window)
+{
+    int equate = 0;
+    for (const ControlDefinition& control : window.definition.controls) {
+        // Controls without a name get no number; the others count on.
+        if (!control.equate.empty())
+            ++equate;
+        const QFont font = control.font ? fontFrom(*control.font, window.font) : window.font;
+        const QString text = QString::fromStdString(control.text);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::Box:
+            widget = new BoxWidget(control.fill, control.frameLine, window.client);
+            break;
+        case ControlKind::FixedText:
+        case ControlKind::DisplayString:
+        case ControlKind::Prompt: {
+            auto* label = new QLabel(control.kind == ControlKind::DisplayString ? QString() : text,
+                                     window.client);
+            label->setTextFormat(Qt::PlainText);
+            if (control.kind == ControlKind::FixedText)
+                label->setText(QString(text).replace("&", "&&"));
+            if (control.centred)
+                label->setAlignment(Qt::AlignCenter);
+            widget = label;
+            break;
+        }
+        case ControlKind::Entry: {
+            // The picture's width is kept by the binding, in characters.
+            widget = new QLineEdit(window.client);
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(text, window.client);
+            button->setDefault(control.defaultButton);
+            button->setAutoDefault(false);
+            WindowImpl* target = &window;
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [target, equate] { target->enqueue(Event::Accepted, equate, true); });
+            widget = button;
+            break;
+        }
+        case ControlKind::List:
+            widget = buildList(window, control, equate);
+            break;
+        }
+        widget->setObjectName(QString::fromStdString(control.equate));
+        widget->setProperty("equate", equate);
+        widget->setFont(font);
+        if (control.font && control.font->color) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText, qColor(*control.font->color));
+            widget->setPalette(palette);
+        }
+        int width = control.at.width == DEFAULT ? 0 : window.units.across(control.at.width);
+        int height = control.at.height == DEFAULT ? 0 : window.units.down(control.at.height);
+        if (width == 0 || height == 0) {
+            const QSize natural = defaultSize(control, *widget);
+            if (width == 0)
+                width = natural.width();
+            if (height == 0)
+                height = natural.height();
+        }
+        widget->setGeometry(window.units.across(control.at.x == DEFAULT ? 0 : control.at.x),
+                            window.units.down(control.at.y == DEFAULT ? 0 : control.at.y), width, height);
+        if (control.gauge)
+            makeGauge(*widget);
+        if (!control.equate.empty())
+            window.controls[equate] = {&control, widget};
+    }
+    // A prompt's mnemonic leads to the control that follows it.
+    for (auto& [number, control] : window.controls) {
+        if (control.definition->kind != ControlKind::Prompt)
+            continue;
+        auto next = window.controls.find(number + 1);
+        if (next != window.controls.end())
+            static_cast<QLabel*>(control.widget.data())->setBuddy(next->second.widget);
+    }
+}
+
+void WindowImpl::applyProperty(int equate, Property property, const PropertyValue& value)
+{
+    const int number = std::holds_alternative<int>(value) ? std::get<int>(value) : 0;
+    const QString text = std::holds_alternative<std::string>(value)
+                             ? QString::fromStdString(std::get<std::string>(value))
+                             : QString::number(number);
+    auto adjustFont = [&](QFont font) {
+        if (property == Property::FontName)
+            font.setFamily(text);
+        else if (property == Property::FontSize)
+            font.setPointSize(text.toInt());
+        else
+            font.setWeight(static_cast<QFont::Weight>(text.toInt()));
+        return font;
+    };
+    const bool fontProperty = property == Property::FontName || property == Property::FontSize ||
+                              property == Property::FontWeight;
+
+    if (equate < 0) {
+        auto item = menuItems.find(equate);
+        if (item == menuItems.end() || !item->second.action)
+            return;
+        QAction* action = item->second.action;
+        if (fontProperty)
+            action->setFont(adjustFont(action->font()));
+        else if (property == Property::Text)
+            action->setText(text);
+        else if (property == Property::Disabled)
+            action->setEnabled(text.toInt() == 0);
+        else if (property == Property::Hidden)
+            action->setVisible(text.toInt() == 0);
+        return;
+    }
+    if (equate == 0) {
+        if (!top)
+            return;
+        if (property == Property::Text)
+            top->setWindowTitle(text);
+        return;
+    }
+    auto found = controls.find(equate);
+    if (found == controls.end() || !found->second.widget)
+        return;
+    QWidget* widget = found->second.widget;
+    if (fontProperty) {
+        widget->setFont(adjustFont(widget->font()));
+        fitDefaultSize(*this, equate);
+    } else if (property == Property::Text) {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            button->setText(text);
+        else if (auto* entry = qobject_cast<QLineEdit*>(widget))
+            entry->setText(text);
+    } else if (property == Property::Width) {
+        widget->resize(units.across(text.toInt()), widget->height());
+    } else if (property == Property::Default) {
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            button->setDefault(text.toInt() != 0);
+    } else if (property == Property::Disabled) {
+        widget->setEnabled(text.toInt() == 0);
+    } else if (property == Property::Hidden) {
+        widget->setVisible(text.toInt() == 0);
+    } else if (property == Property::Thumb) {
+        if (ListControl* list = listOf(*this, equate))
+            list->setThumb(text.toInt());
+    }
+}
+
+} // namespace rt

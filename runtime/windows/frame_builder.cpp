@@ -1,0 +1,107 @@
+// Builds the application frame: the area for the windows inside it, the
+// menu bar from the menu tree, the status bar's sections.
+
+#include "runtime/windows/menu_bar_style.h"
+#include "runtime/windows/window_impl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace rt {
+
+namespace {
+
+void addMenuEntries(WindowImpl& window, QWidget* menu, const std::vector<MenuEntry>& entries,
+                    int& nextEquate)
+{
+    for (const MenuEntry& entry : entries) {
+        QAction* action = nullptr;
+        const QString text = QString::fromStdString(entry.text);
+        if (entry.kind == MenuEntry::Kind::Menu) {
+            auto* submenu = new QMenu(text, menu);
+            action = submenu->menuAction();
+            menu->addAction(action);
+            if (!entry.equate.empty())
+                submenu->setObjectName(QString::fromStdString(entry.equate));
+        } else if (entry.kind == MenuEntry::Kind::Separator) {
+            action = new QAction(menu);
+            action->setSeparator(true);
+            menu->addAction(action);
+        } else {
+            action = new QAction(text, menu);
+            menu->addAction(action);
+        }
+        action->setObjectName(QString::fromStdString(entry.equate));
+        if (!entry.message.empty())
+            action->setStatusTip(QString::fromStdString(entry.message));
+        int equate = 0;
+        if (!entry.equate.empty()) {
+            equate = nextEquate--;
+            window.menuItems[equate] = {&entry, action};
+            action->setProperty("equate", equate);
+        }
+        if (entry.kind == MenuEntry::Kind::Item) {
+            WindowImpl* target = &window;
+            QObject::connect(action, &QAction::triggered, action,
+                             [target, equate] { target->enqueue(Event::Accepted, equate, true); });
+        }
+        if (entry.kind == MenuEntry::Kind::Menu)
+            addMenuEntries(window, action->menu(), entry.entries, nextEquate);
+    }
+}
+
+void buildStatusBar(WindowImpl& window, QMainWindow* frame)
+{
+    const auto& sections = window.definition.statusBar;
+    if (sections.empty())
+        return;
+    QStatusBar* bar = frame->statusBar();
+    int number = 1;
+    for (int width : sections) {
+        auto* section = new QLabel(bar);
+        section->setObjectName(QStringLiteral("StatusSection%1").arg(number++));
+        section->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (width == DEFAULT) {
+            // The first section's text is where a menu entry's message shows.
+            bar->addWidget(section, 1);
+        } else {
+            section->setFixedWidth(window.units.across(width));
+            bar->addPermanentWidget(section);
+        }
+    }
+}
+
+} // namespace
+
+void buildFrame(WindowImpl& window)
+{
+    const WindowDefinition& definition = window.definition;
+    installClipboardWatch();
+    auto* frame = new QMainWindow;
+    frame->setObjectName(QString::fromStdString(definition.label));
+    window.font = definition.font ? fontFrom(*definition.font, QApplication::font()) : QApplication::font();
+    window.units = DialogUnits::of(window.font);
+    frame->setWindowTitle(QString::fromStdString(definition.title));
+    window.mdiArea = new QMdiArea(frame);
+    window.mdiArea->setObjectName("MdiArea");
+    frame->setCentralWidget(window.mdiArea);
+    int nextEquate = -1;
+    addMenuEntries(window, frame->menuBar(), definition.menuBar, nextEquate);
+    showHeadingFonts(*frame->menuBar());
+    buildStatusBar(window, frame);
+    frame->resize(window.units.across(definition.at.width), window.units.down(definition.at.height));
+    frame->move(definition.at.x == DEFAULT ? 0 : window.units.across(definition.at.x),
+                definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
+    installWindowEvents(window, frame);
+    window.frame = frame;
+    window.top = frame;
+    window.client = frame->centralWidget();
+}
+
+} // namespace rt

@@ -1,0 +1,147 @@
+#pragma once
+// The Qt side of a window instance, for the runtime's own use.
+
+#include "runtime/windows/definitions.h"
+#include "runtime/windows/events.h"
+#include "runtime/windows/window.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <coroutine>
+#include <deque>
+#include <map>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+
+namespace rt {
+class ListControl;
+}
+
+namespace rt {
+
+// Dialog units of a window, from its font: a quarter of the average
+// character width across, an eighth of the character height down.
+struct DialogUnits {
+    double x = 1;
+    double y = 1;
+    static DialogUnits of(const QFont& font);
+    int across(int units) const { return static_cast<int>(units * x + 0.5); }
+    int down(int units) const { return static_cast<int>(units * y + 0.5); }
+};
+
+class WindowImpl {
+public:
+    WindowImpl(const WindowDefinition& definition, int thread);
+    ~WindowImpl();
+
+    struct Control {
+        const ControlDefinition* definition = nullptr;
+        QPointer<QWidget> widget;
+    };
+    struct MenuItem {
+        const MenuEntry* definition = nullptr;
+        QPointer<QAction> action;
+    };
+    struct Pending {
+        Event event;
+        int equate;
+        int keyCode = 0;       // alerted-key events: the key
+        std::string character; // and its character, if it has one
+    };
+
+    const WindowDefinition& definition;
+    const int thread;
+    bool opened = false;
+    bool closed = false;
+
+    // Guarded: a window inside the frame goes when the frame goes, whichever
+    // procedure thread ends first.
+    QPointer<QWidget> top;    // what the user sees as the window
+    QPointer<QWidget> client; // where the controls live
+    QPointer<QMainWindow> frame;
+    QPointer<QMdiArea> mdiArea;
+    QPointer<QMdiSubWindow> subWindow;
+    QPointer<QTimer> timer;
+    QFont font;
+    DialogUnits units;
+    std::map<int, Control> controls;
+    std::map<int, MenuItem> menuItems;
+    std::map<std::pair<int, Property>, PropertyValue> properties;
+    std::map<int, FixedText*> bound; // controls bound to a variable
+
+    std::deque<Pending> queue;
+    Event currentEvent = Event::None;
+    int currentField = 0;
+    int currentKeyCode = 0;
+    std::string currentCharacter;
+    bool iterating = false;
+    bool skip = false;
+    bool loopOver = false;
+    std::coroutine_handle<> waiting;
+    int blocked = 0;
+    std::vector<WindowImpl*> blockedByMe;
+    int redisplays = 0;
+    bool closingDown = false; // a frame whose other windows are being closed down
+
+    // An event that arises in the window. What the user does to a window
+    // that a window or message box of its thread is blocking is dropped.
+    void enqueue(Event event, int equate, bool fromUser);
+    void enqueueKey(int equate, int keyCode, std::string character); // from the user
+    bool wakeIfWaiting();
+    void endIteration();
+    void applyProperty(int equate, Property property, const PropertyValue& value);
+    void block();
+    void unblock();
+};
+
+// Every window instance that is open now, in the order of opening.
+std::vector<WindowImpl*> openWindows();
+WindowImpl* applicationFrame();
+// Blocks the open windows of a thread while something modal to them (a
+// window or a message box) is shown; returns what it blocked.
+std::vector<WindowImpl*> blockThreadWindows(int thread, const WindowImpl* except);
+void unblockWindows(const std::vector<WindowImpl*>& windows);
+// A window or message box of a thread stands over the thread's newest
+// top-level window, else over the frame. It is not owned by that window:
+// no widget of one thread goes down with another thread's window.
+// Returns the window it stands over, or nullptr.
+QWidget* standOver(QWidget* window, int thread);
+
+// Building the Qt widgets.
+void buildFrame(WindowImpl& window);
+void buildWindow(WindowImpl& window);
+void buildControls(WindowImpl& window);
+// The characters an entry or display string takes, from its picture ("s40").
+int pictureWidth(const std::string& picture);
+// The size of a control whose definition leaves it open, in its own font;
+// and taking it again after the font changed.
+QSize defaultSize(const ControlDefinition& control, QWidget& widget);
+// A list control: its widget, and the list behind a control's widget.
+QWidget* buildList(WindowImpl& window, const ControlDefinition& control, int equate);
+ListControl* listOf(const WindowImpl& window, int equate);
+void fitDefaultSize(WindowImpl& window, int equate);
+// Controls bound to variables: binding them, showing the variables, and
+// taking every entry into its variable.
+void bindControls(WindowImpl& window, const std::vector<Binding>& bindings);
+void showBoundValues(WindowImpl& window);
+void acceptEntries(WindowImpl& window);
+// Closing a window by its frame and activating it become events.
+void installWindowEvents(WindowImpl& window, QWidget* watched);
+// Enter and Escape where the focused control leaves them to the window;
+// whether the key was taken.
+bool handleWindowKey(WindowImpl& window, QKeyEvent& key);
+QFont fontFrom(const FontSpec& wanted, const QFont& base);
+
+void performStandardAction(StandardAction action, WindowImpl& window);
+// Starts following the focus, for the clipboard actions.
+void installClipboardWatch();
+
+} // namespace rt
