@@ -17,6 +17,7 @@
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstdio>
 
@@ -172,10 +173,9 @@ void BrowseTest::click(const char* equate, int n)
     QTest::mouseClick(button(equate, n), Qt::LeftButton);
 }
 
-void BrowseTest::dragThumb(double share, int n)
+namespace {
+QRect scrollBarPart(QScrollBar* bar, QStyle::SubControl part)
 {
-    ASSERT_TRUE(settled());
-    QScrollBar* bar = list(n)->scrollBar();
     QStyleOptionSlider option;
     option.initFrom(bar);
     option.orientation = Qt::Vertical;
@@ -185,7 +185,36 @@ void BrowseTest::dragThumb(double share, int n)
     option.sliderValue = bar->value();
     option.pageStep = bar->pageStep();
     option.singleStep = bar->singleStep();
-    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+} // namespace
+
+void BrowseTest::clickScrollBar(QStyle::SubControl part, int n)
+{
+    ASSERT_TRUE(settled());
+    QScrollBar* bar = list(n)->scrollBar();
+    const QRect area = scrollBarPart(bar, part);
+    ASSERT_FALSE(area.isEmpty());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, area.center());
+    ASSERT_TRUE(settled());
+}
+
+void BrowseTest::wheel(int notches, int n)
+{
+    ASSERT_TRUE(settled());
+    QWidget* rows = list(n)->view()->viewport();
+    const QPointF at = QPointF(rows->rect().center());
+    QWheelEvent turn(at, rows->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rows, &turn);
+    ASSERT_TRUE(settled());
+}
+
+void BrowseTest::dragThumb(double share, int n)
+{
+    ASSERT_TRUE(settled());
+    QScrollBar* bar = list(n)->scrollBar();
+    const QRect handle = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
     const QPoint from = handle.center();
     const QPoint to(from.x(), static_cast<int>(share * bar->height()) + (share <= 0 ? -50 : share >= 1 ? 50 : 0));
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);

@@ -9,6 +9,7 @@
 #include "tests/data/address_folder.h"
 
 #include <QPushButton>
+#include <QStyle>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +46,10 @@ protected:
     void click(const char* equate, int n = 0);
     // Drags the scroll bar's thumb to a share of its way down (0 to 1) and drops it.
     void dragThumb(double share, int n = 0);
+    // Clicks a part of the scroll bar: an arrow, or the trough above or below the thumb.
+    void clickScrollBar(QStyle::SubControl part, int n = 0);
+    // Turns the mouse wheel over the rows, by notches (up is positive).
+    void wheel(int notches, int n = 0);
     // Waits until every browse has handled every event it has.
     bool settled();
 };

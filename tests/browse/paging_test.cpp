@@ -5,6 +5,7 @@
 #include "tests/browse/browse_fixture.h"
 
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,18 +25,28 @@ struct Count {
 };
 
 struct Step {
-    enum Kind { Key, Drag } kind = Key;
+    enum Kind { Key, Drag, Click, Wheel } kind = Key;
     Qt::Key key = Qt::Key_unknown;
     Count times{0, 1};
     double share = 0; // a drag: how far down the thumb is dropped
+    QStyle::SubControl part = QStyle::SC_None; // a click on the scroll bar
+    int notches = 0;                            // the wheel, up positive
 };
 Step press(Qt::Key key, Count times = {0, 1})
 {
-    return {Step::Key, key, times, 0};
+    return {Step::Key, key, times, 0, QStyle::SC_None, 0};
 }
 Step drag(double share)
 {
-    return {Step::Drag, Qt::Key_unknown, {0, 0}, share};
+    return {Step::Drag, Qt::Key_unknown, {0, 0}, share, QStyle::SC_None, 0};
+}
+Step click(QStyle::SubControl part)
+{
+    return {Step::Click, Qt::Key_unknown, {0, 0}, 0, part, 0};
+}
+Step turn(int notches)
+{
+    return {Step::Wheel, Qt::Key_unknown, {0, 0}, 0, QStyle::SC_None, notches};
 }
 
 struct PagingCase {
@@ -67,6 +78,14 @@ TEST_P(Paging, ShowsThePageTheUserAskedFor)
     for (const Step& step : c.steps) {
         if (step.kind == Step::Drag) {
             dragThumb(step.share);
+            continue;
+        }
+        if (step.kind == Step::Click) {
+            clickScrollBar(step.part);
+            continue;
+        }
+        if (step.kind == Step::Wheel) {
+            wheel(step.notches);
             continue;
         }
         for (int k = 0; k < step.times.of(page); ++k)
@@ -112,7 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         // the thumb dropped at either end, or between
         PagingCase{"ThumbDroppedAtTheBottom", {3, 0}, {drag(1.0)}, {2, 1}, P, 100},
         PagingCase{"ThumbDroppedAtTheTop", {3, 0}, {press(Qt::Key_End), drag(0.0)}, {0, 1}, {0, 1}, 0},
-        PagingCase{"ThumbDroppedBetweenChangesNothing", {3, 0}, {press(Qt::Key_PageDown), drag(0.3)}, {1, 1}, {0, 1}, 50}),
+        PagingCase{"ThumbDroppedBetweenChangesNothing", {3, 0}, {press(Qt::Key_PageDown), drag(0.3)}, {1, 1}, {0, 1}, 50},
+        // the mouse: the wheel steps by rows, the scroll bar's arrows by rows
+        // and its trough by pages, and none of them scrolls the rows itself
+        PagingCase{"WheelDownTwoNotches", {3, 0}, {turn(-2)}, {0, 1}, {0, 3}, 50},
+        PagingCase{"WheelUpAtTheStart", {3, 0}, {turn(1)}, {0, 1}, {0, 1}, 0},
+        PagingCase{"WheelDownPastThePage", {3, 0}, {turn(-1), press(Qt::Key_End), turn(1), turn(-2)}, {2, 1}, P, 100},
+        PagingCase{"ArrowDown", {3, 0}, {click(QStyle::SC_ScrollBarAddLine)}, {0, 1}, {0, 2}, 50},
+        PagingCase{"ArrowUpAtTheStart", {3, 0}, {click(QStyle::SC_ScrollBarSubLine)}, {0, 1}, {0, 1}, 0},
+        PagingCase{"TroughBelowTheThumb", {3, 0}, {click(QStyle::SC_ScrollBarAddPage)}, {1, 1}, {0, 1}, 50},
+        PagingCase{"TroughAboveTheThumb", {3, 0}, {press(Qt::Key_PageDown), press(Qt::Key_PageDown), click(QStyle::SC_ScrollBarSubPage)}, {1, 1}, {0, 1}, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowseTest, AnEmptyFileDisablesTheListChangeAndDeleteAndScrollingDoesNothing)
