@@ -1,11 +1,14 @@
 // A list run of a few thousand addresses goes on while the frame starts a
 // browse, which scrolls and changes an address meanwhile; the run prints
-// every address all the same.
+// every address all the same. An update form open meanwhile keeps what
+// was typed into it.
 
 #include "browse/browsebyname.h"
+#include "data/adr.h"
 #include "reports/reportbyname.h"
-#include "runtime/windows/list_control.h"
+#include "runtime/files/keyed_file.h"
 #include "runtime/threads/threads.h"
+#include "runtime/windows/list_control.h"
 #include "runtime/windows/window.h"
 #include "runtime/windows/window_impl.h"
 #include "tests/reports/pdf_reading.h"
@@ -104,6 +107,45 @@ TEST_F(ReportTest, ABrowseScrollsAndChangesWhileAListRunGoesOn)
     }
     EXPECT_EQ(names, records);
     EXPECT_TRUE(changeStored) << "the change came before the run reached that address: " << changed.toStdString();
+}
+
+TEST_F(ReportTest, AnUpdateFormOnAnotherThreadKeepsWhatWasTypedThroughAWholeRun)
+{
+    constexpr int records = 500;
+    report_testing::makeManyRecords(records);
+    runEnded = false;
+    rt::start(testing_support::frameThread, 25000);
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("TEST$FRAME") != nullptr; }));
+    rt::start(browse::BROWSEBYNAME, 25000);
+    ASSERT_TRUE(waitUntil([] { return browseList() != nullptr; }));
+    ASSERT_TRUE(browseSettled());
+    QWidget* browse = visibleWindow("BROWSEBYNAME$BROWSEWINDOW");
+    QTest::mouseClick(browse->findChild<QPushButton*>("?INSERT"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("UPDATEPROC$FORMWINDOW") != nullptr; }));
+    QWidget* form = visibleWindow("UPDATEPROC$FORMWINDOW");
+    auto* name = form->findChild<QLineEdit*>("?ADR:NAME");
+    name->setFocus();
+    QTest::keyClicks(name, "Zuletzt, Zora");
+
+    // The list reads every address into its own buffer meanwhile.
+    rt::start(listRun, 25000);
+    ASSERT_TRUE(waitUntil([] { return runEnded; }, 60000));
+    EXPECT_EQ(name->text().toStdString(), "Zuletzt, Zora");
+    QTest::mouseClick(form->findChild<QPushButton*>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("UPDATEPROC$FORMWINDOW") == nullptr; }));
+    ASSERT_TRUE(browseSettled());
+
+    rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE); // 52: the browse has it open
+    data::ADR->NAME = "Zuletzt, Zora";
+    rt::setToKey(data::ADR.KEY_NAME);
+    rt::readNext(data::ADR);
+    EXPECT_EQ(rt::errorCode(), 0);
+    EXPECT_EQ(data::ADR->NAME.clip(), "Zuletzt, Zora") << "the form stored what was typed, not a listed address";
+    EXPECT_TRUE(data::ADR->STRASSE.isBlank());
+    int names = 0;
+    for (const auto& word : report_testing::pdfWords(pdfFiles().front()))
+        names += word.text.rfind("Name", 0) == 0;
+    EXPECT_EQ(names, records);
 }
 
 } // namespace
