@@ -1,0 +1,30 @@
+#pragma once
+// An address as read from a file or written to one: the five fields of the
+// address record in UTF-8, as long as the file had them. The record cuts
+// them to its widths when they are stored.
+
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+struct Address {
+    std::string name;
+    std::string zusatz;  // addition line
+    std::string strasse; // street
+    std::string plz;     // postal code
+    std::string ort;     // city
+    friend bool operator==(const Address&, const Address&) = default;
+};
+
+// What is wrong with a file that is refused, in plain words; nothing of it
+// is stored.
+struct RefusedFile {
+    std::string message;
+};
+
+// A value for a one-line field: line breaks inside become ", ", other
+// control characters a blank, blanks around it are dropped.
+std::string oneLine(std::string_view value);
+
+} // namespace exchange

@@ -1,0 +1,47 @@
+#pragma once
+// A file of addresses from elsewhere, read as it will be imported: its
+// kind (CSV or vCard) and encoding recognised, the columns mapped, each
+// choice open to the user.
+
+#include "exchange/address.h"
+#include "exchange/csv.h"
+#include "exchange/encoding.h"
+#include "exchange/mapping.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+enum class Format { Csv, Vcard };
+
+// What the user chose; what is not chosen is recognised from the file.
+struct SourceChoices {
+    std::optional<Encoding> encoding;
+    std::optional<char> separator;
+    std::optional<Mapping> mapping;
+};
+
+struct Source {
+    Format format = Format::Csv;
+    Encoding encoding = Encoding::Utf8;
+    char separator = ',';  // CSV
+    Mapping mapping;       // CSV
+    Rows rows;             // CSV, as read
+    std::vector<Address> addresses;
+    long nameless = 0;     // rows or cards with no name, left out
+};
+
+// Larger files are refused before they are read.
+inline constexpr long long MAX_FILE_BYTES = 64LL * 1024 * 1024;
+
+// The file's bytes; refused when it cannot be read or is too large.
+std::string readFileBytes(const std::string& path);
+
+// Refused, in plain words, when the bytes are empty, binary, not CSV or
+// vCard, or hold no address.
+Source readSource(std::string_view bytes, const SourceChoices& choices = {});
+
+} // namespace exchange

@@ -1,0 +1,52 @@
+#pragma once
+// Addresses into the open address file and out of it. Both work in the
+// calling procedure thread's record buffer and error state, through the
+// file services, as the form adds and the browse reads.
+
+#include "exchange/address.h"
+#include "exchange/source.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+// Addresses per write transaction: long enough to be quick, short enough
+// that another workstation waits only a moment for its own write.
+inline constexpr int ADDRESSES_PER_TRANSACTION = 200;
+
+struct ImportOptions {
+    // An address whose five fields, as they would be stored, equal those of
+    // one in the file (or one added before it) is not added again.
+    bool skipExisting = false;
+    int perTransaction = ADDRESSES_PER_TRANSACTION;
+    // Called after each transaction with the addresses done so far; false
+    // stops the import there, with what is committed kept.
+    std::function<bool(long done, long total)> progress;
+};
+
+struct ImportResult {
+    long added = 0;
+    long skipped = 0;    // already in the file
+    long cut = 0;        // added with a field cut to its width
+    bool cancelled = false;
+    bool failed = false; // the file services refused a write: see `message`
+    std::string message; // what failed, with how many were added
+};
+
+// The file must be open. A failed write rolls back its own transaction
+// only: the addresses of the transactions before it stay added.
+ImportResult importAddresses(const std::vector<Address>& addresses, const ImportOptions& options = {});
+
+// Whether the address, stored, would have a field cut.
+bool wouldBeCut(const Address& address);
+
+// Every address of the open file, in name order; false with the file
+// services' error state when a read fails.
+bool readAllAddresses(std::vector<Address>& addresses);
+
+// The whole file in name order as CSV (UTF-8, a header row) or vCard 4.0.
+std::string exportText(const std::vector<Address>& addresses, Format format);
+
+} // namespace exchange

@@ -1,0 +1,300 @@
+#include "exchange/vcard.h"
+
+#include "exchange/mapping.h"
+
+#include <cctype>
+#include <optional>
+
+namespace exchange {
+
+namespace {
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string_view trimmedStart(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// The logical lines: a line break followed by a blank or tab continues the
+// line; a quoted-printable value ending in '=' continues on the next line.
+std::vector<std::string> unfold(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at <= bytes.size()) {
+        const size_t end = bytes.find_first_of("\r\n", at);
+        std::string_view piece = bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        size_t next = end == std::string_view::npos ? bytes.size() + 1 : end + 1;
+        if (end != std::string_view::npos && bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
+            ++next;
+        if (!line.empty() && !piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) {
+            line.append(piece.substr(1));
+        } else {
+            if (!line.empty())
+                lines.push_back(std::move(line));
+            line = std::string(piece);
+        }
+        // A soft line break of quoted-printable: the value goes on below.
+        while (!line.empty() && line.back() == '=' && upper(line).find("QUOTED-PRINTABLE") != std::string::npos &&
+               next < bytes.size()) {
+            line.pop_back();
+            const size_t e = bytes.find_first_of("\r\n", next);
+            line.append(bytes.substr(next, e == std::string_view::npos ? std::string_view::npos : e - next));
+            next = e == std::string_view::npos ? bytes.size() + 1 : e + 1;
+            if (e != std::string_view::npos && bytes[e] == '\r' && next < bytes.size() && bytes[next] == '\n')
+                ++next;
+        }
+        at = next;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string quotedPrintable(std::string_view value)
+{
+    std::string bytes;
+    for (size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '=' && at + 2 < value.size() && hexValue(value[at + 1]) >= 0 && hexValue(value[at + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(hexValue(value[at + 1]) * 16 + hexValue(value[at + 2])));
+            at += 2;
+        } else {
+            bytes.push_back(value[at]);
+        }
+    }
+    return bytes;
+}
+
+struct Property {
+    std::string name; // upper case, without a group
+    std::vector<std::string> parameters; // upper case, as "TYPE=HOME" or "QUOTED-PRINTABLE"
+    std::string value; // UTF-8, escapes still in
+};
+
+std::optional<Property> parse(std::string_view line, Encoding fileEncoding)
+{
+    // The colon that ends the name and parameters is not inside quotes.
+    size_t colon = std::string_view::npos;
+    bool quoted = false;
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '"')
+            quoted = !quoted;
+        else if (line[at] == ':' && !quoted) {
+            colon = at;
+            break;
+        }
+    }
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    Property property;
+    std::string_view head = line.substr(0, colon);
+    std::string_view value = line.substr(colon + 1);
+    size_t semicolon = head.find(';');
+    std::string name = upper(head.substr(0, semicolon));
+    if (const auto dot = name.find('.'); dot != std::string::npos)
+        name = name.substr(dot + 1);
+    property.name = name;
+    std::optional<Encoding> charset;
+    bool qp = false;
+    while (semicolon != std::string_view::npos) {
+        const size_t next = head.find(';', semicolon + 1);
+        std::string parameter = upper(head.substr(semicolon + 1, next == std::string_view::npos ? next : next - semicolon - 1));
+        if (parameter == "QUOTED-PRINTABLE" || parameter == "ENCODING=QUOTED-PRINTABLE")
+            qp = true;
+        if (parameter.starts_with("CHARSET="))
+            charset = encodingByName(parameter.substr(8));
+        property.parameters.push_back(std::move(parameter));
+        semicolon = next;
+    }
+    const std::string bytes = qp ? quotedPrintable(value) : std::string(value);
+    Encoding encoding = charset ? *charset : fileEncoding;
+    if (encoding == Encoding::Utf8Bom)
+        encoding = Encoding::Utf8;
+    property.value = toUtf8(bytes, encoding);
+    return property;
+}
+
+// The components of a structured value, escapes resolved.
+std::vector<std::string> components(std::string_view value)
+{
+    std::vector<std::string> parts(1);
+    for (size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == '\\' && at + 1 < value.size()) {
+            const char e = value[++at];
+            parts.back().push_back(e == 'n' || e == 'N' ? '\n' : e);
+        } else if (c == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back().push_back(c);
+        }
+    }
+    return parts;
+}
+
+std::string part(const std::vector<std::string>& parts, size_t index)
+{
+    return index < parts.size() ? oneLine(parts[index]) : std::string();
+}
+
+std::string joined(const std::string& a, const std::string& b)
+{
+    return a.empty() || b.empty() ? a + b : a + " " + b;
+}
+
+bool preferred(const Property& property)
+{
+    for (const auto& parameter : property.parameters)
+        if (parameter == "PREF" || parameter == "PREF=1" ||
+            (parameter.starts_with("TYPE=") && parameter.find("PREF") != std::string::npos))
+            return true;
+    return false;
+}
+
+std::string escaped(std::string_view value)
+{
+    std::string out;
+    for (const char c : value) {
+        if (c == '\\' || c == ',' || c == ';')
+            out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+void appendFolded(std::string& out, std::string_view line)
+{
+    size_t width = 0;
+    for (size_t at = 0; at < line.size();) {
+        // A character's bytes stay on one line, which holds at most 75.
+        size_t length = 1;
+        while (at + length < line.size() && (static_cast<unsigned char>(line[at + length]) & 0xC0) == 0x80)
+            ++length;
+        if (width + length > 75) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out.append(line.substr(at, length));
+        width += length;
+        at += length;
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+bool isVcard(std::string_view bytes)
+{
+    return upper(trimmedStart(bytes).substr(0, 11)) == "BEGIN:VCARD";
+}
+
+std::vector<Address> readVcards(std::string_view bytes, Encoding encoding, long* nameless)
+{
+    std::vector<Address> addresses;
+    long withoutName = 0;
+    bool inCard = false;
+    long cardLine = 0;
+    std::string fn, fromN, org;
+    std::optional<std::vector<std::string>> adr;
+    bool adrPreferred = false;
+    long lineNumber = 0;
+    for (const std::string& line : unfold(bytes)) {
+        ++lineNumber;
+        if (trimmedStart(line).empty())
+            continue;
+        const auto property = parse(line, encoding);
+        if (!property)
+            continue;
+        const std::string value = upper(property->value);
+        if (property->name == "BEGIN" && value.starts_with("VCARD")) {
+            inCard = true;
+            cardLine = lineNumber;
+            fn.clear();
+            fromN.clear();
+            org.clear();
+            adr.reset();
+            adrPreferred = false;
+            continue;
+        }
+        if (!inCard)
+            continue;
+        if (property->name == "END" && value.starts_with("VCARD")) {
+            inCard = false;
+            Address address;
+            address.name = !fn.empty() ? fn : fromN;
+            if (adr) {
+                // post office box; extended address; street; locality; region; postal code; country
+                address.zusatz = part(*adr, 1);
+                address.strasse = part(*adr, 2);
+                if (address.strasse.empty())
+                    address.strasse = part(*adr, 0);
+                address.ort = part(*adr, 3);
+                address.plz = part(*adr, 5);
+            }
+            if (address.zusatz.empty() && org != address.name)
+                address.zusatz = org;
+            if (address.name.empty())
+                ++withoutName;
+            else
+                addresses.push_back(std::move(address));
+            continue;
+        }
+        if (property->name == "FN") {
+            // Not structured: a semicolon in it is part of the name.
+            std::string whole;
+            for (const auto& piece : components(property->value))
+                whole += (whole.empty() ? "" : ";") + piece;
+            fn = oneLine(whole);
+        } else if (property->name == "N") {
+            const auto parts = components(property->value);
+            // family; given; additional; prefixes; suffixes
+            fromN = joined(joined(part(parts, 3), joined(part(parts, 1), part(parts, 2))),
+                           joined(part(parts, 0), part(parts, 4)));
+        } else if (property->name == "ORG") {
+            org = part(components(property->value), 0);
+        } else if (property->name == "ADR") {
+            const bool pref = preferred(*property);
+            if (!adr || (pref && !adrPreferred)) {
+                adr = components(property->value);
+                adrPreferred = pref;
+            }
+        }
+    }
+    if (inCard)
+        throw RefusedFile{"The vCard that begins on line " + std::to_string(cardLine) +
+                          " has no END:VCARD: the file is cut off."};
+    if (nameless)
+        *nameless = withoutName;
+    return addresses;
+}
+
+void appendVcard(std::string& out, const Address& address)
+{
+    out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+    appendFolded(out, "FN:" + escaped(address.name));
+    if (!address.zusatz.empty() || !address.strasse.empty() || !address.plz.empty() || !address.ort.empty())
+        appendFolded(out, "ADR:;" + escaped(address.zusatz) + ";" + escaped(address.strasse) + ";" +
+                              escaped(address.ort) + ";;" + escaped(address.plz) + ";");
+    out += "END:VCARD\r\n";
+}
+
+} // namespace exchange
