@@ -1,0 +1,251 @@
+// adressen-tool run as a process in the test's folder, as a script runs it:
+// its exit codes and messages, import and export, and labels that are the
+// program's own run's pages.
+
+#include "tests/data/second_connection.h"
+#include "tests/exchange/exchange_fixture.h"
+#include "tests/support/gui.h"
+
+#include "reports/labels.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/startup/batch.h"
+#include "runtime/threads/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+namespace exchange_testing {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& argument)
+{
+    std::string q = "'";
+    for (const char c : argument)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Tool : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        setenv("HOME", (folder() / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+
+    ToolRun tool(const std::vector<std::string>& arguments)
+    {
+        // Its settings and documents stay in the test's folder, apart from
+        // those of the runs inside the test.
+        std::string command = "HOME=" + quoted((folder() / "tool-home").string()) + " " + quoted(ADRESSEN_TOOL);
+        for (const auto& argument : arguments)
+            command += " " + quoted(argument);
+        command += " >tool.out 2>tool.err";
+        const int status = std::system(command.c_str());
+        ToolRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = data_testing::fileBytes(folder() / "tool.out");
+        run.err = data_testing::fileBytes(folder() / "tool.err");
+        return run;
+    }
+};
+
+TEST_F(Tool, RefusesBadInputWithExitCode1AndFileErrorsWith2)
+{
+    data_testing::writeBytes(folder() / "binary.dat", std::string("\x7F" "ELF\2\1\1\0\0\0", 10));
+    data_testing::writeBytes(folder() / "addresses.csv", "Name;Ort\nAnna;Bonn\n");
+    data_testing::writeBytes(folder() / "elsewhere.db", "SQLite format 3");
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{}, 1, "No command given"},
+        {{"print"}, 1, "Unknown command print"},
+        {{"export", "--zip", "x"}, 1, "Unknown option --zip"},
+        {{"export"}, 1, "either --csv FILE or --vcard FILE"},
+        {{"labels", "--pdf", "l.pdf"}, 1, "labels needs a layout"},
+        {{"labels", "LABELS99", "--pdf", "l.pdf"}, 1, "Unknown layout LABELS99"},
+        {{"labels", "LABELS39"}, 1, "either --pdf FILE or --printer NAME"},
+        {{"import"}, 1, "import needs the name of one file"},
+        {{"import", "missing.csv"}, 1, "missing.csv does not exist"},
+        {{"import", "binary.dat"}, 1, "binary data. Nothing was imported."},
+        {{"import", "addresses.csv", "--encoding", "EBCDIC"}, 1, "Unknown encoding EBCDIC"},
+        {{"import", "addresses.csv", "--columns", "name,telefon"}, 1, "Unknown column telefon"},
+        {{"import", "addresses.csv", "--file", "elsewhere.db"}, 1, "always named ADRESSEN.db"},
+        {{"export", "--csv", "out.csv"}, 2, "There is no address file"},
+        {{"labels", "LABELS39", "--pdf", "l.pdf"}, 2, "There is no address file"},
+        {{"list", "--pdf", "l.pdf", "--file", "nowhere/ADRESSEN.db"}, 2, "cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = tool(c.arguments);
+        std::string shown;
+        for (const auto& a : c.arguments)
+            shown += a + " ";
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown << run.err;
+        EXPECT_TRUE(run.err.starts_with("adressen-tool: ")) << shown << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << shown << run.err;
+        EXPECT_EQ(run.out, "") << shown;
+    }
+    // Nothing refused made an address file.
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(Tool, AFileThatIsNotAnAddressFileIsAFileError)
+{
+    data_testing::writeBytes(file(), "Name;Ort\nAnna;Bonn\n");
+    data_testing::writeBytes(folder() / "addresses.csv", "Name;Ort\nAnna;Bonn\n");
+    const ToolRun run = tool({"import", "addresses.csv"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("is not an address file"), std::string::npos) << run.err;
+    EXPECT_EQ(data_testing::fileBytes(file()), "Name;Ort\nAnna;Bonn\n");
+}
+
+TEST_F(Tool, AnEmptyAddressFilePrintsNothing)
+{
+    data_testing::makeAddressFile({});
+    data_testing::writeBytes(folder() / "earlier.pdf", "%PDF of an earlier run");
+    for (const auto& arguments : {std::vector<std::string>{"labels", "LABEL412", "--pdf", "earlier.pdf"},
+                                  std::vector<std::string>{"list", "--pdf", "earlier.pdf"}}) {
+        const ToolRun run = tool(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("holds no address: nothing was printed"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(data_testing::fileBytes(folder() / "earlier.pdf"), "%PDF of an earlier run");
+}
+
+TEST_F(Tool, HelpListsTheCommands)
+{
+    const ToolRun run = tool({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* part : {"import FILE", "export --csv FILE", "labels LAYOUT --pdf FILE", "list --pdf FILE", "--file PATH"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Tool, ImportsRepeatsWithSkipAndExportsTheFile)
+{
+    std::filesystem::create_directory(folder() / "shared");
+    data_testing::writeBytes(folder() / "in.csv",
+                             "Vorname;Nachname;Stra\xDF" "e;PLZ;Ort\r\nZo\xEB;Zander;Weg 1;01067;Dresden\r\n"
+                             "Anna;\xC4rger;\"Ring 2\nHof\";50667;K\xF6ln\r\n");
+    ToolRun run = tool({"import", "in.csv", "--file", "shared"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("2 addresses added"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Windows-1252"), std::string::npos) << run.out;
+
+    run = tool({"import", "in.csv", "--skip-existing", "--file", "shared/ADRESSEN.db"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("0 addresses added"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 were already in the file"), std::string::npos) << run.out;
+
+    run = tool({"--file", "shared", "export", "--csv", "out.csv"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(data_testing::fileBytes(folder() / "out.csv"),
+              "Name,Zusatz,Strasse,PLZ,Ort\r\nAnna Ärger,,\"Ring 2, Hof\",50667,Köln\r\nZoë Zander,,Weg 1,01067,Dresden\r\n");
+    run = tool({"export", "--vcard", "out.vcf", "--file", "shared"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(data_testing::fileBytes(folder() / "out.vcf"),
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Ärger\r\nADR:;;Ring 2\\, Hof;Köln;;50667;\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Zander\r\nADR:;;Weg 1;Dresden;;01067;\r\nEND:VCARD\r\n");
+}
+
+std::string pdfWords(const std::filesystem::path& pdf);
+
+TEST_F(Tool, PrintsTheListToThePdfNamedAndRefusesAPrinterThatIsNotThere)
+{
+    data_testing::makeAddressFile({record("Zoë Zander", "", "Weg 1", "01067", "Dresden")});
+    ToolRun run = tool({"list", "--pdf", "list.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string words = pdfWords(folder() / "list.pdf");
+    for (const char* word : {">Zoë</word>", ">Zander</word>", ">Dresden</word>"})
+        EXPECT_NE(words.find(word), std::string::npos) << word;
+
+    run = tool({"labels", "LABELS39", "--printer", "no printer of this name"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("There is no printer named no printer of this name."), std::string::npos) << run.err;
+}
+
+TEST_F(Tool, AFailedImportIsAFileErrorThatSaysHowManyWereAdded)
+{
+    data_testing::makeAddressFile({});
+    data_testing::writeBytes(folder() / "in.csv", "Name;Ort\nAnna;Bonn\nBert;Berlin\n");
+    // Another workstation is writing, for longer than the tool waits.
+    data_testing::SecondConnection other;
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK) << other.lastError();
+    const ToolRun run = tool({"import", "in.csv"});
+    ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("0 addresses were added before that"), std::string::npos) << run.err;
+    EXPECT_EQ(other.addresses().size(), 0u);
+}
+
+// The PDF's text with its places, as poppler reads it back.
+std::string pdfWords(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path html = pdf.string() + ".html";
+    const std::string command = "pdftotext -bbox " + quoted(pdf.string()) + " " + quoted(html.string());
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string words;
+    // The document's title and dates are not page data.
+    const std::regex meta("<title>|<meta ");
+    std::istringstream in(data_testing::fileBytes(html));
+    for (std::string line; std::getline(in, line);)
+        if (!std::regex_search(line, meta))
+            words += line + "\n";
+    return words;
+}
+
+TEST_F(Tool, LabelsAreThePagesOfTheProgramsOwnRun)
+{
+    constexpr int count = 10000;
+    openFileWith({});
+    std::vector<exchange::Address> addresses;
+    for (int n = 1; n <= count; ++n) {
+        const std::string s = std::to_string(100000 + n).substr(1);
+        addresses.push_back({"Name " + s, "Zusatz " + s, "Strasse " + s, s, "Ort " + s});
+    }
+    ASSERT_EQ(exchange::importAddresses(addresses).added, count);
+    rt::closeFile(data::ADR);
+
+    // The program's run, printing to a file as Print Setup's "print to file" does.
+    const auto own = folder() / "program.pdf";
+    rt::printToPdfFile(own.string());
+    rt::scheduler::beginProgram(reports::LABELS39);
+    ASSERT_TRUE(testing_support::waitUntil([] { return rt::scheduler::programEnded(); }, 300000));
+    ASSERT_TRUE(std::filesystem::exists(own));
+
+    const ToolRun run = tool({"labels", "LABELS39", "--pdf", "labels.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string words = pdfWords(folder() / "labels.pdf");
+    const std::string ownWords = pdfWords(own);
+    // Compared by hand: a diff of two texts this long would not fit in memory.
+    const auto [differs, _] = std::mismatch(words.begin(), words.end(), ownWords.begin(), ownWords.end());
+    EXPECT_TRUE(words == ownWords) << "first difference at byte " << differs - words.begin() << ": "
+                                   << words.substr(std::max<long>(0, differs - words.begin() - 100), 200) << " / "
+                                   << ownWords.substr(std::max<long>(0, differs - words.begin() - 100), 200);
+    // 27 labels a sheet; every address on them.
+    size_t pages = 0;
+    for (size_t at = words.find("<page "); at != std::string::npos; at = words.find("<page ", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, static_cast<size_t>((count + 26) / 27));
+    EXPECT_NE(words.find(">Name</word>"), std::string::npos);
+    EXPECT_NE(words.find(">00001</word>"), std::string::npos);
+    EXPECT_NE(words.find(">10000</word>"), std::string::npos);
+}
+
+} // namespace
+} // namespace exchange_testing
