@@ -1,5 +1,7 @@
 #include "definitions/label_reports.h"
 
+#include "runtime/report/print_settings.h"
+
 namespace defs {
 
 namespace {
@@ -75,5 +77,18 @@ const rt::ReportDefinition LABEL37B_REPORT     = makeLabels({"LABEL37B$REPORT", 
 const rt::ReportDefinition LABEL38S_REPORT     = makeLabels({"LABEL38S$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 35, false, Alignment::Left,   29, 58, 3, 7});
 const rt::ReportDefinition LABEL410C_REPORT    = makeLabels({"LABEL410C$REPORT",    Orientation::Portrait,  PORTRAIT_BODY,    50, 28, true,  Alignment::Centre, 21, 42, 2, 5});
 // clang-format on
+
+namespace {
+// The Labels page of Print Setup offers a start position for each layout,
+// named as the Report menu names it.
+const bool LABEL_SHEETS = rt::registerLabelSheets({
+    {&LABELS39_REPORT, "Labels 3 * 9"},
+    {&LABEL412_REPORT, "Label 4 * 12"},
+    {&LABELSLAND75_REPORT, "Labels Landscape 7 * 5"},
+    {&LABEL37B_REPORT, "Labels 3 * 7 Boxed"},
+    {&LABEL38S_REPORT, "Labels 3 * 8, suppress"},
+    {&LABEL410C_REPORT, "Labels 4 * 10 centered"},
+});
+} // namespace
 
 } // namespace defs

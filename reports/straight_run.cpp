@@ -42,6 +42,7 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     window.set(0, rt::Property::Text, std::string("Printing"));
     window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string());
     rt::setToStart(ADR.KEY_NAME);
+    report.useLabelSheet();
     report.open();
 
     bool cancelled = false;

@@ -90,6 +90,8 @@ void PageLayout::print(int band)
     }
     const int columns = across(band);
     const int rows = down(band);
+    if (!pageOpen_ && pagesDone_ == 0 && firstSlot_ >= columns * rows)
+        firstSlot_ = 0; // not a place of this grid
     if (pageOpen_ && slot_ >= columns * rows)
         endPage();
     if (!pageOpen_)
@@ -98,6 +100,12 @@ void PageLayout::print(int band)
     const int row = slot_ / columns;
     ++slot_;
     place(placed, body_.x + placed.width * column, body_.y + placed.height * row);
+}
+
+int PageLayout::nextFreeLabel(int band) const
+{
+    const int slot = pageOpen_ || pagesDone_ > 0 ? slot_ : firstSlot_;
+    return slot >= across(band) * down(band) ? 1 : slot + 1;
 }
 
 void PageLayout::finish()
@@ -109,7 +117,7 @@ void PageLayout::finish()
 void PageLayout::beginPage()
 {
     pageOpen_ = true;
-    slot_ = 0;
+    slot_ = pagesDone_ == 0 ? firstSlot_ : 0;
     page_.number = pagesDone_ + 1;
     page_.items.clear(); // keeps its room for the next page
     placeFixedBands(BandKind::PageForm);
@@ -136,8 +144,8 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
     size_t variable = band.firstVariable;
     for (const ReportControl& control : band.definition->controls) {
         PageItem item;
-        item.at.x = x + length(std::max(control.at.x, 0));
-        item.at.y = y + length(std::max(control.at.y, 0));
+        item.at.x = x + length(std::max(control.at.x, 0)) + dx_;
+        item.at.y = y + length(std::max(control.at.y, 0)) + dy_;
         item.at.width = control.at.width == DEFAULT ? band.width : length(control.at.width);
         item.at.height = control.at.height == DEFAULT ? lineOf(definition_.font) : length(control.at.height);
         item.alignment = control.alignment;
@@ -154,6 +162,27 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
         }
         page_.items.push_back(std::move(item));
     }
+}
+
+} // namespace rt
+
+namespace rt {
+
+int labelsPerPage(const ReportDefinition& report)
+{
+    // A layout only measures its bands; it reads no variable until it prints.
+    struct NoSink : PageSink {
+        void page(const Page&) override {}
+    } sink;
+    size_t texts = 0;
+    for (const BandDefinition& band : report.bands)
+        for (const ReportControl& control : band.controls)
+            texts += control.kind != ControlKind::Box;
+    const PageLayout layout(report, std::vector<const FixedText*>(texts, nullptr), sink);
+    for (size_t band = 0; band < report.bands.size(); ++band)
+        if (report.bands[band].kind == BandKind::Detail)
+            return layout.across(static_cast<int>(band) + 1) * layout.down(static_cast<int>(band) + 1);
+    return 1;
 }
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "runtime/text/fixed_text.h"
 #include "runtime/report/page.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rt {
@@ -18,6 +19,15 @@ public:
     void print(int band); // numbered from 1, with the variables' current values
     void finish();        // the last page goes to the sink, if anything is on it
     int pagesDone() const { return pagesDone_; }
+
+    // The first detail band goes to this place of the first page's grid,
+    // from 1, row by row; the places before it stay empty.
+    void startAt(int label) { firstSlot_ = std::max(label, 1) - 1; }
+    // Everything moves by this much on the paper.
+    void shift(Length dx, Length dy) { dx_ = dx; dy_ = dy; }
+    // The place, from 1, the next detail band would take on the last page;
+    // 1 when that page is full.
+    int nextFreeLabel(int band) const;
 
     // Labels across and down of a detail band.
     int across(int band) const;
@@ -45,6 +55,9 @@ private:
     Page page_;
     bool pageOpen_ = false;
     int slot_ = 0; // the next free place of the grid
+    int firstSlot_ = 0;
+    Length dx_;
+    Length dy_;
     int pagesDone_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "runtime/report/printer.h"
 #include "runtime/report/print_notice.h"
+#include "runtime/report/print_settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,9 +41,13 @@ QString newPdfPath(const QString& documentName)
 }
 
 PrintOutput::PrintOutput(QString documentName, Orientation orientation)
+    : PrintOutput(std::move(documentName), orientation, selectedPrinter())
+{
+}
+
+PrintOutput::PrintOutput(QString documentName, Orientation orientation, const QPrinter& chosen)
     : documentName_(std::move(documentName)), orientation_(orientation), pageSize_(QPageSize::A4)
 {
-    QPrinter& chosen = selectedPrinter();
     if (chosen.outputFormat() == QPrinter::NativeFormat && !chosen.printerName().isEmpty()) {
         kind_ = Kind::Printer;
         printer_ = chosen.printerName();
@@ -68,6 +73,11 @@ PrintOutput::~PrintOutput()
 QString PrintOutput::destination() const
 {
     return kind_ == Kind::Printer ? printer_ : path_;
+}
+
+QString PrintOutput::printerKey() const
+{
+    return kind_ == Kind::Printer ? printer_ : FILE_OUTPUT;
 }
 
 bool PrintOutput::start()

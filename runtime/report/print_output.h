@@ -15,6 +15,7 @@
 class QFileDevice;
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
 namespace rt {
 
@@ -22,6 +23,8 @@ class PrintOutput {
 public:
     // Decides the destination now; nothing is written before the first page.
     PrintOutput(QString documentName, Orientation orientation);
+    // To a printer other than the one kept, as one chosen in the dialog.
+    PrintOutput(QString documentName, Orientation orientation, const QPrinter& chosen);
     ~PrintOutput(); // a job that has not finished is dropped
     PrintOutput(const PrintOutput&) = delete;
     PrintOutput& operator=(const PrintOutput&) = delete;
@@ -35,6 +38,9 @@ public:
     void drop();
 
     QString destination() const; // the printer's name or the file's path
+    // The name the printer's offset is kept under.
+    QString printerKey() const;
+    QPageSize pageSize() const { return pageSize_; }
 
 private:
     enum class Kind { Printer, ChosenFile, NewFile };

@@ -7,6 +7,8 @@
 #include "runtime/report/page_painter.h"
 #include "runtime/report/print_output.h"
 #include "runtime/report/print_notice.h"
+#include "runtime/report/print_settings.h"
+#include "runtime/report/preview.h"
 #include "runtime/threads/scheduler.h"
 
 #include <QCoreApplication>
@@ -49,6 +51,10 @@ public:
     {
         if (pageObserver())
             pageObserver()(page);
+        if (preview_) {
+            previewPages_.push_back(page);
+            return;
+        }
         QPainter* painter = output_->nextPage();
         if (!painter)
             return;
@@ -62,6 +68,9 @@ public:
     std::unique_ptr<PrintOutput> output_;
     std::unique_ptr<PagePainter> painter_;
     bool closed_ = false;
+    bool labelSheet_ = false;
+    bool preview_ = false;
+    std::vector<Page> previewPages_;
     std::chrono::steady_clock::time_point lastBreath_ = std::chrono::steady_clock::now();
 };
 
@@ -78,6 +87,12 @@ void Report::open()
         return;
     impl_->output_ = std::make_unique<PrintOutput>(documentNameOf(impl_->definition_.label),
                                                    impl_->definition_.orientation);
+    const PrintSettings& settings = printSettings();
+    const PrinterOffset offset = settings.offset(impl_->output_->printerKey());
+    impl_->layout_.shift(offset.dx(), offset.dy());
+    if (impl_->labelSheet_)
+        impl_->layout_.startAt(settings.startLabel(impl_->definition_));
+    impl_->preview_ = settings.preview();
     impl_->lastBreath_ = std::chrono::steady_clock::now();
 }
 
@@ -107,13 +122,45 @@ void Report::PrintAwaiter::await_suspend(std::coroutine_handle<> waiting)
                        [thread, waiting] { scheduler::resumeLater(thread, waiting); });
 }
 
+void Report::useLabelSheet()
+{
+    impl_->labelSheet_ = true;
+}
+
 void Report::close()
 {
     if (!isOpen())
         return;
     impl_->closed_ = true;
     impl_->layout_.finish();
+    std::function<void()> printed;
+    if (impl_->labelSheet_) {
+        const ReportDefinition* definition = &impl_->definition_;
+        int band = 1;
+        for (size_t index = 0; index < definition->bands.size(); ++index)
+            if (definition->bands[index].kind == BandKind::Detail)
+                band = static_cast<int>(index) + 1;
+        const int next = impl_->layout_.nextFreeLabel(band);
+        printed = [definition, next] {
+            printSettings().setStartLabel(*definition, next);
+            printSettings().save();
+        };
+    }
+    if (impl_->preview_) {
+        if (impl_->previewPages_.empty()) {
+            impl_->output_->finish(); // tells that there is nothing to print
+            return;
+        }
+        auto* window = new PreviewWindow(documentNameOf(impl_->definition_.label),
+                                         std::move(impl_->previewPages_), std::move(impl_->output_), printed);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
     impl_->output_->finish();
+    if (printed)
+        printed();
 }
 
 void Report::cancel()
@@ -121,6 +168,7 @@ void Report::cancel()
     if (!isOpen())
         return;
     impl_->closed_ = true;
+    impl_->previewPages_.clear();
     impl_->output_->drop();
     showPrintNotice(QStringLiteral("%1 cancelled: nothing printed").arg(documentNameOf(impl_->definition_.label)));
 }

@@ -11,6 +11,10 @@
 // frame's status bar tells where. A report never opened prints nothing;
 // one released while still open is dropped, and so is a cancelled one.
 //
+// With Preview before printing on in Print Setup, close() shows the pages
+// in a preview window and returns; the user prints or discards them there.
+// Everything moves by the offset kept for the printer the job goes to.
+//
 // print() lets the rest of the program run now and then: every few tens of
 // milliseconds the procedure thread waits for one turn of the event loop,
 // so windows keep painting and answering during a long run.
@@ -35,6 +39,9 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
+    // A report on sheets of labels: it starts at the position kept for its
+    // layout, and keeps the next free one once its pages are printed.
+    void useLabelSheet();
     void open();
     void close();
     void cancel(); // ends the job without printing anything of it

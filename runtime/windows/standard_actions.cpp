@@ -2,6 +2,8 @@
 
 #include "runtime/help/help.h"
 #include "runtime/report/printer.h"
+#include "runtime/report/print_settings.h"
+#include "runtime/windows/labels_page.h"
 #include "runtime/windows/window_impl.h"
 
 #include <QApplication>
@@ -21,6 +23,9 @@ namespace rt {
 QPrinter& selectedPrinter()
 {
     static QPrinter printer(QPrinter::HighResolution);
+    // The choice of an earlier run of the program.
+    static const bool restored = (printSettings().restoreChoice(printer), true);
+    (void)restored;
     return printer;
 }
 
@@ -88,7 +93,11 @@ void printSetup(WindowImpl& window)
     dialog->setObjectName("PrintSetupDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    // The dialog writes an accepted choice into the kept printer itself.
+    auto* labels = new LabelsPage(*dialog);
+    dialog->setOptionTabs({labels});
+    // The dialog writes an accepted choice into the kept printer itself,
+    // before it tells that it was accepted.
+    QObject::connect(dialog, &QDialog::accepted, labels, &LabelsPage::keep);
     dialog->open();
 }
 

@@ -21,28 +21,7 @@ using report_testing::ReportTest;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
 
-class FrameRun : public ReportTest {
-protected:
-    void startFrame()
-    {
-        rt::scheduler::beginProgram(shell::programMain);
-        ASSERT_TRUE(waitUntil([] { return visibleWindow("INFO$WINDOW"); }));
-        frame = qobject_cast<QMainWindow*>(visibleWindow("MAIN$APPFRAME"));
-        ASSERT_NE(frame, nullptr);
-        visibleWindow("INFO$WINDOW")->close();
-        ASSERT_TRUE(waitUntil([this] { return frame->menuBar()->isEnabled() && entry("?HELPONHELP")->font().bold(); }));
-    }
-    QAction* entry(const char* equate) { return frame->findChild<QAction*>(equate); }
-    // As a user would: an entry reacts only while the menu bar takes input.
-    void choose(const char* equate)
-    {
-        if (frame->menuBar()->isEnabled())
-            entry(equate)->trigger();
-    }
-    QLabel* notice() { return frame->findChild<QLabel*>(rt::PRINT_NOTICE_SECTION); }
-
-    QMainWindow* frame = nullptr;
-};
+using FrameRun = report_testing::FrameTest;
 
 TEST_F(FrameRun, TheMenuWaitsForTheRunAndTheStatusBarTellsWhereThePdfIs)
 {

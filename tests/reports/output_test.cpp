@@ -23,24 +23,7 @@ namespace {
 using report_testing::ReportTest;
 using testing_support::waitUntil;
 
-class PrintSystem : public ReportTest {
-protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        cups = std::make_unique<report_testing::PrivateCups>(folder());
-        ASSERT_TRUE(cups->running()) << cups->log();
-        // Before the program asks the print system anything.
-        qputenv("CUPS_SERVER", QByteArray::fromStdString(cups->socket().string()));
-    }
-    void TearDown() override
-    {
-        ReportTest::TearDown();
-        cups.reset();
-        qunsetenv("CUPS_SERVER");
-    }
-    std::unique_ptr<report_testing::PrivateCups> cups;
-};
+using PrintSystem = report_testing::WithPrivateCups<ReportTest>;
 
 TEST_F(PrintSystem, TheDefaultPrinterGetsTheJob)
 {

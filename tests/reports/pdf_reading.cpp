@@ -31,6 +31,29 @@ std::string commandOutput(const std::string& command)
     return output;
 }
 
+PdfRaster pdfRaster(const std::filesystem::path& pdf, int page, int dotsPerInch)
+{
+    PdfRaster raster;
+    raster.dotsPerInch = dotsPerInch;
+    const std::string number = std::to_string(page);
+    const std::string image = commandOutput("pdftoppm -gray -r " + std::to_string(dotsPerInch) + " -f " + number +
+                                            " -l " + number + " " + quoted(pdf));
+    // A binary grey map: "P5", width, height, maximum, one white space, pixels.
+    std::istringstream header(image);
+    std::string magic;
+    int maximum = 0;
+    header >> magic >> raster.width >> raster.height >> maximum;
+    if (magic != "P5" || maximum != 255)
+        return {};
+    const auto start = static_cast<size_t>(header.tellg()) + 1;
+    const size_t size = static_cast<size_t>(raster.width) * raster.height;
+    if (image.size() < start + size)
+        return {};
+    raster.grey.assign(image.begin() + static_cast<std::ptrdiff_t>(start),
+                       image.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return raster;
+}
+
 PdfFacts pdfFacts(const std::filesystem::path& pdf)
 {
     PdfFacts facts;

@@ -1,11 +1,18 @@
 #include "tests/reports/report_fixture.h"
 
 #include "runtime/files/keyed_file.h"
+#include "runtime/report/print_notice.h"
+#include "shell/procedures.h"
 #include "runtime/report/report.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/support/gui.h"
 
+#include <QAction>
 #include <QByteArray>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <gtest/gtest.h>
 
 
 namespace report_testing {
@@ -44,6 +51,34 @@ std::vector<std::filesystem::path> ReportTest::pdfFiles() const
             if (entry.path().extension() == ".pdf")
                 files.push_back(entry.path());
     return files;
+}
+
+void FrameTest::startFrame()
+{
+    using testing_support::visibleWindow;
+    rt::scheduler::beginProgram(shell::programMain);
+    ASSERT_TRUE(testing_support::waitUntil([] { return visibleWindow("INFO$WINDOW"); }));
+    frame = qobject_cast<QMainWindow*>(visibleWindow("MAIN$APPFRAME"));
+    ASSERT_NE(frame, nullptr);
+    visibleWindow("INFO$WINDOW")->close();
+    ASSERT_TRUE(testing_support::waitUntil(
+        [this] { return frame->menuBar()->isEnabled() && entry("?HELPONHELP")->font().bold(); }));
+}
+
+QAction* FrameTest::entry(const char* equate) const
+{
+    return frame->findChild<QAction*>(equate);
+}
+
+void FrameTest::choose(const char* equate)
+{
+    if (frame->menuBar()->isEnabled())
+        entry(equate)->trigger();
+}
+
+QLabel* FrameTest::notice() const
+{
+    return frame->findChild<QLabel*>(rt::PRINT_NOTICE_SECTION);
 }
 
 std::vector<data::AdrRecord> numberedRecords(int count)

@@ -7,8 +7,17 @@
 #include "runtime/report/page.h"
 #include "runtime/threads/threads.h"
 #include "tests/data/address_folder.h"
+#include "tests/reports/private_cups.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMainWindow;
 #include <string>
 #include <vector>
 
@@ -27,6 +36,40 @@ protected:
 
     // Every page the runs laid out, in order.
     std::vector<rt::Page> pages;
+};
+
+// The program's frame, started on the test's own folder.
+class FrameTest : public ReportTest {
+protected:
+    void startFrame();
+    QAction* entry(const char* equate) const;
+    // As a user would: an entry reacts only while the menu bar takes input.
+    void choose(const char* equate);
+    QLabel* notice() const;
+
+    QMainWindow* frame = nullptr;
+};
+
+// A fixture over a print system of the test's own, which the program asks
+// instead of the machine's.
+template <class Base>
+class WithPrivateCups : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        cups = std::make_unique<PrivateCups>(this->folder());
+        ASSERT_TRUE(cups->running()) << cups->log();
+        // Before the program asks the print system anything.
+        qputenv("CUPS_SERVER", QByteArray::fromStdString(cups->socket().string()));
+    }
+    void TearDown() override
+    {
+        Base::TearDown();
+        cups.reset();
+        qunsetenv("CUPS_SERVER");
+    }
+    std::unique_ptr<PrivateCups> cups;
 };
 
 // Records whose fields are single words that name the record's place in

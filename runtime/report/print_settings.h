@@ -1,0 +1,84 @@
+#pragma once
+// What Print Setup keeps between runs of the program, in the user's own
+// settings file: the printer, paper and orientation chosen, whether runs
+// are shown in a preview first, where on its sheet each label layout
+// starts, and each printer's offset. A damaged or unreadable file gives
+// the defaults, and the user is told once.
+//
+//   report.useLabelSheet();   // a label run starts at the kept position
+//                             // and keeps the next free one when printed
+
+#include "runtime/report/length.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QPrinter;
+
+namespace rt {
+
+// A shift of everything a printer prints, in tenths of a millimetre.
+struct PrinterOffset {
+    int x = 0;
+    int y = 0;
+    Length dx() const { return Length::millimetres(x) / 10; }
+    Length dy() const { return Length::millimetres(y) / 10; }
+    friend bool operator==(const PrinterOffset&, const PrinterOffset&) = default;
+};
+inline constexpr int MAX_OFFSET = 100; // ±10 mm
+
+// A label layout as the Labels page of Print Setup offers it.
+struct LabelSheet {
+    const ReportDefinition* report = nullptr;
+    std::string menuText; // as the Report menu names it
+};
+// The definitions name their label layouts once; returns true for a static.
+bool registerLabelSheets(std::vector<LabelSheet> sheets);
+const std::vector<LabelSheet>& labelSheets();
+// Labels a sheet of the layout holds: its first detail band across × down.
+int labelsPerPage(const ReportDefinition& report);
+
+// Offsets of output that goes to a file rather than a printer.
+inline const QString FILE_OUTPUT = QStringLiteral("PDF");
+
+class PrintSettings {
+public:
+    bool preview() const { return preview_; }
+    void setPreview(bool on) { preview_ = on; }
+
+    // The position (from 1, row by row) the next run of a layout starts at.
+    int startLabel(const ReportDefinition& report) const;
+    // False, and nothing kept, for a position not on the layout's sheet.
+    bool setStartLabel(const ReportDefinition& report, int label);
+
+    PrinterOffset offset(const QString& printer) const;
+    // False, and nothing kept, for a shift beyond ±10 mm.
+    bool setOffset(const QString& printer, PrinterOffset offset);
+
+    // The Print Setup choice: printer or file, paper, orientation.
+    void keepChoice(const QPrinter& printer);
+    void restoreChoice(QPrinter& printer) const;
+
+    void save() const;
+    void load(); // the defaults where the file is missing or damaged
+
+    static QString filePath();
+
+private:
+    bool preview_ = false;
+    std::map<std::string, int> startLabels_;
+    std::map<QString, PrinterOffset> offsets_;
+    QString printer_;
+    QString outputFile_;
+    bool toFile_ = false;
+    QString paper_;
+    QString orientation_;
+};
+
+// The program's settings, read at first use.
+PrintSettings& printSettings();
+
+} // namespace rt
