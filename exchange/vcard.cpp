@@ -126,7 +126,9 @@ std::optional<Property> parse(std::string_view line, Encoding fileEncoding)
         semicolon = next;
     }
     const std::string bytes = qp ? quotedPrintable(value) : std::string(value);
-    Encoding encoding = charset ? *charset : fileEncoding;
+    // Quoted-printable bytes named by no CHARSET are whatever the exporting
+    // phone used: read as UTF-8 when they are that, else as Windows-1252.
+    Encoding encoding = charset ? *charset : qp ? detectEncoding(bytes) : fileEncoding;
     if (encoding == Encoding::Utf8Bom)
         encoding = Encoding::Utf8;
     property.value = toUtf8(bytes, encoding);

@@ -70,6 +70,9 @@ const std::vector<ImportCase> cases = {
      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Karl K=F6=\r\nhler\r\n"
      "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Stra=C3=9Fe 5;L=C3=BCbeck;;23552;\r\nEND:VCARD\r\n",
      {record("Karl Köhler", "", "Straße 5", "23552", "Lübeck")}},
+    {"vCard 2.1: quoted-printable without CHARSET, in UTF-8 and in Windows-1252",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;QUOTED-PRINTABLE:J=C3=B6rg\r\nADR;QUOTED-PRINTABLE:;;;K=F6ln;;50667;\r\nEND:VCARD\r\n",
+     {record("Jörg", "", "", "50667", "Köln")}},
     {"two vCards, one without a name",
      "BEGIN:VCARD\nVERSION:3.0\nFN:Lea Lang\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nTEL:123\nEND:VCARD\n",
      {record("Lea Lang")}},

@@ -163,6 +163,18 @@ TEST_F(Tool, ImportsRepeatsWithSkipAndExportsTheFile)
               "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Zander\r\nADR:;;Weg 1;Dresden;;01067;\r\nEND:VCARD\r\n");
 }
 
+TEST_F(Tool, TheUsersChoicesOfEncodingSeparatorAndColumnsAreTaken)
+{
+    data_testing::writeBytes(folder() / "in.txt", "Ort\tName\tTelefon\nGie\xDF" "en \xA4;\tM\xFCller, Eva\t123\n");
+    const ToolRun run = tool({"import", "in.txt", "--encoding", "windows-1252", "--separator", "tab", "--columns",
+                              "ort,name,-", "--header"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    data_testing::SecondConnection stored;
+    const auto addresses = stored.addresses();
+    ASSERT_EQ(addresses.size(), 1u);
+    EXPECT_EQ(addresses[0], record("Müller, Eva", "", "", "", "Gießen ¤;"));
+}
+
 std::string pdfWords(const std::filesystem::path& pdf);
 
 TEST_F(Tool, PrintsTheListToThePdfNamedAndRefusesAPrinterThatIsNotThere)
