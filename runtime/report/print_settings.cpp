@@ -53,7 +53,21 @@ bool PrintSettings::setStartLabel(const ReportDefinition& report, int label)
     if (!inRange(label, 1, labelsPerPage(report)))
         return false;
     startLabels_[report.label] = label;
+    offered_.erase(report.label);
     return true;
+}
+
+void PrintSettings::labelsPrinted(const ReportDefinition& report, int nextFree)
+{
+    startLabels_.erase(report.label);
+    if (inRange(nextFree, 1, labelsPerPage(report)))
+        offered_[report.label] = nextFree;
+}
+
+int PrintSettings::offeredLabel(const ReportDefinition& report) const
+{
+    const auto offered = offered_.find(report.label);
+    return offered == offered_.end() ? startLabel(report) : offered->second;
 }
 
 PrinterOffset PrintSettings::offset(const QString& printer) const
@@ -116,10 +130,12 @@ void PrintSettings::save() const
     QSettings file(path, QSettings::IniFormat);
     file.clear();
     file.setValue("preview", preview_);
-    file.beginGroup("StartLabel");
-    for (const auto& [label, position] : startLabels_)
-        file.setValue(QString::fromStdString(label.substr(0, label.find('$'))), position);
-    file.endGroup();
+    for (const auto& [group, positions] : {std::pair{"StartLabel", &startLabels_}, std::pair{"OfferedLabel", &offered_}}) {
+        file.beginGroup(group);
+        for (const auto& [label, position] : *positions)
+            file.setValue(QString::fromStdString(label.substr(0, label.find('$'))), position);
+        file.endGroup();
+    }
     file.beginGroup("Offset");
     for (const auto& [printer, offset] : offsets_) {
         file.setValue(printer + "/x", offset.x);
@@ -166,19 +182,22 @@ void PrintSettings::load()
         const QString preview = file.value("preview").toString();
         damaged = damaged || (preview != QLatin1String("true") && preview != QLatin1String("false"));
         read.preview_ = preview == QLatin1String("true");
-        file.beginGroup("StartLabel");
-        for (const QString& key : file.childKeys()) {
-            const LabelSheet* sheet = nullptr;
-            for (const LabelSheet& known : labelSheets())
-                if (reportKey(*known.report) == key)
-                    sheet = &known;
-            if (!sheet)
-                continue; // a layout this program no longer has
-            int position = 1;
-            number(key, 1, labelsPerPage(*sheet->report), position);
-            read.startLabels_[sheet->report->label] = position;
+        for (const auto& [group, positions] :
+             {std::pair{"StartLabel", &read.startLabels_}, std::pair{"OfferedLabel", &read.offered_}}) {
+            file.beginGroup(group);
+            for (const QString& key : file.childKeys()) {
+                const LabelSheet* sheet = nullptr;
+                for (const LabelSheet& known : labelSheets())
+                    if (reportKey(*known.report) == key)
+                        sheet = &known;
+                if (!sheet)
+                    continue; // a layout this program no longer has
+                int position = 1;
+                number(key, 1, labelsPerPage(*sheet->report), position);
+                (*positions)[sheet->report->label] = position;
+            }
+            file.endGroup();
         }
-        file.endGroup();
         file.beginGroup("Offset");
         for (const QString& printer : file.childGroups()) {
             PrinterOffset offset;

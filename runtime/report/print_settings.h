@@ -49,10 +49,17 @@ public:
     bool preview() const { return preview_; }
     void setPreview(bool on) { preview_ = on; }
 
-    // The position (from 1, row by row) the next run of a layout starts at.
+    // The position (from 1, row by row) the next run of a layout starts
+    // at: 1, a fresh sheet, unless the user has chosen another since its
+    // last run.
     int startLabel(const ReportDefinition& report) const;
     // False, and nothing kept, for a position not on the layout's sheet.
     bool setStartLabel(const ReportDefinition& report, int label);
+    // A printed run used up its start; the next free position of its last
+    // sheet is offered on the Labels page for the user to take.
+    void labelsPrinted(const ReportDefinition& report, int nextFree);
+    // What the Labels page offers: that position, or else the start.
+    int offeredLabel(const ReportDefinition& report) const;
 
     PrinterOffset offset(const QString& printer) const;
     // False, and nothing kept, for a shift beyond ±10 mm.
@@ -70,6 +77,7 @@ public:
 private:
     bool preview_ = false;
     std::map<std::string, int> startLabels_;
+    std::map<std::string, int> offered_;
     std::map<QString, PrinterOffset> offsets_;
     QString printer_;
     QString outputFile_;

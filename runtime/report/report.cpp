@@ -134,7 +134,8 @@ void Report::close()
     impl_->closed_ = true;
     impl_->layout_.finish();
     std::function<void()> printed;
-    if (impl_->labelSheet_) {
+    // A run that printed nothing used up nothing of its sheet.
+    if (impl_->labelSheet_ && impl_->layout_.pagesDone() > 0) {
         const ReportDefinition* definition = &impl_->definition_;
         int band = 1;
         for (size_t index = 0; index < definition->bands.size(); ++index)
@@ -142,7 +143,7 @@ void Report::close()
                 band = static_cast<int>(index) + 1;
         const int next = impl_->layout_.nextFreeLabel(band);
         printed = [definition, next] {
-            printSettings().setStartLabel(*definition, next);
+            printSettings().labelsPrinted(*definition, next);
             printSettings().save();
         };
     }

@@ -39,8 +39,8 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
-    // A report on sheets of labels: it starts at the position kept for its
-    // layout, and keeps the next free one once its pages are printed.
+    // A report on sheets of labels: it starts at the position chosen for
+    // its layout, and offers the next free one once its pages are printed.
     void useLabelSheet();
     void open();
     void close();

@@ -85,7 +85,7 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog) : dialog_(dialog)
         auto* box = new RangeSpinBox(name, *refusal_, starts);
         box->setObjectName(QStringLiteral("StartAt ") + QString::fromStdString(sheet.report->label));
         box->setRange(1, labelsPerPage(*sheet.report));
-        box->setValue(settings.startLabel(*sheet.report));
+        box->setValue(settings.offeredLabel(*sheet.report));
         box->setToolTip(QStringLiteral("The first label of the next run goes on this position, counted row by "
                                        "row from the top left; 1 to %1")
                             .arg(box->maximum()));

@@ -70,6 +70,8 @@ protected:
 
 TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
 {
+    // As after a run of 4 * 12 labels that left six on its last sheet.
+    rt::printSettings().labelsPrinted(defs::LABEL412_REPORT, 7);
     startFrame();
     QPrintDialog* dialog = openPrintSetup();
     ASSERT_NE(dialog, nullptr);
@@ -92,7 +94,7 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
         QSpinBox* start = box(*dialog, "StartAt " + QString::fromStdString(sheet.report->label));
         ASSERT_NE(start, nullptr) << sheet.report->label;
         EXPECT_EQ(start->accessibleName(), entry(entries[i])->text());
-        EXPECT_EQ(start->value(), 1);
+        EXPECT_EQ(start->value(), sheet.report == &defs::LABEL412_REPORT ? 7 : 1) << "the offered position";
         EXPECT_EQ(start->minimum(), 1);
         EXPECT_EQ(start->maximum(), rt::labelsPerPage(*sheet.report));
     }
@@ -129,6 +131,7 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
     const rt::PrintSettings& kept = rt::printSettings();
     EXPECT_TRUE(kept.preview());
     EXPECT_EQ(kept.startLabel(defs::LABELS39_REPORT), 5);
+    EXPECT_EQ(kept.startLabel(defs::LABEL412_REPORT), 7) << "the offer taken";
     EXPECT_EQ(kept.offset(rt::FILE_OUTPUT), (rt::PrinterOffset{15, -20}));
     rt::PrintSettings saved;
     saved.load();
@@ -261,13 +264,13 @@ TEST_F(Preview, TheRunShowsItsPagesAndPrintsTheSamePagesOnlyWhenAsked)
     EXPECT_EQ(window->pages().size(), 2u);
     EXPECT_TRUE(samePages(window->pages(), pages)) << "the pages the layout made";
     EXPECT_TRUE(pdfFiles().empty()) << "nothing printed before it is asked for";
-    EXPECT_EQ(rt::printSettings().startLabel(defs::LABEL410C_REPORT), 1);
+    EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABEL410C_REPORT), 1) << "nothing used of the sheet yet";
 
     window->findChild<QPushButton*>("PreviewPrint")->click();
     ASSERT_TRUE(waitUntil([] { return previewWindow() == nullptr; }));
     ASSERT_EQ(pdfFiles().size(), 1u);
     const auto previewed = pdfFiles().front();
-    EXPECT_EQ(rt::printSettings().startLabel(defs::LABEL410C_REPORT), 6) << "45 labels: 5 on the second sheet";
+    EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABEL410C_REPORT), 6) << "45 labels: 5 on the second sheet";
 
     // The same run without the preview prints the same PDF.
     rt::scheduler::endProgram();
@@ -298,6 +301,7 @@ TEST_F(Preview, DiscardPrintsNothingAndKeepsTheStartPosition)
     testing_support::settle(100);
     EXPECT_TRUE(pdfFiles().empty());
     EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), 3);
+    EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABELS39_REPORT), 3);
 }
 
 TEST_F(Preview, TheListIsPreviewedToo)

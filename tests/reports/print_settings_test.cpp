@@ -160,13 +160,19 @@ TEST_F(LabelSettings, TheNextFreePlaceOnTheLastSheetIsOfferedForTheNextRun)
         std::filesystem::remove(folder() / "ADRESSEN.db");
         data_testing::makeAddressFile(report_testing::numberedRecords(c.records));
         ASSERT_TRUE(rt::printSettings().setStartLabel(defs::LABELS39_REPORT, c.start));
+        rt::printSettings().save(); // as Print Setup does when accepted
         run(reports::LABELS39);
         rt::scheduler::endProgram();
-        EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), c.next);
+        EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABELS39_REPORT), c.next);
+        // Until the user takes the offer, the next run starts a fresh sheet;
+        // a run that printed nothing leaves the start as it was.
+        const int start = c.records > 0 ? 1 : c.start;
+        EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), start);
         rt::PrintSettings saved;
         saved.load();
-        EXPECT_EQ(saved.startLabel(defs::LABELS39_REPORT), c.next) << "kept in the file";
-        EXPECT_EQ(saved.startLabel(defs::LABEL412_REPORT), 1) << "other layouts keep theirs";
+        EXPECT_EQ(saved.offeredLabel(defs::LABELS39_REPORT), c.next) << "kept in the file";
+        EXPECT_EQ(saved.startLabel(defs::LABELS39_REPORT), start);
+        EXPECT_EQ(saved.offeredLabel(defs::LABEL412_REPORT), 1) << "other layouts keep theirs";
     }
 }
 
