@@ -5,12 +5,12 @@
 
 namespace rt {
 
-QFont reportFont(const FontSpec& spec)
+QFont reportFont(const FontSpec& wanted)
 {
-    QFont font(QString::fromStdString(spec.name.empty() ? std::string("Times New Roman") : spec.name));
-    font.setPointSize(spec.size > 0 ? spec.size : 10);
-    if (spec.weight > 0)
-        font.setWeight(static_cast<QFont::Weight>(spec.weight));
+    QFont font(QString::fromStdString(wanted.name.empty() ? std::string("Times New Roman") : wanted.name));
+    font.setPointSize(wanted.size > 0 ? wanted.size : 10);
+    if (wanted.weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(wanted.weight));
     return font;
 }
 
