@@ -91,22 +91,29 @@ void removePdfs()
             fs::remove(entry.path());
 }
 
-void LABELS39(benchmark::State& state)
+// A whole run of a report procedure on the file of the benchmark's size,
+// as the menu starts it; the PDFs it writes are removed between runs.
+void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSecond)
 {
     const int records = static_cast<int>(state.range(0));
     addressFileOf(records);
     double peak = 0;
     for (auto _ : state) {
         resetPeakMemory();
-        rt::run(reports::LABELS39);
+        rt::run(procedure);
         peak = std::max(peak, peakMemory());
         state.PauseTiming();
         removePdfs();
         state.ResumeTiming();
     }
-    state.counters["labels_per_second"] =
+    state.counters[perSecond] =
         benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_memory_MB"] = peak / (1024 * 1024);
+}
+
+void LABELS39(benchmark::State& state)
+{
+    runOf(state, reports::LABELS39, "labels_per_second");
 }
 
 void BareQPainterLoop(benchmark::State& state)
@@ -152,20 +159,7 @@ void BareQPainterLoop(benchmark::State& state)
 // fires every hundredth of a second, so the timer sets its pace.
 void REPORTBYNAME(benchmark::State& state)
 {
-    const int records = static_cast<int>(state.range(0));
-    addressFileOf(records);
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeakMemory();
-        rt::run(reports::REPORTBYNAME);
-        peak = std::max(peak, peakMemory());
-        state.PauseTiming();
-        removePdfs();
-        state.ResumeTiming();
-    }
-    state.counters["blocks_per_second"] =
-        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_memory_MB"] = peak / (1024 * 1024);
+    runOf(state, reports::REPORTBYNAME, "blocks_per_second");
 }
 
 BENCHMARK(REPORTBYNAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
