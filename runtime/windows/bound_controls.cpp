@@ -2,11 +2,15 @@
 // their queues. An entry
 // takes at most its picture's width in characters (not bytes, not UTF-16
 // units), and every keystroke it accepts lands in its variable at once, so
-// that the variable always holds what the user sees.
+// that the variable always holds what the user sees. A choice and a check
+// box put what the user changed into their variables the same way, then
+// raise their accepted event; what the procedure changes raises none.
 
 #include "runtime/windows/list_control.h"
 #include "runtime/windows/window_impl.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -36,6 +40,26 @@ void keepToWidth(QLineEdit& entry, int width, FixedText* variable)
     });
 }
 
+void reportChoices(WindowImpl& window, int equate, QWidget& widget)
+{
+    WindowImpl* target = &window;
+    if (auto* choice = qobject_cast<QComboBox*>(&widget)) {
+        QObject::connect(choice, &QComboBox::activated, choice, [target, equate, choice](int) {
+            auto found = target->bound.find(equate);
+            if (found != target->bound.end())
+                *found->second = choice->currentText().toStdString();
+            target->enqueue(Event::Accepted, equate, true);
+        });
+    } else if (auto* check = qobject_cast<QCheckBox*>(&widget)) {
+        QObject::connect(check, &QCheckBox::clicked, check, [target, equate](bool checked) {
+            auto found = target->boundNumbers.find(equate);
+            if (found != target->boundNumbers.end())
+                *found->second = checked ? 1 : 0;
+            target->enqueue(Event::Accepted, equate, true);
+        });
+    }
+}
+
 } // namespace
 
 void bindControls(WindowImpl& window, const std::vector<Binding>& bindings)
@@ -45,11 +69,16 @@ void bindControls(WindowImpl& window, const std::vector<Binding>& bindings)
             continue;
         if (binding.variable)
             window.bound[binding.equate] = binding.variable;
+        if (binding.number)
+            window.boundNumbers[binding.equate] = binding.number;
         if (ListControl* list = listOf(window, binding.equate))
             list->bind(binding.rows);
     }
     for (auto& [equate, control] : window.controls) {
-        if (control.definition->kind != ControlKind::Entry)
+        const ControlKind kind = control.definition->kind;
+        if (kind == ControlKind::Choice || kind == ControlKind::Check)
+            reportChoices(window, equate, *control.widget);
+        if (kind != ControlKind::Entry)
             continue;
         auto found = window.bound.find(equate);
         FixedText* variable = found == window.bound.end() ? nullptr : found->second;
@@ -77,8 +106,14 @@ void showBoundValues(WindowImpl& window)
                 entry->setText(value);
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(value);
+        } else if (auto* choice = qobject_cast<QComboBox*>(widget)) {
+            // A text that is none of the choices shows no choice.
+            choice->setCurrentIndex(choice->findText(value));
         }
     }
+    for (auto& [equate, number] : window.boundNumbers)
+        if (auto* check = qobject_cast<QCheckBox*>(window.controls.at(equate).widget.data()))
+            check->setChecked(*number != 0);
 }
 
 void acceptEntries(WindowImpl& window)

@@ -6,6 +6,8 @@
 #include "runtime/windows/window_impl.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +108,18 @@ void buildControls(WindowImpl& window)
         case ControlKind::List:
             widget = buildList(window, control, equate);
             break;
+        case ControlKind::Choice: {
+            // What the user picks is taken by the binding.
+            auto* choice = new QComboBox(window.client);
+            choice->setEditable(false);
+            if (!text.isEmpty())
+                choice->addItems(text.split(QLatin1Char('|')));
+            widget = choice;
+            break;
+        }
+        case ControlKind::Check:
+            widget = new QCheckBox(text, window.client);
+            break;
         }
         widget->setObjectName(QString::fromStdString(control.equate));
         widget->setProperty("equate", equate);
@@ -195,6 +209,8 @@ void WindowImpl::applyProperty(int equate, Property property, const PropertyValu
             button->setText(text);
         else if (auto* entry = qobject_cast<QLineEdit*>(widget))
             entry->setText(text);
+        else if (auto* check = qobject_cast<QCheckBox*>(widget))
+            check->setText(text);
     } else if (property == Property::Width) {
         widget->resize(units.across(text.toInt()), widget->height());
     } else if (property == Property::Default) {

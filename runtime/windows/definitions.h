@@ -38,6 +38,8 @@ enum class ControlKind {
     Button,        // a push button
     List,          // a list of rows with columns
     DisplayString, // a text shown from a variable
+    Choice,        // a drop-down list of fixed choices, given in its text as "One|Two|Three"
+    Check,         // a check box with its text beside it
 };
 
 struct ControlDefinition {
@@ -53,6 +55,17 @@ struct ControlDefinition {
     bool gauge = false;   // a box whose width shows a share of its defined width
     bool centred = false; // a text centred in its width
 };
+
+// A control with the parts most controls need; the rest is set on it.
+inline ControlDefinition control(std::string equate, ControlKind kind, std::string text, Rect at)
+{
+    ControlDefinition made;
+    made.equate = std::move(equate);
+    made.kind = kind;
+    made.text = std::move(text);
+    made.at = at;
+    return made;
+}
 
 // Actions that the runtime carries out itself for a menu entry; the numbers
 // are the stored codes of the actions.
@@ -96,6 +109,9 @@ struct WindowDefinition {
     int timer = 0;         // hundredths of a second between timer events; 0: none
     // Widths of the status-bar sections; DEFAULT takes the width left over.
     std::vector<int> statusBar;
+    // The application frame takes a single file of these extensions ("csv")
+    // dropped on it, or on a window inside it, and reports the drop event.
+    std::vector<std::string> dropFiles;
     std::vector<MenuEntry> menuBar;
     std::vector<ControlDefinition> controls;
 };

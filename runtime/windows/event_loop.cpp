@@ -16,7 +16,7 @@ void WindowImpl::enqueue(Event event, int equate, bool fromUser)
         for (const Pending& pending : queue)
             if (pending.event == Event::Timer)
                 return;
-    queue.push_back({event, equate, 0, {}});
+    queue.push_back({event, equate, 0, {}, {}});
     wakeIfWaiting();
 }
 
@@ -24,7 +24,15 @@ void WindowImpl::enqueueKey(int equate, int keyCode, std::string character)
 {
     if (closed || blocked > 0)
         return;
-    queue.push_back({Event::AlertKey, equate, keyCode, std::move(character)});
+    queue.push_back({Event::AlertKey, equate, keyCode, std::move(character), {}});
+    wakeIfWaiting();
+}
+
+void WindowImpl::enqueueDrop(std::string file)
+{
+    if (closed || blocked > 0)
+        return;
+    queue.push_back({Event::Drop, 0, 0, {}, std::move(file)});
     wakeIfWaiting();
 }
 
@@ -107,6 +115,7 @@ bool Window::AcceptAwaiter::await_resume()
     window_.currentField = next.equate;
     window_.currentKeyCode = next.keyCode;
     window_.currentCharacter = next.character;
+    window_.currentFile = next.file;
     window_.iterating = true;
     window_.skip = false;
     return true;
@@ -135,6 +144,11 @@ int Window::keyCode() const
 std::string Window::keyChar() const
 {
     return impl_->currentCharacter;
+}
+
+std::string Window::droppedFile() const
+{
+    return impl_->currentFile;
 }
 
 void Window::skipDefault()

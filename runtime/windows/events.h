@@ -18,6 +18,7 @@ enum class Event : int {
     ScrollTop = 7,
     ScrollBottom = 8,
     AlertKey = 0x0F,
+    Drop = 0x13, // a file dropped on the frame: see Window::droppedFile()
     ScrollDrag = 0x14,
     CloseWindow = 0x201,
     CloseDown = 0x202,

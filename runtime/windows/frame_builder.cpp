@@ -1,17 +1,23 @@
 // Builds the application frame: the area for the windows inside it, the
-// menu bar from the menu tree, the status bar's sections.
+// menu bar from the menu tree, the status bar's sections, and the files it
+// takes when they are dropped on it.
 
 #include "runtime/windows/menu_bar_style.h"
 #include "runtime/windows/window_impl.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace rt {
 
@@ -77,6 +83,65 @@ void buildStatusBar(WindowImpl& window, QMainWindow* frame)
     }
 }
 
+// Takes one local file of the extensions the definition names, dropped on
+// the frame or on a window inside it that takes no drops itself; anything
+// else is refused while it is dragged, so the pointer shows it will not do.
+class FrameDrops : public QObject {
+public:
+    FrameDrops(WindowImpl& window, QObject* parent) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (takes(drag->mimeData()).isEmpty()) {
+                drag->ignore();
+            } else {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString file = takes(drop->mimeData());
+            if (file.isEmpty()) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            window_.enqueueDrop(file.toStdString());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The dropped file's path, or nothing when the drop is not for us.
+    QString takes(const QMimeData* data) const
+    {
+        if (window_.closed || window_.blocked > 0 || !data || !data->hasUrls())
+            return {};
+        const QList<QUrl> urls = data->urls();
+        if (urls.size() != 1 || !urls.front().isLocalFile())
+            return {};
+        const QString path = urls.front().toLocalFile();
+        const std::string suffix = QFileInfo(path).suffix().toLower().toStdString();
+        for (const std::string& wanted : window_.definition.dropFiles)
+            if (suffix == wanted)
+                return path;
+        return {};
+    }
+
+    WindowImpl& window_;
+};
+
 } // namespace
 
 void buildFrame(WindowImpl& window)
@@ -99,6 +164,10 @@ void buildFrame(WindowImpl& window)
     frame->move(definition.at.x == DEFAULT ? 0 : window.units.across(definition.at.x),
                 definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
     installWindowEvents(window, frame);
+    if (!definition.dropFiles.empty()) {
+        frame->setAcceptDrops(true);
+        frame->installEventFilter(new FrameDrops(window, frame));
+    }
     window.frame = frame;
     window.top = frame;
     window.client = frame->centralWidget();

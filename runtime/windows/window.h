@@ -17,6 +17,7 @@
 #include "runtime/windows/list_rows.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,14 +29,18 @@ class WindowImpl;
 // A control bound to a variable of the procedure: an entry puts every
 // keystroke it accepts into the variable, and an entry or a display string
 // shows the variable when the window opens and at every redisplay; a list
-// shows its queue's rows at every redisplay. What is bound must outlive
-// the window.
+// shows its queue's rows at every redisplay. A choice holds the text of the
+// chosen entry in its variable, a check box 1 or 0 in its number; the
+// user's change lands there first and then raises the accepted event of
+// the control. What is bound must outlive the window.
 struct Binding {
     Binding(int equate_, FixedText* variable_) : equate(equate_), variable(variable_) {}
     Binding(int equate_, const ListRows* rows_) : equate(equate_), rows(rows_) {}
+    Binding(int equate_, std::int32_t* number_) : equate(equate_), number(number_) {}
     int equate;
     FixedText* variable = nullptr;
     const ListRows* rows = nullptr;
+    std::int32_t* number = nullptr;
 };
 
 class Window {
@@ -84,6 +89,7 @@ public:
     void alert(int equate, int keyCode);
     int keyCode() const;          // of the key that raised the current event
     std::string keyChar() const;  // its character; empty for other keys
+    std::string droppedFile() const; // of the drop event: the file's full path
     // Accepts every entry into its variable, then delivers the completed
     // event to the window.
     void acceptAll();

@@ -55,6 +55,7 @@ public:
         int equate;
         int keyCode = 0;       // alerted-key events: the key
         std::string character; // and its character, if it has one
+        std::string file;      // drop events: the dropped file
     };
 
     const WindowDefinition& definition;
@@ -76,12 +77,14 @@ public:
     std::map<int, MenuItem> menuItems;
     std::map<std::pair<int, Property>, PropertyValue> properties;
     std::map<int, FixedText*> bound; // controls bound to a variable
+    std::map<int, std::int32_t*> boundNumbers; // check boxes bound to a number
 
     std::deque<Pending> queue;
     Event currentEvent = Event::None;
     int currentField = 0;
     int currentKeyCode = 0;
     std::string currentCharacter;
+    std::string currentFile;
     bool iterating = false;
     bool skip = false;
     bool loopOver = false;
@@ -95,6 +98,7 @@ public:
     // that a window or message box of its thread is blocking is dropped.
     void enqueue(Event event, int equate, bool fromUser);
     void enqueueKey(int equate, int keyCode, std::string character); // from the user
+    void enqueueDrop(std::string file);                               // from the user
     bool wakeIfWaiting();
     void endIteration();
     void applyProperty(int equate, Property property, const PropertyValue& value);
