@@ -145,14 +145,17 @@ KeyReadSql keyReadSql(const KeyDeclaration& key)
 {
     const std::string select = selectColumns(*key.file) + " INDEXED BY " + indexName(key);
     const std::string column = keyColumn(key);
-    const std::string ascending = " ORDER BY " + column + ", id LIMIT 1";
-    const std::string descending = " ORDER BY " + column + " DESC, id DESC LIMIT 1";
+    const std::string ascending = " ORDER BY " + column + ", id";
+    const std::string descending = " ORDER BY " + column + " DESC, id DESC";
+    const std::string one = " LIMIT 1";
+    // The queries beyond a key value have no limit: a shared read may go
+    // on stepping them (see ReadCursor).
     return {
-        select + ascending,
-        select + descending,
-        select + " WHERE " + column + " = ?1 AND id > ?2" + ascending,
+        select + ascending + one,
+        select + descending + one,
+        select + " WHERE " + column + " = ?1 AND id > ?2" + ascending + one,
         select + " WHERE " + column + " > ?1" + ascending,
-        select + " WHERE " + column + " = ?1 AND id < ?2" + descending,
+        select + " WHERE " + column + " = ?1 AND id < ?2" + descending + one,
         select + " WHERE " + column + " < ?1" + descending,
     };
 }

@@ -46,7 +46,7 @@ struct KeyReadSql {
     std::string first;      // the first record in key order
     std::string last;       // the last one
     std::string nextTie;    // ?1 key value, ?2 id: same key value, larger id
-    std::string nextBeyond; // ?1 key value: larger key value
+    std::string nextBeyond; // ?1 key value: larger key value, every such record in order
     std::string previousTie;
     std::string previousBeyond;
 };

@@ -99,7 +99,9 @@ public:
         }
         if (at_ == text_.size())
             return false;
-        const Folded folded = table().fold(decodeNext(text_, at_));
+        const auto byte = static_cast<unsigned char>(text_[at_]);
+        const char32_t c = byte < 0x80 ? (++at_, char32_t{byte}) : decodeNext(text_, at_);
+        const Folded folded = table().fold(c);
         letter = folded.first;
         pending_ = folded.second;
         return true;

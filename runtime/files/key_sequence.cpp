@@ -1,6 +1,7 @@
 // The key sequence: where a thread's next read starts, and the reads.
 // Every read is one or two indexed range queries from the saved place in
-// the key, so a step costs the same on a small file as on a large one.
+// the key, or the next row of one still stepping, so a step costs the same
+// on a small file as on a large one.
 
 #include "runtime/files/position_text.h"
 #include "runtime/files/record_access.h"
@@ -34,25 +35,50 @@ bool keyAccess(const KeyDeclaration& key, FileAccess& out, int& index)
     return true;
 }
 
+// Whether the query beyond a key value stands stepping at the record the
+// sequence goes on from: its next row is then the next record.
+bool cursorFollows(const OpenFile& open, const Statement& beyond, const KeySequence& from)
+{
+    return open.cursor.statement == &beyond && from.mode == Mode::After && from.id == open.cursor.id &&
+           from.value == open.cursor.value;
+}
+
 // First the records that share the saved key value (beyond the saved id),
 // then those beyond the key value itself. Both queries run in one read
 // transaction (one of their own unless one is open): one lock of the file,
-// not two.
+// not two. Inside a shared read the query beyond is left stepping, so that
+// a run of reads seeks the key once.
 int readFrom(OpenFile& open, Statement& tie, Statement& beyond, std::int64_t idBound, const FileDeclaration& file,
              ThreadFileState& state)
 {
     const KeySequence from = state.sequence;
     const bool own = !enterRead(open);
+    const bool keep = !own && open.sharedRead;
+    if (keep && cursorFollows(open, beyond, from)) {
+        const int rc = takeRow(beyond, file, state, from.key);
+        if (rc == SQLITE_ROW)
+            open.cursor = {&beyond, state.sequence.value, state.sequence.id};
+        else
+            open.cursor = {};
+        return rc;
+    }
     if (own) {
         open.beginRead.step();
         open.beginRead.reset();
     }
     tie.bind(1, from.value);
     tie.bind(2, idBound);
+    // A record read again by its position leaves the query beyond where it
+    // stands: the read after it goes on from there.
     int rc = readRow(tie, file, state, from.key);
     if (rc == SQLITE_DONE) {
+        dropCursor(open);
         beyond.bind(1, from.value);
-        rc = readRow(beyond, file, state, from.key);
+        rc = takeRow(beyond, file, state, from.key);
+        if (rc == SQLITE_ROW && keep)
+            open.cursor = {&beyond, state.sequence.value, state.sequence.id};
+        else if (rc == SQLITE_ROW)
+            beyond.reset();
     }
     if (own) {
         open.endRead.step();

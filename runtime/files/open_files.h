@@ -17,6 +17,15 @@ struct KeyStatements {
     Statement first, last, nextTie, nextBeyond, previousTie, previousBeyond;
 };
 
+// A read query left stepping inside a shared read, at the record it
+// returned last: the next read on from that record takes its next row
+// instead of seeking the key afresh.
+struct ReadCursor {
+    Statement* statement = nullptr; // null: none is stepping
+    std::string value;              // the key value of the record it returned
+    std::int64_t id = 0;
+};
+
 struct OpenFile {
     Db db;
     std::uint64_t generation = 0; // tells the thread states of an earlier open apart
@@ -27,6 +36,7 @@ struct OpenFile {
     // shared_reads.h): open, and since when.
     bool sharedRead = false;
     std::chrono::steady_clock::time_point sharedReadSince;
+    ReadCursor cursor; // only while the shared read is open
 };
 
 // Where the next read of a thread starts.

@@ -16,10 +16,16 @@ bool accessFile(const FileDeclaration& file, FileAccess& out)
 int readRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key)
 {
     ResetAtEnd reset(statement);
+    return takeRow(statement, file, state, key);
+}
+
+int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key)
+{
     const int rc = statement.step();
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE)
             setDriverError(sqlite3_db_handle(statement.get()));
+        statement.reset();
         return rc;
     }
     RecordBuffer& buffer = file.recordBuffer();

@@ -21,6 +21,9 @@ bool accessFile(const FileDeclaration& file, FileAccess& out);
 // sequence goes on from it in the given key. Returns the SQLite result
 // code; a failure other than "no row" has set the error state already.
 int readRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key);
+// As readRow, but with a row the statement is left stepping, to be reset
+// by the caller.
+int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key);
 
 // The record buffer's fields as they are stored: without trailing blanks.
 std::vector<std::string> storedFields(const FileDeclaration& file);

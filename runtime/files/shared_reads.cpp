@@ -33,8 +33,16 @@ bool enterRead(OpenFile& open)
     return scheduler::currentThread() != 0 && openSharedRead(open);
 }
 
+void dropCursor(OpenFile& open)
+{
+    if (open.cursor.statement)
+        open.cursor.statement->reset();
+    open.cursor = {};
+}
+
 void endSharedRead(OpenFile& open)
 {
+    dropCursor(open); // a stepping query would keep the file locked
     if (!open.sharedRead)
         return;
     open.sharedRead = false;

@@ -17,6 +17,9 @@ namespace rt::files {
 // a read of several statements then wraps them in a transaction of its own.
 bool enterRead(OpenFile& open);
 
+// Resets the query the shared read keeps stepping, if there is one.
+void dropCursor(OpenFile& open);
+
 // Ends the file's shared read, if one is open: before a write, a write
 // transaction or the close.
 void endSharedRead(OpenFile& open);

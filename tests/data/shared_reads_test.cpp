@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -214,6 +215,108 @@ TEST_F(SharedReads, ALongRunThatNeverWaitsLetsAnotherWorkstationWrite)
     EXPECT_EQ(writeResult, SQLITE_OK);
     EXPECT_EQ(added, 1) << "the run never let the other workstation's write in";
 }
+
+// Inside one handling a run of reads goes on from the query it left
+// stepping; whatever comes between, each read gives what the same read
+// gives on its own, outside every procedure thread.
+struct ReadScript {
+    const char* name;
+    std::vector<std::string> steps; // "start", "key X", "next", "previous", "mark", "back", "reread"
+    std::vector<std::string> read;  // what each read gave
+};
+
+void PrintTo(const ReadScript& script, std::ostream* out)
+{
+    *out << script.name;
+}
+
+// Runs the steps; a read notes the name and place, or its error code.
+std::vector<std::string> runScript(const ReadScript& script)
+{
+    std::vector<std::string> read;
+    std::string marked;
+    auto note = [&read] {
+        read.push_back(rt::errorCode() != 0 ? "error " + std::to_string(rt::errorCode())
+                                            : ADR->NAME.clip() + (ADR->ORT.clip().empty() ? "" : " " + ADR->ORT.clip()));
+    };
+    for (const std::string& step : script.steps) {
+        if (step == "start") {
+            rt::setToStart(ADR.KEY_NAME);
+        } else if (step.starts_with("key ")) {
+            ADR->clear();
+            ADR->NAME = step.substr(4);
+            rt::setToKey(ADR.KEY_NAME);
+        } else if (step == "next" || step == "previous") {
+            step == "next" ? rt::readNext(ADR) : rt::readPrevious(ADR);
+            note();
+        } else if (step == "mark") {
+            marked = rt::position(ADR.KEY_NAME);
+        } else if (step == "back") {
+            rt::resetToPosition(ADR.KEY_NAME, marked);
+        } else if (step == "reread") {
+            rt::rereadByPosition(ADR.KEY_NAME, marked);
+            note();
+        }
+    }
+    return read;
+}
+
+const ReadScript readScripts[] = {
+    {"straight through",
+     {"start", "next", "next", "next", "next", "next", "next", "next"},
+     {"Adam", "Berta", "Berta 2", "Cäsar", "Dora", "Emil", "error 33"}},
+    {"turning back",
+     {"start", "next", "next", "next", "previous", "previous", "next", "next"},
+     {"Adam", "Berta", "Berta 2", "Berta", "Adam", "Berta", "Berta 2"}},
+    {"from a key both ways",
+     {"key C", "next", "next", "previous", "previous", "previous", "next"},
+     {"Cäsar", "Dora", "Cäsar", "Berta 2", "Berta", "Berta 2"}},
+    {"back to a marked place",
+     {"start", "next", "next", "mark", "next", "next", "back", "next", "next"},
+     {"Adam", "Berta", "Berta 2", "Cäsar", "Berta", "Berta 2"}},
+    {"reread between reads",
+     {"start", "next", "next", "mark", "next", "next", "reread", "next", "next"},
+     {"Adam", "Berta", "Berta 2", "Cäsar", "Berta", "Berta 2", "Cäsar"}},
+    {"past the end and back",
+     {"key Zeppelin", "next", "previous", "previous", "next"},
+     {"error 33", "Emil", "Dora", "Emil"}},
+};
+
+class SharedReadsInOrder : public SharedReads, public ::testing::WithParamInterface<ReadScript> {
+protected:
+    void SetUp() override
+    {
+        SharedReads::SetUp();
+        for (const auto& [name, ort] : {std::pair{"Berta", "2"}, {"Emil", ""}}) {
+            ADR->clear();
+            ADR->NAME = name;
+            ADR->ORT = ort;
+            rt::addRecord(ADR);
+            ASSERT_EQ(rt::errorCode(), 0) << rt::errorText();
+        }
+    }
+};
+
+TEST_P(SharedReadsInOrder, ReadAsEachReadOnItsOwn)
+{
+    const ReadScript& script = GetParam();
+    EXPECT_EQ(runScript(script), script.read) << "outside procedure threads";
+    std::vector<std::string> inHandling;
+    startOnThread([&]() -> rt::Task<> {
+        inHandling = runScript(script);
+        co_return;
+    });
+    ASSERT_TRUE(threadEnded());
+    EXPECT_EQ(inHandling, script.read) << "in one handling";
+    EXPECT_TRUE(probe->canWriteAtOnce()) << "held after the thread ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SharedReadsInOrder, ::testing::ValuesIn(readScripts),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // Start-up code, tests and other programs read outside procedure threads:
 // each read is its own transaction.

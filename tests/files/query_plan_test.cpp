@@ -43,17 +43,18 @@ TEST_F(QueryPlan, KeyReadsSearchTheIndexWithoutSorting)
     struct Read {
         const std::string* sql;
         const char* expected;
+        bool oneRow; // stops at the first index entry; else read on in order
     };
-    for (const Read& read : {Read{&reads.first, "SCAN ADRESSEN USING INDEX KEY_NAME"},
-                             Read{&reads.last, "SCAN ADRESSEN USING INDEX KEY_NAME"},
-                             Read{&reads.nextTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid>?)"},
-                             Read{&reads.nextBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME>?)"},
-                             Read{&reads.previousTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid<?)"},
-                             Read{&reads.previousBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME<?)"}}) {
-        // One step, no temporary b-tree for an ORDER BY; the first and the
-        // last record stop at the first index entry (LIMIT 1).
+    for (const Read& read :
+         {Read{&reads.first, "SCAN ADRESSEN USING INDEX KEY_NAME", true},
+          Read{&reads.last, "SCAN ADRESSEN USING INDEX KEY_NAME", true},
+          Read{&reads.nextTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid>?)", true},
+          Read{&reads.nextBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME>?)", false},
+          Read{&reads.previousTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid<?)", true},
+          Read{&reads.previousBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME<?)", false}}) {
+        // One step, no temporary b-tree for an ORDER BY.
         EXPECT_EQ(planOf(raw, *read.sql), std::vector<std::string>{read.expected}) << *read.sql;
-        EXPECT_NE(read.sql->find("LIMIT 1"), std::string::npos) << *read.sql;
+        EXPECT_EQ(read.sql->find("LIMIT 1") != std::string::npos, read.oneRow) << *read.sql;
     }
     EXPECT_EQ(planOf(raw, rt::files::recordSql(ADR).byId),
               std::vector<std::string>{"SEARCH ADRESSEN USING INTEGER PRIMARY KEY (rowid=?)"});
