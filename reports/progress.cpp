@@ -4,6 +4,17 @@ namespace reports {
 
 namespace {
 constexpr rt::Decimal1 ALL = rt::Decimal1::whole(100);
+
+std::function<void(std::int32_t, std::int32_t)>& watcher()
+{
+    static std::function<void(std::int32_t, std::int32_t)> watching;
+    return watching;
+}
+} // namespace
+
+void watchRecordsRead(std::function<void(std::int32_t read, std::int32_t total)> watching)
+{
+    watcher() = std::move(watching);
 }
 
 Progress::Progress(rt::Window& window, int thermometer, int percentageText, std::string appended)
@@ -29,6 +40,8 @@ void Progress::showStart(const std::string& text)
 void Progress::recordRead()
 {
     ++recordsRead_;
+    if (watcher())
+        watcher()(recordsRead_, recordTotal_);
     if (percentage_ >= ALL)
         return;
     // Records added after the count, to a file counted empty: all that was

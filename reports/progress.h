@@ -6,6 +6,7 @@
 #include "runtime/windows/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace reports {
@@ -37,5 +38,10 @@ private:
     int shownWidth_ = -1;
     rt::Decimal1 shownPercentage_ = rt::Decimal1::tenths(-1);
 };
+
+// A program that runs the print runs where nobody sees their windows (one
+// for scripts) is told of every record read here: how many of how many
+// counted. Nobody is by default; an empty function ends it.
+void watchRecordsRead(std::function<void(std::int32_t read, std::int32_t total)> watcher);
 
 } // namespace reports

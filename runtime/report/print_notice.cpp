@@ -1,5 +1,7 @@
 #include "runtime/report/print_notice.h"
 
+#include "runtime/report/report.h"
+
 #include "runtime/windows/window_impl.h"
 
 #include <QDir>
@@ -14,13 +16,30 @@
 
 namespace rt {
 
+namespace {
+std::function<void(const std::string&)>& noticeListener()
+{
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+} // namespace
+
+void tellPrintNotices(std::function<void(const std::string& notice)> listener)
+{
+    noticeListener() = std::move(listener);
+}
+
 void showPrintNotice(const QString& text, const QString& file)
 {
     WindowImpl* frame = applicationFrame();
     QLabel* section = frame && frame->frame ? frame->frame->statusBar()->findChild<QLabel*>(PRINT_NOTICE_SECTION)
                                             : nullptr;
     if (!section) {
-        std::cerr << text.toStdString() << (file.isEmpty() ? "" : ": " + file.toStdString()) << std::endl;
+        const std::string notice = text.toStdString() + (file.isEmpty() ? "" : ": " + file.toStdString());
+        if (noticeListener())
+            noticeListener()(notice);
+        else
+            std::cerr << notice << std::endl;
         return;
     }
     if (file.isEmpty()) {

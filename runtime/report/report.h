@@ -25,6 +25,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -67,5 +68,10 @@ private:
 
 // For tests: sees every page as it is laid out, before it is painted.
 void observePages(std::function<void(const Page&)> observer);
+
+// Without a frame to show them, the notices of where print jobs went (saved
+// as PDF, sent to a printer, not printed) go to standard error, or to this
+// listener of a program that has a place of its own for them.
+void tellPrintNotices(std::function<void(const std::string& notice)> listener);
 
 } // namespace rt

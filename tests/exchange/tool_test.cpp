@@ -13,12 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <sstream>
+
+extern char** environ;
 
 namespace exchange_testing {
 namespace {
@@ -46,19 +55,72 @@ protected:
         unsetenv("XDG_CONFIG_HOME");
     }
 
-    ToolRun tool(const std::vector<std::string>& arguments)
+    std::string commandLine(const std::vector<std::string>& arguments)
     {
         // Its settings and documents stay in the test's folder, apart from
         // those of the runs inside the test.
         std::string command = "HOME=" + quoted((folder() / "tool-home").string()) + " " + quoted(ADRESSEN_TOOL);
         for (const auto& argument : arguments)
             command += " " + quoted(argument);
-        command += " >tool.out 2>tool.err";
+        return command;
+    }
+
+    ToolRun tool(const std::vector<std::string>& arguments)
+    {
+        const std::string command = commandLine(arguments) + " >tool.out 2>tool.err";
         const int status = std::system(command.c_str());
         ToolRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = data_testing::fileBytes(folder() / "tool.out");
         run.err = data_testing::fileBytes(folder() / "tool.err");
+        return run;
+    }
+
+    // ... with standard error on a terminal, as when a user types the
+    // command: err is all the terminal was sent.
+    ToolRun toolOnTerminal(const std::vector<std::string>& arguments)
+    {
+        ToolRun run;
+        int terminal = -1;
+        int side = -1;
+        if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+            return run;
+        }
+        // Raw, so that the bytes read are the bytes written.
+        termios mode{};
+        tcgetattr(side, &mode);
+        cfmakeraw(&mode);
+        tcsetattr(side, TCSANOW, &mode);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, side, 2);
+        posix_spawn_file_actions_addclose(&actions, side);
+        posix_spawn_file_actions_addclose(&actions, terminal);
+        const std::string command = commandLine(arguments) + " >tool.out";
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        pid_t child = -1;
+        const int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(side);
+        if (spawned == 0) {
+            // Read while it runs, so that it never waits for a full terminal;
+            // once it has ended, the read fails.
+            char buffer[4096];
+            for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) != 0;) {
+                if (n > 0)
+                    run.err.append(buffer, static_cast<size_t>(n));
+                else if (errno != EINTR)
+                    break;
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            run.out = data_testing::fileBytes(folder() / "tool.out");
+        } else {
+            ADD_FAILURE() << "the tool was not started: " << std::strerror(spawned);
+        }
+        close(terminal);
         return run;
     }
 };
@@ -173,6 +235,62 @@ TEST_F(Tool, TheUsersChoicesOfEncodingSeparatorAndColumnsAreTaken)
     const auto addresses = stored.addresses();
     ASSERT_EQ(addresses.size(), 1u);
     EXPECT_EQ(addresses[0], record("Müller, Eva", "", "", "", "Gießen ¤;"));
+}
+
+TEST_F(Tool, LongRunsShowHowFarTheyHaveGotOnATerminalAndNowhereElse)
+{
+    constexpr int count = 3000;
+    std::string csv = "Name;Strasse;PLZ;Ort\n";
+    for (int n = 1; n <= count; ++n) {
+        const std::string s = std::to_string(100000 + n).substr(1);
+        csv += "Name " + s + ";Weg " + s + ";" + s + ";Ort " + s + "\n";
+    }
+    data_testing::writeBytes(folder() / "in.csv", csv);
+    // Every run twice: on a terminal, then as a script runs it. The import
+    // skips what the first one added, and still goes through every address.
+    const std::string labels = (folder() / "labels.pdf").string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string said; // on standard output as a script runs it
+    } runs[] = {
+        {{"import", "in.csv", "--skip-existing"}, "0 addresses added to " + file().string() + "; 3000 were already"},
+        {{"labels", "LABELS39", "--pdf", "labels.pdf"}, "LABELS39 saved as PDF: " + labels + ".\n"},
+        {{"labels", "LABEL38S", "--pdf", "labels.pdf"}, "LABEL38S saved as PDF: " + labels + ".\n"},
+        {{"list", "--pdf", "list.pdf"}, "REPORTBYNAME saved as PDF: " + (folder() / "list.pdf").string() + ".\n"},
+    };
+    const std::regex line("\r([0-9]+) of " + std::to_string(count) + " addresses");
+    const std::regex shown("(\r[0-9]+ of [0-9]+ addresses)+\r( +)\r");
+    for (const auto& [arguments, said] : runs) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[1]);
+        const ToolRun onTerminal = toolOnTerminal(arguments);
+        EXPECT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
+        // Lines overwritten in place, then one of blanks that clears them.
+        std::smatch whole;
+        ASSERT_TRUE(std::regex_match(onTerminal.err, whole, shown)) << onTerminal.err;
+        std::vector<long> counts;
+        size_t longest = 0;
+        for (auto at = std::sregex_iterator(onTerminal.err.begin(), onTerminal.err.end(), line);
+             at != std::sregex_iterator(); ++at) {
+            counts.push_back(std::stol((*at)[1]));
+            longest = std::max(longest, static_cast<size_t>(at->length() - 1));
+        }
+        ASSERT_GE(counts.size(), 10u) << onTerminal.err;
+        EXPECT_LE(counts.size(), 101u) << "more than one a percent";
+        EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()) &&
+                    std::adjacent_find(counts.begin(), counts.end()) == counts.end())
+            << onTerminal.err;
+        EXPECT_EQ(counts.back(), count);
+        EXPECT_GE(static_cast<size_t>(whole[2].length()), longest);
+
+        const ToolRun piped = tool(arguments);
+        EXPECT_EQ(piped.exitCode, 0) << piped.err;
+        EXPECT_EQ(piped.err, "");
+        // The result goes to standard output, with no progress in it.
+        EXPECT_TRUE(piped.out.starts_with(said)) << piped.out;
+        EXPECT_EQ(onTerminal.out.find('\r'), std::string::npos) << onTerminal.out;
+    }
+    data_testing::SecondConnection stored;
+    EXPECT_EQ(stored.addresses().size(), static_cast<size_t>(count));
 }
 
 std::string pdfWords(const std::filesystem::path& pdf);

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,9 @@ TEST_P(ProgressWindow, ShowsEachRecordsShareAndNeverGoesBack)
     progress.showStart("0.0% completed");
     EXPECT_EQ(text(PROGRESS_PCTTEXT).toStdString(), "0.0% completed");
     EXPECT_EQ(barUnits(), 0);
+    // A watcher hears of every read, past a full bar too, with the count.
+    std::vector<std::pair<std::int32_t, std::int32_t>> heard;
+    reports::watchRecordsRead([&heard](std::int32_t read, std::int32_t total) { heard.emplace_back(read, total); });
     int lastWidth = 0;
     int reads = 0;
     for (const Shown& shown : run.shown) {
@@ -93,6 +98,10 @@ TEST_P(ProgressWindow, ShowsEachRecordsShareAndNeverGoesBack)
         EXPECT_EQ(barUnits(), pixels(shown.width));
         EXPECT_EQ(progress.recordsRead(), reads);
     }
+    reports::watchRecordsRead({});
+    ASSERT_EQ(heard.size(), static_cast<size_t>(reads));
+    for (int read = 1; read <= reads; ++read)
+        EXPECT_EQ(heard[read - 1], std::make_pair(read, run.total)) << "read " << read;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgressWindow, ::testing::ValuesIn(RUNS));

@@ -8,12 +8,15 @@
 #include "exchange/source.h"
 #include "exchange/transfer.h"
 #include "reports/labels.h"
+#include "reports/progress.h"
 #include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/report/report.h"
 #include "runtime/startup/batch.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -175,6 +178,38 @@ void openAddressFile(bool createMissing)
     }
 }
 
+// A long run tells a terminal how far it has got on one line, rewritten in
+// place and cleared at the end; scripts and pipes get nothing of it.
+class ProgressLine {
+public:
+    static bool wanted(long total) { return total > 1000 && rt::standardErrorIsTerminal(); }
+
+    void show(long done, long total)
+    {
+        total = std::max(total, done); // addresses added during the run
+        // Once a percent: a terminal need not be written to for each address.
+        const long percent = done * 100 / total;
+        if (percent == shownPercent_)
+            return;
+        shownPercent_ = percent;
+        const std::string line = std::to_string(done) + " of " + std::to_string(total) + " addresses";
+        width_ = std::max(width_, line.size());
+        std::cerr << "\r" << line << std::flush;
+    }
+
+    void clear()
+    {
+        if (width_ > 0)
+            std::cerr << "\r" << std::string(width_, ' ') << "\r" << std::flush;
+        width_ = 0;
+        shownPercent_ = -1;
+    }
+
+private:
+    long shownPercent_ = -1;
+    size_t width_ = 0;
+};
+
 std::string count(long n, const std::string& one, const std::string& many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -229,15 +264,14 @@ int importFile(const Command& command)
     openAddressFile(true);
     exchange::ImportOptions options;
     options.skipExisting = command.skipExisting;
-    const bool terminal = rt::standardErrorIsTerminal();
-    if (terminal && source.addresses.size() > 1000)
-        options.progress = [](long done, long total) {
-            std::cerr << "\r" << done << " of " << total << " addresses" << std::flush;
+    ProgressLine progress;
+    if (ProgressLine::wanted(static_cast<long>(source.addresses.size())))
+        options.progress = [&progress](long done, long total) {
+            progress.show(done, total);
             return true;
         };
     const exchange::ImportResult result = exchange::importAddresses(source.addresses, options);
-    if (options.progress)
-        std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+    progress.clear();
     rt::closeFile(ADR);
     if (result.failed)
         throw Failure{FILE_ERROR, result.message};
@@ -345,7 +379,19 @@ int print(const Command& command, int argc, char** argv)
     }
     pdfPath = pdf;
     printerName = command.printer.value_or(std::string());
+    // The run's progress window is on a screen nobody sees.
+    ProgressLine progress;
+    if (ProgressLine::wanted(rt::recordCount(ADR)))
+        reports::watchRecordsRead([&progress](std::int32_t read, std::int32_t total) { progress.show(read, total); });
+    // Where the job went is the run's result, as the other commands' are.
+    rt::tellPrintNotices([&progress](const std::string& notice) {
+        progress.clear();
+        std::cout << notice << "." << std::endl;
+    });
     const int exitCode = rt::runBatch(argc, argv, printMain);
+    rt::tellPrintNotices({});
+    reports::watchRecordsRead({});
+    progress.clear();
     rt::closeFile(ADR);
     if (printerMissing)
         throw Failure{BAD_INPUT, "There is no printer named " + printerName + "."};
