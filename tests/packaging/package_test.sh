@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, checks what it holds and
 # needs, unpacks it into a scratch root, validates the installed desktop
-# entry, metainfo, icon and manual page, and starts the installed program
+# entry, metainfo, icon and manual pages, runs the installed tool for
+# scripts, and starts the installed program
 # under a virtual screen of its own: started in a folder it works there,
 # started through its desktop entry it works in the home folder.
 #   package_test.sh BUILD_FOLDER VERSION
@@ -40,10 +41,10 @@ done
 
 dpkg-deb --contents "$deb" | tee "$tmp/contents"
 awk '{print $6}' "$tmp/contents" >"$tmp/paths"
-for path in usr/bin/adressen usr/share/applications/adressen.desktop \
+for path in usr/bin/adressen usr/bin/adressen-tool usr/share/applications/adressen.desktop \
             usr/share/icons/hicolor/scalable/apps/adressen.svg usr/share/metainfo/adressen.metainfo.xml \
-            usr/share/man/man1/adressen.1.gz usr/share/doc/adressen/changelog.Debian.gz \
-            usr/share/doc/adressen/help/index.html; do
+            usr/share/man/man1/adressen.1.gz usr/share/man/man1/adressen-tool.1.gz \
+            usr/share/doc/adressen/changelog.Debian.gz usr/share/doc/adressen/help/index.html; do
   grep -qx "\./$path" "$tmp/paths" || fail "the package lacks /$path"
 done
 ! grep -v '^\./usr/' "$tmp/paths" | grep -q . || fail "the package holds files outside /usr"
@@ -76,10 +77,33 @@ for size in 48 256; do
   [ "$(identify -format '%k' "$tmp/icon-$size.png")" -gt 16 ] || fail "the icon at $size px is nearly empty"
 done
 
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/adressen.1.gz" >"$tmp/man.txt" 2>"$tmp/man.err"
-[ ! -s "$tmp/man.err" ] || { cat "$tmp/man.err"; fail "the manual page has faults"; }
-grep -q 'ADRESSEN.db' "$tmp/man.txt" || fail "the manual page does not name the address file"
-grep -q "adressen $version" "$tmp/man.txt" || fail "the manual page does not carry the version"
+# Each manual page, and a line it must show besides the address file and
+# the version.
+while read -r page line; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" >"$tmp/$page.txt" 2>"$tmp/$page.err"
+  [ ! -s "$tmp/$page.err" ] || { cat "$tmp/$page.err"; fail "the manual page $page.1 has faults"; }
+  grep -q "^ *$line" "$tmp/$page.txt" || fail "the manual page $page.1 lacks: $line"
+  grep -q 'ADRESSEN.db' "$tmp/$page.txt" || fail "the manual page $page.1 does not name the address file"
+  grep -q "adressen $version" "$tmp/$page.txt" || fail "the manual page $page.1 does not carry the version"
+done <<'PAGES'
+adressen adressen - keep postal addresses
+adressen-tool adressen-tool - import, export and print
+PAGES
+
+step "the installed tool"
+# It needs no screen for its help, and runs from where it was unpacked.
+"$root/usr/bin/adressen-tool" --help >"$tmp/tool-help.txt" 2>"$tmp/tool-help.err" \
+  || { cat "$tmp/tool-help.err"; fail "adressen-tool --help did not end with 0"; }
+[ ! -s "$tmp/tool-help.err" ] || { cat "$tmp/tool-help.err"; fail "adressen-tool --help wrote to standard error"; }
+grep -q '^Usage: adressen-tool' "$tmp/tool-help.txt" || fail "adressen-tool --help shows no usage"
+# A script's run: addresses in, labels out as PDF, on the screen Qt draws
+# on without a display.
+mkdir -p "$tmp/script"
+printf 'Name;Strasse;PLZ;Ort\nAnna Ärger;Ring 2;50667;Köln\n' >"$tmp/script/in.csv"
+(cd "$tmp/script" && env -u DISPLAY HOME="$tmp/script" "$root/usr/bin/adressen-tool" import in.csv \
+  && env -u DISPLAY HOME="$tmp/script" "$root/usr/bin/adressen-tool" labels LABELS39 --pdf labels.pdf) \
+  >"$tmp/tool.log" 2>&1 || { cat "$tmp/tool.log"; fail "the installed tool did not import and print"; }
+pdftotext "$tmp/script/labels.pdf" - | grep -q 'Anna Ärger' || fail "the installed tool's labels lack the address"
 
 step "the installed program under a virtual screen"
 # Xvfb takes the first free display itself, so parallel runs never collide.
