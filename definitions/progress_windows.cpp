@@ -79,5 +79,7 @@ const rt::WindowDefinition LABEL38S_PROGRESSWINDOW = labels("LABEL38S");
 const rt::WindowDefinition LABEL410C_PROGRESSWINDOW = labels("LABEL410C");
 const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW =
     makeProgress("REPORTBYNAME$PROGRESSWINDOW", "Verarbeitung", "Abbrechen", Order::List);
+const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW =
+    makeProgress("IMPORTADDRESSES$PROGRESSWINDOW", "Importing", "Cancel", Order::Labels);
 
 } // namespace defs

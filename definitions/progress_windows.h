@@ -6,7 +6,8 @@
 
 namespace defs {
 
-// The six label runs' windows: the percentage text after the bar.
+// The six label runs' windows, and the import's: the percentage text
+// after the bar.
 namespace LABELS_PROGRESSWINDOW_EQUATES {
 enum : int {
     PROGRESS_USERSTRING = 1,
@@ -33,5 +34,7 @@ extern const rt::WindowDefinition LABEL37B_PROGRESSWINDOW;
 extern const rt::WindowDefinition LABEL38S_PROGRESSWINDOW;
 extern const rt::WindowDefinition LABEL410C_PROGRESSWINDOW;
 extern const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW;
+// How far a long import has got.
+extern const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW;
 
 } // namespace defs

@@ -72,81 +72,111 @@ bool readAllAddresses(std::vector<Address>& addresses)
 
 ImportResult importAddresses(const std::vector<Address>& addresses, const ImportOptions& options)
 {
-    ImportResult result;
-    std::set<StoredFields> inFile;
-    if (options.skipExisting) {
-        std::vector<Address> existing;
-        if (!readAllAddresses(existing)) {
-            result.failed = true;
-            result.message = failure("The addresses in the file could not be read", 0);
-            return result;
-        }
-        data::AdrRecord record;
-        for (const auto& address : existing) {
-            fill(record, address);
-            inFile.insert(stored(record));
+    Importer importer(addresses, options);
+    while (importer.step()) {
+        if (options.progress && !options.progress(importer.done(), importer.total()) && !importer.finished())
+            importer.cancel();
+    }
+    return importer.result();
+}
+
+Importer::Importer(const std::vector<Address>& addresses, const ImportOptions& options)
+    : addresses_(addresses), options_(options)
+{
+    options_.progress = nullptr;
+}
+
+void Importer::cancel()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    result_.cancelled = true;
+}
+
+bool Importer::fail(const std::string& what)
+{
+    finished_ = true;
+    result_.failed = true;
+    result_.message = failure(what, result_.added);
+    return false;
+}
+
+bool Importer::rollBack(const std::vector<StoredFields>& pending, const std::string& what)
+{
+    // The message tells the failed operation's error, not the roll-back's.
+    const rt::ErrorState failed = rt::errorState();
+    rt::rollbackTransaction(ADR);
+    rt::restoreErrorState(failed);
+    for (const auto& fields : pending)
+        inFile_.erase(fields);
+    return fail(what);
+}
+
+bool Importer::step()
+{
+    if (finished_)
+        return false;
+    if (!started_) {
+        started_ = true;
+        if (options_.skipExisting) {
+            std::vector<Address> existing;
+            if (!readAllAddresses(existing))
+                return fail("The addresses in the file could not be read");
+            data::AdrRecord record;
+            for (const auto& address : existing) {
+                fill(record, address);
+                inFile_.insert(stored(record));
+            }
         }
     }
-    const long total = static_cast<long>(addresses.size());
-    const size_t perTransaction = options.perTransaction > 0 ? static_cast<size_t>(options.perTransaction) : 1;
-    for (size_t first = 0; first < addresses.size(); first += perTransaction) {
-        rt::beginTransaction(ADR);
-        if (rt::errorCode() != rt::error::NONE) {
-            result.failed = true;
-            result.message = failure("The import could not write to the file", result.added);
-            return result;
+    if (next_ >= addresses_.size()) {
+        finished_ = true;
+        rt::forgetCurrent(ADR);
+        rt::setError(rt::error::NONE);
+        return false;
+    }
+    const size_t perTransaction = options_.perTransaction > 0 ? static_cast<size_t>(options_.perTransaction) : 1;
+    const size_t first = next_;
+    const size_t end = std::min(addresses_.size(), first + perTransaction);
+    rt::beginTransaction(ADR);
+    if (rt::errorCode() != rt::error::NONE)
+        return fail("The import could not write to the file");
+    long added = 0;
+    long skipped = 0;
+    long cut = 0;
+    std::vector<StoredFields> pending;
+    for (size_t i = first; i < end; ++i) {
+        fill(*ADR, addresses_[i]);
+        StoredFields fields = stored(*ADR);
+        if (options_.skipExisting && inFile_.contains(fields)) {
+            ++skipped;
+            continue;
         }
-        long added = 0;
-        long skipped = 0;
-        long cut = 0;
-        std::vector<StoredFields> pending;
-        for (size_t i = first; i < addresses.size() && i < first + perTransaction; ++i) {
-            fill(*ADR, addresses[i]);
-            StoredFields fields = stored(*ADR);
-            if (options.skipExisting && inFile.contains(fields)) {
-                ++skipped;
-                continue;
-            }
-            const bool wasCut = wouldBeCut(addresses[i]);
-            rt::addRecord(ADR);
-            if (rt::errorCode() != rt::error::NONE) {
-                const rt::ErrorState failed = rt::errorState();
-                rt::rollbackTransaction(ADR);
-                rt::restoreErrorState(failed);
-                result.failed = true;
-                result.message = failure("Address " + std::to_string(i + 1) + " could not be added", result.added);
-                return result;
-            }
-            ++added;
-            cut += wasCut ? 1 : 0;
-            if (options.skipExisting) {
-                inFile.insert(fields);
-                pending.push_back(std::move(fields));
-            }
-        }
-        rt::commitTransaction(ADR);
-        if (rt::errorCode() != rt::error::NONE) {
-            const rt::ErrorState failed = rt::errorState();
-            rt::rollbackTransaction(ADR);
-            rt::restoreErrorState(failed);
-            for (const auto& fields : pending)
-                inFile.erase(fields);
-            result.failed = true;
-            result.message = failure("The import could not write to the file", result.added);
-            return result;
-        }
-        result.added += added;
-        result.skipped += skipped;
-        result.cut += cut;
-        const long done = static_cast<long>(std::min(addresses.size(), first + perTransaction));
-        if (options.progress && !options.progress(done, total) && done < total) {
-            result.cancelled = true;
-            return result;
+        const bool wasCut = wouldBeCut(addresses_[i]);
+        rt::addRecord(ADR);
+        if (rt::errorCode() != rt::error::NONE)
+            return rollBack(pending, "Address " + std::to_string(i + 1) + " could not be added");
+        ++added;
+        cut += wasCut ? 1 : 0;
+        if (options_.skipExisting) {
+            inFile_.insert(fields);
+            pending.push_back(std::move(fields));
         }
     }
-    rt::forgetCurrent(ADR);
-    rt::setError(rt::error::NONE);
-    return result;
+    rt::commitTransaction(ADR);
+    if (rt::errorCode() != rt::error::NONE)
+        return rollBack(pending, "The import could not write to the file");
+    result_.added += added;
+    result_.skipped += skipped;
+    result_.cut += cut;
+    next_ = end;
+    if (next_ >= addresses_.size()) {
+        finished_ = true;
+        rt::forgetCurrent(ADR);
+        rt::setError(rt::error::NONE);
+    }
+    return true;
 }
 
 std::string exportText(const std::vector<Address>& addresses, Format format)

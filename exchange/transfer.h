@@ -7,7 +7,9 @@
 #include "exchange/source.h"
 
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace exchange {
@@ -38,6 +40,36 @@ struct ImportResult {
 // The file must be open. A failed write rolls back its own transaction
 // only: the addresses of the transactions before it stay added.
 ImportResult importAddresses(const std::vector<Address>& addresses, const ImportOptions& options = {});
+
+// The same import one transaction at a time, for a procedure that shows
+// how far it has got and lets the user stop it between two transactions.
+// The addresses must outlive it; the options' progress is not called.
+class Importer {
+public:
+    Importer(const std::vector<Address>& addresses, const ImportOptions& options);
+
+    // Adds the next transaction's addresses: true when they are committed.
+    // False once every address is done, the import is cancelled or a write
+    // failed (the result says which).
+    bool step();
+    void cancel(); // what is committed stays
+    bool finished() const { return finished_; }
+    long done() const { return static_cast<long>(next_); } // addresses added, skipped or passed
+    long total() const { return static_cast<long>(addresses_.size()); }
+    const ImportResult& result() const { return result_; }
+
+private:
+    using StoredFields = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+    bool fail(const std::string& what);
+    bool rollBack(const std::vector<StoredFields>& pending, const std::string& what);
+    const std::vector<Address>& addresses_;
+    ImportOptions options_;
+    std::set<StoredFields> inFile_;
+    bool started_ = false;
+    bool finished_ = false;
+    size_t next_ = 0;
+    ImportResult result_;
+};
 
 // Whether the address, stored, would have a field cut.
 bool wouldBeCut(const Address& address);

@@ -6,6 +6,7 @@
 #include "browse/browsebyname.h"
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
+#include "exchange/importaddresses.h"
 #include "reports/labels.h"
 #include "reports/reportbyname.h"
 #include "runtime/threads/threads.h"
@@ -52,6 +53,12 @@ rt::Task<> MAIN()
         case rt::Event::GainFocus:
             initialised = true;
             window.display();
+            break;
+        case rt::Event::Drop:
+            // A file of addresses is imported on a thread of its own, as a
+            // browse runs.
+            exchange::requestImport(window.droppedFile());
+            rt::start(exchange::IMPORTADDRESSES, PROCEDURE_STACK);
             break;
         default:
             break;

@@ -115,12 +115,7 @@ QPushButton* BrowseTest::button(const char* equate, int n) const
 
 bool BrowseTest::settled()
 {
-    return waitUntil([] {
-        for (rt::WindowImpl* window : rt::openWindows())
-            if (!window->queue.empty() || (!window->waiting && window->opened && !window->closed))
-                return false;
-        return true;
-    });
+    return testing_support::windowsSettled();
 }
 
 std::vector<std::string> BrowseTest::names(int n)

@@ -9,14 +9,9 @@
 #include "tests/support/gui.h"
 #include "tests/support/test_frame.h"
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMimeData>
 #include <QUrl>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +20,7 @@
 
 namespace {
 
+using testing_support::dragAndDrop;
 using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
@@ -89,32 +85,7 @@ rt::Task<> childThread()
 
 std::unique_ptr<QMimeData> files(const QStringList& paths)
 {
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.push_back(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
-// Drags the data into the top-level window at the middle of a widget, as
-// the platform delivers a drag, and drops it there when it is taken.
-// Whether the drag and the drop were taken.
-bool dragAndDrop(QWidget* over, const QMimeData& data)
-{
-    QWindow* window = over->window()->windowHandle();
-    const QPointF at = QPointF(over->mapTo(over->window(), over->rect().center()));
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted()) {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(window, &leave);
-        return false;
-    }
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
-    return drop.isAccepted();
+    return testing_support::localFiles(paths);
 }
 
 class FrameDrop : public ::testing::Test {

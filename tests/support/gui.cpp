@@ -1,12 +1,17 @@
 #include "tests/support/gui.h"
 
 #include "runtime/windows/events.h"
+#include "runtime/windows/window_impl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -98,6 +103,47 @@ bool answerMessageBox(int buttonCode, const std::string& containing, int millise
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return true;
+}
+
+bool windowsSettled(int milliseconds)
+{
+    return waitUntil(
+        [] {
+            for (rt::WindowImpl* window : rt::openWindows())
+                if (!window->queue.empty() || !window->waiting)
+                    return false;
+            return true;
+        },
+        milliseconds);
+}
+
+std::unique_ptr<QMimeData> localFiles(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.push_back(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+bool dragAndDrop(QWidget* over, const QMimeData& data)
+{
+    QWindow* window = over->window()->windowHandle();
+    if (!window)
+        return false;
+    const QPointF at = QPointF(over->mapTo(over->window(), over->rect().center()));
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(window, &leave);
+        return false;
+    }
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
 }
 
 } // namespace testing_support

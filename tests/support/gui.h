@@ -3,10 +3,13 @@
 // the event loop runs, finding windows, answering message boxes.
 
 #include <QMessageBox>
+#include <QMimeData>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,5 +36,17 @@ int buttonCodeOf(QMessageBox::StandardButton button);
 // empty) and presses the button with the runtime's code (rt::button::...).
 // Returns false when no such box came.
 bool answerMessageBox(int buttonCode, const std::string& containing = {}, int milliseconds = 5000);
+
+// Whether every open window's procedure waits for its next event with
+// none queued: what the user did so far has been handled.
+bool windowsSettled(int milliseconds = 5000);
+
+// Local files as a file manager drags them.
+std::unique_ptr<QMimeData> localFiles(const QStringList& paths);
+
+// Drags the data into the top-level window at the middle of a widget, as
+// the platform delivers a drag, and drops it there when it is taken.
+// Whether the drag and the drop were taken.
+bool dragAndDrop(QWidget* over, const QMimeData& data);
 
 } // namespace testing_support

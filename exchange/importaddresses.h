@@ -1,0 +1,22 @@
+#pragma once
+// IMPORTADDRESSES: a file of addresses dropped on the frame, looked at in
+// the import window and then added to the address file, with a progress
+// window for long imports.
+//
+//   exchange::requestImport(window.droppedFile());
+//   rt::start(exchange::IMPORTADDRESSES, stackSize);
+
+#include "runtime/threads/task.h"
+
+#include <string>
+
+namespace exchange {
+
+// The file the next IMPORTADDRESSES to start imports; each start takes
+// the oldest file asked for.
+void requestImport(std::string path);
+
+// Started on a procedure thread of its own; several may be open at once.
+rt::Task<> IMPORTADDRESSES();
+
+} // namespace exchange
