@@ -14,7 +14,7 @@ rt::WindowDefinition makeImport()
     window.label = "IMPORTADDRESSES$IMPORTWINDOW";
     window.kind = rt::WindowKind::Window;
     window.title = "Import Addresses";
-    window.at = {DEFAULT, DEFAULT, 420, 282};
+    window.at = {DEFAULT, DEFAULT, 462, 282};
     window.font = rt::FontSpec{"Arial", 8, 400, std::nullopt};
 
     rt::ControlDefinition columns =
@@ -23,14 +23,14 @@ rt::WindowDefinition makeImport()
     // Each field as wide as the list needs for what the record keeps of it.
     rt::ControlDefinition preview = control(
         "?PREVIEW", ControlKind::List,
-        "48L~Cut~@s24@95L~Name~@s40@64L~Zusatz~@s30@95L~Strasse~@s40@26L~PLZ~@s5@62L~Ort~@s25@",
-        {6, 152, 408, 90});
+        "48L~Cut~@s24@116L~Name~@s40@70L~Zusatz~@s30@106L~Strasse~@s40@26L~PLZ~@s5@68L~Ort~@s25@",
+        {6, 152, 450, 90});
     preview.message = "Preview of the addresses as they will be stored";
-    rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {316, 262, 46, 14});
+    rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {358, 262, 46, 14});
     ok.defaultButton = true;
 
     window.controls = {
-        control("?FILENAME", ControlKind::DisplayString, "s120", {6, 5, 408, 10}),
+        control("?FILENAME", ControlKind::DisplayString, "s120", {6, 5, 450, 10}),
         control("?ENCODING:PROMPT", ControlKind::Prompt, "&Encoding:", {6, 22, DEFAULT, DEFAULT}),
         control("?ENCODING", ControlKind::Choice, IMPORT_ENCODINGS, {48, 19, 82, DEFAULT}),
         control("?SEPARATOR:PROMPT", ControlKind::Prompt, "&Separator:", {142, 22, DEFAULT, DEFAULT}),
@@ -45,9 +45,9 @@ rt::WindowDefinition makeImport()
                 {6, 142, DEFAULT, DEFAULT}),
         preview,
         control("?SKIPEXISTING", ControlKind::Check, "S&kip addresses already in the file", {6, 247, 200, DEFAULT}),
-        control("?COUNT", ControlKind::DisplayString, "s100", {6, 264, 300, 10}),
+        control("?COUNT", ControlKind::DisplayString, "s100", {6, 264, 345, 10}),
         ok,
-        control("?CANCEL", ControlKind::Button, "Cancel", {368, 262, 46, 14}),
+        control("?CANCEL", ControlKind::Button, "Cancel", {410, 262, 46, 14}),
     };
     return window;
 }

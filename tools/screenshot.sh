@@ -6,11 +6,14 @@
 #   screenshots/browses.png        two browses tiled, the left one after typing "s"
 #   screenshots/form.png           the update form opened from a browse
 #   screenshots/form-question.png  the form, closed with a change, asking to save it
+#   screenshots/import.png         the import window of a file dropped on a browse
 # The program runs in a temporary folder, so no address file is left here.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-program="${1:-$here/build/shell/adressen}"
-workstation="$here/build/tests/workstation"
+program="$(realpath "${1:-$here/build/shell/adressen}")"
+build="$(cd "$(dirname "$program")/.." && pwd)"
+workstation="$build/tests/workstation"
+file_drag="$build/tests/file_drag"
 out="$here/screenshots"
 mkdir -p "$out"
 work="$(mktemp -d)"
@@ -22,7 +25,8 @@ done < <(bash "$here/tools/sample_addresses.sh" 300)
 
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$app" "$wm" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+drag=""
+trap 'kill $drag "$app" "$wm" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY="$display"
 openbox >/dev/null 2>&1 &
@@ -30,10 +34,16 @@ wm=$!
 sleep 1
 (cd "$work" && exec "$program") >/dev/null 2>&1 &
 app=$!
-sleep 3
+# A busy machine takes a while to start it.
+info=""
+for _ in $(seq 100); do
+  info="$(xdotool search --name '^Info$' | head -n 1 || true)"
+  [ -n "$info" ] && break
+  sleep 0.2
+done
+sleep 1
 import -window root "$out/start.png"
 
-info="$(xdotool search --name '^Info$' | head -n 1)"
 xdotool windowactivate --sync "$info" key --clearmodifiers alt+F4
 sleep 1
 frame="$(xdotool search --name '^Application$' | head -n 1)"
@@ -68,4 +78,34 @@ xdotool key Escape
 sleep 1
 import -window root "$out/form-question.png"
 xdotool key Escape Escape
+sleep 1
+# The question, if it is still open, is answered with No: the form closes.
+xdotool key --clearmodifiers alt+n
+sleep 1
+
+# A spreadsheet's export in Windows-1252, with a name and a postal code
+# too long for their fields, dragged from a file manager onto the right browse.
+{
+  printf 'Name;Stra\xdfe;PLZ;Ort\r\n'
+  printf 'J\xfcrgen M\xfcller;Hauptstra\xdfe 5;50667;K\xf6ln\r\n'
+  printf 'B\xe4ckerei %s;Marktplatz 1;1234567;M\xfcnster\r\n' "$(printf 'Sonnenschein und S\xf6hne %.0s' 1 2 3 4 5 6 7 8 9 10 11 12)"
+  printf 'Gr\xfcner Weg GmbH;Am Gr\xfcnen Weg 12;20095;Hamburg\r\n'
+  printf '\xd6zt\xfcrk, Ayla;Bahnhofstra\xdfe 3;80335;M\xfcnchen\r\n'
+} > "$work/Kunden.csv"
+"$file_drag" "$work/Kunden.csv" >/dev/null 2>&1 &
+drag=$!
+sleep 1
+source_window="$(xdotool search --name '^File drag$' | head -n 1)"
+xdotool windowmove "$source_window" 780 480
+xdotool windowactivate --sync "$source_window"
+sleep 0.5
+xdotool mousemove --window "$source_window" 80 30 mousedown 1
+sleep 0.5
+for point in "800 450" "780 350" "740 250" "700 170"; do
+  xdotool mousemove $point
+  sleep 0.3
+done
+xdotool mouseup 1
+sleep 2
+import -window root "$out/import.png"
 echo "screenshots in $out"
