@@ -2,6 +2,7 @@
 
 #include "runtime/report/printer.h"
 #include "runtime/threads/program.h"
+#include "runtime/windows/window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,6 +53,9 @@ int runBatch(int argc, char** argv, Procedure main)
         }
     });
     answering.start(50);
+    // The progress windows' timers pace a run for the eye; here nobody sees
+    // them, and a run goes as fast as it can.
+    timersAtOnce(true);
     const int code = run(main);
     return code == 0 && answered ? BATCH_MESSAGE_ANSWERED : code;
 }

@@ -101,4 +101,9 @@ private:
     std::unique_ptr<WindowImpl> impl_;
 };
 
+// Windows opened from now on get their timer events as soon as their
+// procedure waits, not at their definition's interval. For a program that
+// nobody watches, where the interval would only keep a screen responsive.
+void timersAtOnce(bool atOnce);
+
 } // namespace rt

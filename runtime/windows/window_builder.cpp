@@ -39,6 +39,8 @@ QFont fontFrom(const FontSpec& wanted, const QFont& base)
 
 namespace {
 
+bool timersWithoutDelay = false;
+
 // Turns what the user does to the window's frame into events: closing it,
 // activating it, and the keys the window answers itself.
 class WindowEvents : public QObject {
@@ -68,6 +70,11 @@ private:
 };
 
 } // namespace
+
+void timersAtOnce(bool atOnce)
+{
+    timersWithoutDelay = atOnce;
+}
 
 void installWindowEvents(WindowImpl& window, QWidget* watched)
 {
@@ -128,7 +135,7 @@ void buildWindow(WindowImpl& window)
     }
     if (definition.timer > 0) {
         window.timer = new QTimer(window.top);
-        window.timer->setInterval(definition.timer * 10);
+        window.timer->setInterval(timersWithoutDelay ? 0 : definition.timer * 10);
         WindowImpl* target = &window;
         QObject::connect(window.timer, &QTimer::timeout, window.timer,
                          [target] { target->enqueue(Event::Timer, 0, false); });

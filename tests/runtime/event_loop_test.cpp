@@ -208,3 +208,33 @@ TEST_F(EventLoop, FrameClosesDownTheOtherWindowsFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A window whose timer would tick once an hour, opened after the program
+// has asked for timers at once.
+int ticks = 0;
+rt::Task<> hourlyTimerWindow()
+{
+    rt::WindowDefinition definition = testing_support::windowWithButton("TEST$HOURLY");
+    definition.timer = 360000;
+    rt::Window window(definition);
+    window.open();
+    while (co_await window.accept()) {
+        if (window.event() == rt::Event::Timer && ++ticks == 3)
+            break;
+    }
+    window.close();
+}
+
+TEST_F(EventLoop, TimersAtOnceTickWheneverTheProcedureWaits)
+{
+    ticks = 0;
+    rt::timersAtOnce(true);
+    rt::start(hourlyTimerWindow, 0);
+    const bool ticked = waitUntil([] { return ticks == 3; });
+    rt::timersAtOnce(false);
+    EXPECT_TRUE(ticked) << ticks << " timer events";
+}
+
+} // namespace
