@@ -4,6 +4,7 @@
 // that are refused, and a long import cancelled part-way.
 
 #include "data/adr_file.h"
+#include "runtime/files/keyed_file.h"
 #include "tests/data/second_connection.h"
 #include "tests/exchange/import_window_fixture.h"
 #include "tests/reports/timer_gate.h"
@@ -297,6 +298,35 @@ TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: 400 addresses were added"));
     EXPECT_EQ(storedAddresses().size(), 400u);
     EXPECT_EQ(visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW"), nullptr);
+}
+
+TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
+{
+    std::string csv = "Name\n";
+    for (int n = 1; n <= 1000; ++n)
+        csv += "Adresse " + std::to_string(n) + "\n";
+    data_testing::makeAddressFile({});
+    rt::setBusyTimeout(20);
+    report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
+    dropAndOpen(writeFile("viele.csv", csv));
+    click(button("?OK"));
+    QWidget* progress = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (progress = visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW")) != nullptr; }));
+    auto* done = progress->findChild<QLabel*>("?PROGRESS:PCTTEXT");
+    ASSERT_NE(done, nullptr);
+    gate.tick(2);
+    ASSERT_TRUE(waitUntil([&] { return done->text() == "400 of 1000"; })) << done->text().toStdString();
+    ASSERT_TRUE(settled());
+
+    // Another workstation holds the file longer than the import waits.
+    data_testing::SecondConnection other;
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.lastError();
+    gate.open();
+    EXPECT_TRUE(answerMessageBox(rt::button::OK, "400 addresses were added before that"));
+    EXPECT_EQ(visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW"), nullptr);
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(other.addresses().size(), 400u);
+    EXPECT_EQ(data::ADRUSECOUNT, 0);
 }
 
 } // namespace
