@@ -135,6 +135,26 @@ void ImportWindowTest::click(QAbstractButton* pressed)
     QTest::mouseClick(pressed, Qt::LeftButton);
 }
 
+QLabel* ImportWindowTest::importPartly(report_testing::TimerGate& gate, int addresses, int transactions)
+{
+    std::string csv = "Name;Ort\n";
+    for (int n = 1; n <= addresses; ++n)
+        csv += "Adresse " + std::to_string(n) + ";Ort\n";
+    dropAndOpen(writeFile("viele.csv", csv));
+    click(button("?OK"));
+    QWidget* progress = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (progress = visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW")) != nullptr; }));
+    auto* done = progress ? progress->findChild<QLabel*>("?PROGRESS:PCTTEXT") : nullptr;
+    if (!done)
+        return nullptr;
+    EXPECT_EQ(done->text().toStdString(), "0 of " + std::to_string(addresses));
+    gate.tick(transactions);
+    const QString wanted = QStringLiteral("%1 of %2").arg(transactions * 200).arg(addresses);
+    EXPECT_TRUE(waitUntil([&] { return done->text() == wanted; })) << done->text().toStdString();
+    EXPECT_TRUE(settled());
+    return done;
+}
+
 bool ImportWindowTest::settled()
 {
     return testing_support::windowsSettled();

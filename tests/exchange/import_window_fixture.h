@@ -5,6 +5,7 @@
 
 #include "runtime/windows/list_control.h"
 #include "tests/data/address_folder.h"
+#include "tests/reports/timer_gate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,10 @@ protected:
     std::string countLine() const;
     // What a list shows, cell by cell, after every event so far is handled.
     std::vector<std::vector<std::string>> rows(const char* equate);
+
+    // Drops a file of numbered addresses and presses OK; the gate lets the
+    // progress window take that many transactions. The window's count.
+    QLabel* importPartly(report_testing::TimerGate& gate, int addresses, int transactions);
 
     // As the user does it: the arrow keys on a choice until it shows the text.
     void pick(const char* equate, const std::string& text);

@@ -277,23 +277,10 @@ TEST_F(ImportWindowTest, ADropOnABrowseOpensTheWindowAndTheBrowseShowsTheNewAddr
 
 TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
 {
-    std::string csv = "Name;Ort\n";
-    for (int n = 1; n <= 1000; ++n)
-        csv += "Adresse " + std::to_string(n) + ";Ort\n";
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    dropAndOpen(writeFile("viele.csv", csv));
-    EXPECT_EQ(countLine(), "1000 addresses to import.");
-    click(button("?OK"));
-    QWidget* progress = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (progress = visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW")) != nullptr; }));
-    auto* done = progress->findChild<QLabel*>("?PROGRESS:PCTTEXT");
+    QLabel* done = importPartly(gate, 1000, 2);
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->text(), "0 of 1000");
-
-    gate.tick(2); // two transactions
-    ASSERT_TRUE(waitUntil([&] { return done->text() == "400 of 1000"; })) << done->text().toStdString();
-    ASSERT_TRUE(settled());
-    QTest::mouseClick(progress->findChild<QPushButton*>("?PROGRESS:CANCEL"), Qt::LeftButton);
+    QTest::mouseClick(done->window()->findChild<QPushButton*>("?PROGRESS:CANCEL"), Qt::LeftButton);
     gate.open();
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: 400 addresses were added"));
     EXPECT_EQ(storedAddresses().size(), 400u);
@@ -302,22 +289,10 @@ TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
 
 TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
 {
-    std::string csv = "Name\n";
-    for (int n = 1; n <= 1000; ++n)
-        csv += "Adresse " + std::to_string(n) + "\n";
     data_testing::makeAddressFile({});
     rt::setBusyTimeout(20);
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    dropAndOpen(writeFile("viele.csv", csv));
-    click(button("?OK"));
-    QWidget* progress = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (progress = visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW")) != nullptr; }));
-    auto* done = progress->findChild<QLabel*>("?PROGRESS:PCTTEXT");
-    ASSERT_NE(done, nullptr);
-    gate.tick(2);
-    ASSERT_TRUE(waitUntil([&] { return done->text() == "400 of 1000"; })) << done->text().toStdString();
-    ASSERT_TRUE(settled());
-
+    ASSERT_NE(importPartly(gate, 1000, 2), nullptr);
     // Another workstation holds the file longer than the import waits.
     data_testing::SecondConnection other;
     ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.lastError();
