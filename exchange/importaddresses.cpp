@@ -140,7 +140,6 @@ PreviewRow previewOf(const Address& address)
 class Scrolled {
 public:
     void reset() { first_ = chosen_ = 0; }
-    int first() const { return first_; }
     int chosen() const { return chosen_; }
 
     // Whether the current event was one of the list's.

@@ -212,6 +212,34 @@ TEST_F(ImportWindowTest, AddressesWithAFieldCutAreMarked)
     EXPECT_EQ(storedAddresses().at(0), address(std::string(40, 'x'), "", "", "12345", "Bonn"));
 }
 
+TEST_F(ImportWindowTest, ThePreviewScrollsThroughEveryAddress)
+{
+    std::string csv = "Name\n";
+    for (int n = 1; n <= 40; ++n)
+        csv += "Adresse " + std::to_string(n) + "\n";
+    dropAndOpen(writeFile("viele.csv", csv));
+    const int visible = list("?PREVIEW")->visibleRows();
+    ASSERT_GT(visible, 2);
+    ASSERT_LT(visible, 20);
+    const auto firstShown = [this] { return rows("?PREVIEW").at(0).at(1); };
+    const auto lastShown = [this] { return rows("?PREVIEW").back().at(1); };
+    EXPECT_EQ(firstShown(), "Adresse 1");
+    EXPECT_EQ(static_cast<int>(rows("?PREVIEW").size()), visible);
+
+    const struct {
+        Qt::Key key;
+        int first; // the first address shown after the key
+    } steps[] = {{Qt::Key_PageDown, 1 + visible}, {Qt::Key_End, 41 - visible}, {Qt::Key_PageUp, 41 - 2 * visible},
+                 {Qt::Key_Home, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        QTest::keyClick(list("?PREVIEW")->view(), step.key);
+        EXPECT_EQ(firstShown(), "Adresse " + std::to_string(step.first));
+        EXPECT_EQ(lastShown(), "Adresse " + std::to_string(step.first + visible - 1));
+    }
+    EXPECT_EQ(countLine(), "40 addresses to import.");
+}
+
 TEST_F(ImportWindowTest, AVcardFileHasNoColumnsToChoose)
 {
     dropAndOpen(writeFile("karten.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Schmidt\r\n"
