@@ -10,6 +10,7 @@
 #include "tests/reports/timer_gate.h"
 #include "tests/support/gui.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
@@ -64,6 +65,17 @@ TEST_F(ImportWindowTest, ADroppedFileOpensTheWindowWithWhatWasRecognisedAndThePr
     EXPECT_EQ(preview->model()->headerData(0, Qt::Horizontal).toString(), "Cut");
     EXPECT_EQ(preview->model()->headerData(1, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(list("?COLUMNS")->view()->accessibleName(), "Columns of the file");
+    const std::pair<const char*, const char*> labelled[] = {
+        {"?ENCODING", "Encoding:"}, {"?SEPARATOR", "Separator:"}, {"?FIELD", "Field of the chosen column:"}};
+    for (const auto& [equate, prompt] : labelled) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(choice(equate));
+        ASSERT_NE(accessible, nullptr) << equate;
+        const auto labels = accessible->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << equate;
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), prompt);
+    }
+    for (const char* equate : {"?HEADERROW", "?SKIPEXISTING"})
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(check(equate))->text(QAccessible::Name).isEmpty());
     EXPECT_FALSE(std::filesystem::exists(file())) << "the file is not even opened before OK";
 }
 
