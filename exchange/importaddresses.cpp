@@ -296,8 +296,9 @@ struct ImportWindow {
     void showAll()
     {
         fileLine = "File: " + path + (csv() ? "  (CSV)" : "  (vCard)");
-        encoding = encodingName(source.encoding);
-        separator = textOf(SEPARATOR_TEXTS, source.separator);
+        // What the user chose stays shown even when the file does not read with it.
+        encoding = encodingName(choices.encoding.value_or(source.encoding));
+        separator = textOf(SEPARATOR_TEXTS, choices.separator.value_or(source.separator));
         headerRow = mapping().headerRow ? 1 : 0;
         for (int equate : {SEPARATOR_PROMPT, SEPARATOR, HEADERROW, COLUMNS_PROMPT, COLUMNS, FIELD_PROMPT, FIELD})
             window.set(equate, rt::Property::Disabled, csv() ? 0 : 1);

@@ -5,6 +5,7 @@
 
 #include "data/adr_file.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/threads/scheduler.h"
 #include "tests/data/second_connection.h"
 #include "tests/exchange/import_window_fixture.h"
 #include "tests/reports/timer_gate.h"
@@ -325,6 +326,26 @@ TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: 400 addresses were added"));
     EXPECT_EQ(storedAddresses().size(), 400u);
     EXPECT_EQ(visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW"), nullptr);
+}
+
+TEST_F(ImportWindowTest, ExitEndsTheProgramWhileTheImportWindowIsOpen)
+{
+    data_testing::makeAddressFile({});
+    const std::string path = writeFile("kunden.csv", "Name\nAnna Schmidt\n");
+    dropAndOpen(path);
+    frame->findChild<QAction*>("?EXIT")->trigger();
+    ASSERT_TRUE(waitUntil([] { return rt::scheduler::programEnded(); }));
+    EXPECT_TRUE(storedAddresses().empty());
+}
+
+TEST_F(ImportWindowTest, ExitDuringALongImportKeepsWhatWasCommittedAndEndsTheProgram)
+{
+    data_testing::makeAddressFile({});
+    report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
+    ASSERT_NE(importPartly(gate, 1000, 1), nullptr);
+    frame->findChild<QAction*>("?EXIT")->trigger();
+    ASSERT_TRUE(waitUntil([] { return rt::scheduler::programEnded(); }));
+    EXPECT_EQ(storedAddresses().size(), 200u);
 }
 
 TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
