@@ -87,6 +87,40 @@ std::vector<exchange::Address> numbered(int count)
     return addresses;
 }
 
+TEST_F(Transfer, AnImportStepByStepCommitsATransactionAtEachStepAndACancelKeepsThem)
+{
+    openFileWith({});
+    const auto addresses = numbered(7);
+    exchange::ImportOptions options;
+    options.perTransaction = 3;
+    exchange::Importer stopped(addresses, options);
+    for (long done : {3L, 6L}) {
+        ASSERT_TRUE(stopped.step());
+        EXPECT_EQ(stopped.done(), done);
+        EXPECT_EQ(rt::recordCount(data::ADR), done) << "committed at each step";
+        EXPECT_FALSE(stopped.finished());
+    }
+    stopped.cancel();
+    EXPECT_FALSE(stopped.step());
+    EXPECT_TRUE(stopped.result().cancelled);
+    EXPECT_EQ(stopped.result().added, 6);
+    EXPECT_EQ(rt::recordCount(data::ADR), 6);
+
+    // To the end, with the skip: a cancel after the last step cancels nothing.
+    options.skipExisting = true;
+    exchange::Importer whole(addresses, options);
+    int steps = 0;
+    while (whole.step())
+        ++steps;
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(whole.finished());
+    whole.cancel();
+    EXPECT_FALSE(whole.result().cancelled);
+    EXPECT_EQ(whole.result().added, 1);
+    EXPECT_EQ(whole.result().skipped, 6);
+    EXPECT_EQ(rt::recordCount(data::ADR), 7);
+}
+
 TEST_F(Transfer, RepeatingWithSkipAddsNothing)
 {
     openFileWith({record("Name002", "", "Weg 002", "1002", "Ort")});
