@@ -321,6 +321,11 @@ TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
     QLabel* done = importPartly(gate, 1000, 2);
     ASSERT_NE(done, nullptr);
+    QAccessibleInterface* bar =
+        QAccessible::queryAccessibleInterface(done->window()->findChild<QWidget*>("?PROGRESS:THERMOMETER"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(bar->text(QAccessible::Value), "40%");
     QTest::mouseClick(done->window()->findChild<QPushButton*>("?PROGRESS:CANCEL"), Qt::LeftButton);
     gate.open();
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: 400 addresses were added"));
