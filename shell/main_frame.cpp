@@ -6,7 +6,7 @@
 #include "browse/browsebyname.h"
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
-#include "exchange/importaddresses.h"
+#include "importing/importaddresses.h"
 #include "reports/labels.h"
 #include "reports/reportbyname.h"
 #include "runtime/threads/threads.h"
@@ -57,8 +57,8 @@ rt::Task<> MAIN()
         case rt::Event::Drop:
             // A file of addresses is imported on a thread of its own, as a
             // browse runs.
-            exchange::requestImport(window.droppedFile());
-            rt::start(exchange::IMPORTADDRESSES, PROCEDURE_STACK);
+            importing::requestImport(window.droppedFile());
+            rt::start(importing::IMPORTADDRESSES, PROCEDURE_STACK);
             break;
         default:
             break;

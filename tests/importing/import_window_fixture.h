@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace exchange_testing {
+namespace importing_testing {
 
 class ImportWindowTest : public data_testing::AddressFolder {
 protected:
@@ -54,4 +54,4 @@ protected:
     QMainWindow* frame = nullptr;
 };
 
-} // namespace exchange_testing
+} // namespace importing_testing

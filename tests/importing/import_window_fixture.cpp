@@ -1,4 +1,4 @@
-#include "tests/exchange/import_window_fixture.h"
+#include "tests/importing/import_window_fixture.h"
 
 #include "data/adr_file.h"
 #include "runtime/threads/scheduler.h"
@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
-namespace exchange_testing {
+namespace importing_testing {
 
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
@@ -160,4 +160,4 @@ bool ImportWindowTest::settled()
     return testing_support::windowsSettled();
 }
 
-} // namespace exchange_testing
+} // namespace importing_testing

@@ -3,14 +3,14 @@
 // the import window and then added to the address file, with a progress
 // window for long imports.
 //
-//   exchange::requestImport(window.droppedFile());
-//   rt::start(exchange::IMPORTADDRESSES, stackSize);
+//   importing::requestImport(window.droppedFile());
+//   rt::start(importing::IMPORTADDRESSES, stackSize);
 
 #include "runtime/threads/task.h"
 
 #include <string>
 
-namespace exchange {
+namespace importing {
 
 // The file the next IMPORTADDRESSES to start imports; each start takes
 // the oldest file asked for.
@@ -19,4 +19,4 @@ void requestImport(std::string path);
 // Started on a procedure thread of its own; several may be open at once.
 rt::Task<> IMPORTADDRESSES();
 
-} // namespace exchange
+} // namespace importing

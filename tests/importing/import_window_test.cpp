@@ -7,7 +7,7 @@
 #include "runtime/files/keyed_file.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/data/second_connection.h"
-#include "tests/exchange/import_window_fixture.h"
+#include "tests/importing/import_window_fixture.h"
 #include "tests/reports/timer_gate.h"
 #include "tests/support/gui.h"
 
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace exchange_testing {
+namespace importing_testing {
 namespace {
 
 using data_testing::address;
@@ -371,4 +371,4 @@ TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
 }
 
 } // namespace
-} // namespace exchange_testing
+} // namespace importing_testing

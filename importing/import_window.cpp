@@ -1,0 +1,227 @@
+#include "importing/import_window.h"
+
+#include "exchange/transfer.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace importing {
+
+using namespace exchange;
+using namespace defs::IMPORTADDRESSES_IMPORTWINDOW_EQUATES;
+
+namespace {
+
+// The field choices' texts, in the order of the definition's choices.
+constexpr std::array<std::pair<Field, const char*>, 8> FIELD_TEXTS = {{
+    {Field::None, "(not imported)"},
+    {Field::Name, "Name"},
+    {Field::Zusatz, "Zusatz"},
+    {Field::Strasse, "Strasse"},
+    {Field::Plz, "PLZ"},
+    {Field::Ort, "Ort"},
+    {Field::FirstName, "Vorname"},
+    {Field::LastName, "Nachname"},
+}};
+
+constexpr std::array<std::pair<char, const char*>, 3> SEPARATOR_TEXTS = {{
+    {',', "Comma"},
+    {';', "Semicolon"},
+    {'\t', "Tab"},
+}};
+
+// A choice's text for a value, and back; the first entry where none fits.
+template <class Value, size_t N>
+std::string textOf(const std::array<std::pair<Value, const char*>, N>& texts, Value value)
+{
+    for (const auto& [v, text] : texts)
+        if (v == value)
+            return text;
+    return texts.front().second;
+}
+
+template <class Value, size_t N>
+Value valueOf(const std::array<std::pair<Value, const char*>, N>& texts, const std::string& text)
+{
+    for (const auto& [value, t] : texts)
+        if (text == t)
+            return value;
+    return texts.front().first;
+}
+
+std::string fieldText(Field field)
+{
+    return textOf(FIELD_TEXTS, field);
+}
+
+} // namespace
+
+std::string counted(long n, const std::string& one, const std::string& many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string PreviewRow::column(int column) const
+{
+    switch (column) {
+    case 1: return cut;
+    case 2: return record.NAME.clip();
+    case 3: return record.ZUSATZ.clip();
+    case 4: return record.STRASSE.clip();
+    case 5: return record.PLZ.clip();
+    default: return record.ORT.clip();
+    }
+}
+
+PreviewRow previewOf(const Address& address)
+{
+    PreviewRow row;
+    row.record.NAME = address.name;
+    row.record.ZUSATZ = address.zusatz;
+    row.record.STRASSE = address.strasse;
+    row.record.PLZ = address.plz;
+    row.record.ORT = address.ort;
+    const std::pair<const rt::FixedText*, const std::string*> fields[] = {
+        {&row.record.NAME, &address.name},       {&row.record.ZUSATZ, &address.zusatz},
+        {&row.record.STRASSE, &address.strasse}, {&row.record.PLZ, &address.plz},
+        {&row.record.ORT, &address.ort},
+    };
+    const char* const names[] = {"Name", "Zusatz", "Strasse", "PLZ", "Ort"};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        if (fields[i].first->clip() == *fields[i].second)
+            continue;
+        if (!row.cut.empty())
+            row.cut += ", ";
+        row.cut += names[i];
+    }
+    return row;
+}
+
+ImportWindow::ImportWindow(std::string path_, std::string bytes_, Source source_)
+    : path(std::move(path_)), bytes(std::move(bytes_)), source(std::move(source_)),
+      window(defs::IMPORTADDRESSES_IMPORTWINDOW, {{FILENAME, &fileLine},
+                                                  {ENCODING, &encoding},
+                                                  {SEPARATOR, &separator},
+                                                  {HEADERROW, &headerRow},
+                                                  {COLUMNS, &columns},
+                                                  {FIELD, &field},
+                                                  {PREVIEW, &preview},
+                                                  {SKIPEXISTING, &skipExisting},
+                                                  {COUNT, &countLine}})
+{
+}
+
+int ImportWindow::columnCount() const
+{
+    size_t count = 0;
+    for (const auto& row : source.rows)
+        count = std::max(count, row.size());
+    return static_cast<int>(source.rows.empty() ? mapping().columns.size() : count);
+}
+
+void ImportWindow::showColumns()
+{
+    const Mapping shown = mapping();
+    columnsAt.show(window, COLUMNS, columns, csv() ? columnCount() : 0, [&](int index) {
+        const size_t column = static_cast<size_t>(index);
+        ColumnRow row;
+        row.number = std::to_string(index + 1);
+        if (!source.rows.empty() && column < source.rows.front().size())
+            row.first = oneLine(source.rows.front()[column]);
+        row.field = fieldText(column < shown.columns.size() ? shown.columns[column] : Field::None);
+        return row;
+    });
+    const size_t chosen = static_cast<size_t>(columnsAt.chosen());
+    field = fieldText(chosen < shown.columns.size() ? shown.columns[chosen] : Field::None);
+}
+
+void ImportWindow::showPreview()
+{
+    previewAt.show(window, PREVIEW, preview, readable() ? addressCount() : 0,
+                   [&](int index) { return previewOf(source.addresses[static_cast<size_t>(index)]); });
+}
+
+void ImportWindow::showCount()
+{
+    if (!readable()) {
+        countLine = problem;
+        return;
+    }
+    long cut = 0;
+    for (const auto& address : source.addresses)
+        cut += wouldBeCut(address) ? 1 : 0;
+    std::string line = counted(addressCount(), "address", "addresses") + " to import";
+    if (cut > 0)
+        line += ", " + std::to_string(cut) + " with a field cut (marked in the preview)";
+    if (source.nameless > 0)
+        line += "; " + counted(source.nameless, "entry", "entries") + " without a name left out";
+    countLine = line + ".";
+}
+
+void ImportWindow::showAll()
+{
+    fileLine = "File: " + path + (csv() ? "  (CSV)" : "  (vCard)");
+    // What the user chose stays shown even when the file does not read with it.
+    encoding = encodingName(choices.encoding.value_or(source.encoding));
+    separator = textOf(SEPARATOR_TEXTS, choices.separator.value_or(source.separator));
+    headerRow = mapping().headerRow ? 1 : 0;
+    for (int equate : {SEPARATOR_PROMPT, SEPARATOR, HEADERROW, COLUMNS_PROMPT, COLUMNS, FIELD_PROMPT, FIELD})
+        window.set(equate, rt::Property::Disabled, csv() ? 0 : 1);
+    window.set(OK, rt::Property::Disabled, readable() ? 0 : 1);
+    showColumns();
+    showPreview();
+    showCount();
+    window.display();
+}
+
+void ImportWindow::rereadAndShow()
+{
+    try {
+        source = readSource(bytes, choices);
+        problem.clear();
+    } catch (const RefusedFile& refused) {
+        problem = refused.message;
+    }
+    showAll();
+}
+
+void ImportWindow::chooseEncoding()
+{
+    choices.encoding = encodingByName(encoding.clip());
+    rereadAndShow();
+}
+
+void ImportWindow::chooseSeparator()
+{
+    // Other columns: their fields are recognised anew.
+    choices.separator = valueOf(SEPARATOR_TEXTS, separator.clip());
+    choices.mapping.reset();
+    columnsAt.reset();
+    rereadAndShow();
+}
+
+void ImportWindow::chooseHeaderRow()
+{
+    Mapping changed = mapping();
+    changed.headerRow = headerRow != 0;
+    choices.mapping = changed;
+    rereadAndShow();
+}
+
+void ImportWindow::chooseField()
+{
+    Mapping changed = mapping();
+    const size_t chosen = static_cast<size_t>(columnsAt.chosen());
+    if (changed.columns.size() <= chosen)
+        changed.columns.resize(chosen + 1, Field::None);
+    const Field chosenField = valueOf(FIELD_TEXTS, field.clip());
+    // A field comes from one column: the column that had it gives it up.
+    if (chosenField != Field::None)
+        std::replace(changed.columns.begin(), changed.columns.end(), chosenField, Field::None);
+    changed.columns[chosen] = chosenField;
+    choices.mapping = changed;
+    rereadAndShow();
+}
+
+} // namespace importing

@@ -1,0 +1,86 @@
+#pragma once
+// The import window with what it shows: the file as read with the choices
+// made so far, its columns and the fields they go to, and a preview of the
+// addresses as the record will store them. Every choice the user changes
+// reads the file again with it, and the window follows.
+
+#include "data/adr.h"
+#include "definitions/importaddresses_importwindow.h"
+#include "exchange/source.h"
+#include "importing/scrolled_rows.h"
+#include "runtime/text/fixed_text.h"
+#include "runtime/windows/window.h"
+
+#include <cstdint>
+#include <string>
+
+namespace importing {
+
+// "1 address", "2 addresses".
+std::string counted(long n, const std::string& one, const std::string& many);
+
+// A column of the file: its number, its heading or first value, its field.
+struct ColumnRow {
+    std::string number;
+    std::string first;
+    std::string field;
+    std::string column(int column) const { return column == 1 ? number : column == 2 ? first : field; }
+};
+
+// An address as the record stores it, and which of its fields that cuts.
+struct PreviewRow {
+    std::string cut; // as "Name, PLZ"; empty when nothing is cut
+    data::AdrRecord record;
+    std::string column(int column) const;
+};
+PreviewRow previewOf(const exchange::Address& address);
+
+struct ImportWindow {
+    ImportWindow(std::string path, std::string bytes, exchange::Source source);
+
+    std::string path;
+    std::string bytes;
+    exchange::SourceChoices choices;
+    exchange::Source source;
+    std::string problem; // why the file does not read with the choices made
+
+    rt::Text<255> fileLine;
+    rt::Text<20> encoding;
+    rt::Text<20> separator;
+    std::int32_t headerRow = 0;
+    rt::Text<20> field;
+    std::int32_t skipExisting = 0;
+    rt::Text<160> countLine;
+    rt::Queue<ColumnRow> columns;
+    rt::Queue<PreviewRow> preview;
+    ScrolledRows columnsAt;
+    ScrolledRows previewAt;
+
+    rt::Window window;
+
+    bool readable() const { return problem.empty(); }
+    bool csv() const { return source.format == exchange::Format::Csv; }
+    // The mapping as the user has it: chosen, else recognised.
+    exchange::Mapping mapping() const { return choices.mapping ? *choices.mapping : source.mapping; }
+    // The columns the file has; the mapping's own where it has no rows.
+    int columnCount() const;
+    int addressCount() const { return static_cast<int>(source.addresses.size()); }
+
+    // Everything the window shows, from the file as read now.
+    void showAll();
+    void showColumns();
+    void showPreview();
+
+    // The user changed a choice, now in its variable: the file is read
+    // again with it.
+    void chooseEncoding();
+    void chooseSeparator();
+    void chooseHeaderRow();
+    void chooseField();
+
+private:
+    void rereadAndShow();
+    void showCount();
+};
+
+} // namespace importing

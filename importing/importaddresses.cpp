@@ -1,0 +1,237 @@
+// IMPORTADDRESSES: the file is read as it will be imported before any
+// window opens; a file that is refused says why and is left alone. The
+// import window shows what was recognised and lets the user change it:
+// every change reads the file again with the choices made, and the preview
+// shows the first addresses as the record will store them. OK closes the
+// window and adds the addresses through the file services, borrowing the
+// file as every procedure does; a long import shows its progress and can
+// be cancelled between two transactions. A message tells how it ended.
+
+#include "importing/importaddresses.h"
+
+#include "data/adr.h"
+#include "data/adr_file.h"
+#include "data/globals.h"
+#include "definitions/progress_windows.h"
+#include "exchange/source.h"
+#include "exchange/transfer.h"
+#include "importing/import_window.h"
+#include "runtime/windows/message_box.h"
+#include "runtime/windows/window.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+namespace importing {
+
+using namespace data;
+using namespace exchange;
+using namespace defs::IMPORTADDRESSES_IMPORTWINDOW_EQUATES;
+
+namespace {
+
+const char* const CAPTION = "Import Addresses";
+
+std::deque<std::string>& requests()
+{
+    static std::deque<std::string> waiting;
+    return waiting;
+}
+
+void progressShown(rt::Window& window, const Importer& importer)
+{
+    using namespace defs::LABELS_PROGRESSWINDOW_EQUATES;
+    const long total = std::max(importer.total(), 1L);
+    window.set(PROGRESS_THERMOMETER, rt::Property::Width, static_cast<int>(importer.done() * 100 / total));
+    window.set(PROGRESS_PCTTEXT, rt::Property::Text,
+               std::to_string(importer.done()) + " of " + std::to_string(importer.total()));
+    window.display();
+}
+
+// One transaction at each timer event, until every address is done or the
+// user cancels; what is committed stays. Whether the frame is closing.
+rt::Task<bool> importWithProgress(Importer& importer)
+{
+    using namespace defs::LABELS_PROGRESSWINDOW_EQUATES;
+    rt::Window window(defs::IMPORTADDRESSES_PROGRESSWINDOW);
+    bool closingDown = false;
+    window.open();
+    window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string("Importing addresses"));
+    progressShown(window, importer);
+    while (co_await window.accept()) {
+        switch (window.event()) {
+        case rt::Event::Timer:
+            if (importer.finished())
+                break;
+            importer.step();
+            progressShown(window, importer);
+            if (importer.finished())
+                window.post(rt::Event::CloseWindow);
+            break;
+        case rt::Event::Accepted:
+            if (window.field() == PROGRESS_CANCEL) {
+                importer.cancel();
+                window.post(rt::Event::CloseWindow);
+            }
+            break;
+        case rt::Event::CloseDown:
+            closingDown = true;
+            importer.cancel();
+            break;
+        case rt::Event::CloseWindow:
+            importer.cancel(); // the close box, as Cancel; nothing once it is done
+            break;
+        default:
+            break;
+        }
+    }
+    window.close();
+    co_return closingDown;
+}
+
+std::string outcome(const ImportResult& result)
+{
+    if (result.failed)
+        return result.message;
+    std::string text;
+    if (result.cancelled)
+        text = "The import was cancelled: " + counted(result.added, "address was", "addresses were") +
+               " added, the rest of the file was not imported";
+    else
+        text = counted(result.added, "address", "addresses") + " added to the address file";
+    if (result.skipped > 0)
+        text += "; " + counted(result.skipped, "was", "were") + " already in the file and left out";
+    if (result.cut > 0)
+        text += "; " + counted(result.cut, "has", "have") + " a field cut to its width";
+    return text + ".";
+}
+
+} // namespace
+
+void requestImport(std::string path)
+{
+    requests().push_back(std::move(path));
+}
+
+rt::Task<> IMPORTADDRESSES()
+{
+    std::string path;
+    if (!requests().empty()) {
+        path = std::move(requests().front());
+        requests().pop_front();
+    }
+    takeRequest(); // always a plain run
+    std::int32_t ownResponse = RESPONSE_CANCELLED;
+
+    // No window for a file that is refused.
+    std::string bytes;
+    Source source;
+    std::string refusal;
+    try {
+        bytes = readFileBytes(path);
+        source = readSource(bytes);
+    } catch (const RefusedFile& refused) {
+        refusal = refused.message;
+    }
+    if (!refusal.empty()) {
+        co_await rt::message("Nothing was imported from " + path + ".\n\n" + refusal, CAPTION, rt::Icon::Exclamation,
+                             rt::button::OK, rt::button::OK);
+        GLOBALRESPONSE = published(ownResponse);
+        co_return;
+    }
+
+    ImportWindow in(path, std::move(bytes), std::move(source));
+    rt::Window& window = in.window;
+    bool initialised = false;
+    bool importAsked = false;
+    window.open();
+    while (co_await window.accept()) {
+        switch (window.event()) {
+        case rt::Event::OpenWindow:
+            if (!initialised)
+                in.showAll();
+            window.select(ENCODING);
+            break;
+        case rt::Event::GainFocus:
+            initialised = true;
+            in.showAll();
+            break;
+        default:
+            break;
+        }
+        switch (window.field()) {
+        case COLUMNS:
+            if (in.columnsAt.follow(window, COLUMNS, in.columnCount())) {
+                in.showColumns();
+                window.display();
+            }
+            continue;
+        case PREVIEW:
+            if (in.previewAt.follow(window, PREVIEW, in.addressCount())) {
+                in.showPreview();
+                window.display();
+            }
+            continue;
+        default:
+            break;
+        }
+        if (window.event() != rt::Event::Accepted)
+            continue;
+        switch (window.field()) {
+        case ENCODING:
+            in.chooseEncoding();
+            break;
+        case SEPARATOR:
+            in.chooseSeparator();
+            break;
+        case HEADERROW:
+            in.chooseHeaderRow();
+            break;
+        case FIELD:
+            in.chooseField();
+            break;
+        case OK:
+            if (in.readable()) {
+                importAsked = true;
+                window.post(rt::Event::CloseWindow);
+            }
+            break;
+        case CANCEL:
+            window.post(rt::Event::CloseWindow);
+            break;
+        default:
+            break;
+        }
+    }
+    window.close();
+    if (!importAsked) {
+        GLOBALRESPONSE = published(ownResponse);
+        co_return;
+    }
+
+    co_await borrowAdrFile();
+    ImportOptions options;
+    options.skipExisting = in.skipExisting != 0;
+    Importer importer(in.source.addresses, options);
+    bool closingDown = false;
+    if (importer.total() <= ADDRESSES_PER_TRANSACTION) {
+        rt::setCursor(rt::Cursor::Busy);
+        while (importer.step()) {
+        }
+        rt::setCursor(rt::Cursor::Normal);
+    } else {
+        closingDown = co_await importWithProgress(importer);
+    }
+    ADR->clear();
+    co_await giveBackAdrFile();
+    const ImportResult& result = importer.result();
+    if (!result.failed && !result.cancelled)
+        ownResponse = RESPONSE_COMPLETED;
+    if (!closingDown)
+        co_await rt::message(outcome(result), CAPTION, result.failed ? rt::Icon::Exclamation : rt::Icon::None,
+                             rt::button::OK, rt::button::OK);
+    GLOBALRESPONSE = published(ownResponse);
+}
+
+} // namespace importing
