@@ -193,4 +193,9 @@ std::string exportText(const std::vector<Address>& addresses, Format format)
     return out;
 }
 
+std::string counted(long n, const std::string& one, const std::string& many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 } // namespace exchange

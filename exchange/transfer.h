@@ -78,6 +78,9 @@ bool wouldBeCut(const Address& address);
 // services' error state when a read fails.
 bool readAllAddresses(std::vector<Address>& addresses);
 
+// "1 address", "2 addresses": a count in the words of a summary.
+std::string counted(long n, const std::string& one, const std::string& many);
+
 // The whole file in name order as CSV (UTF-8, a header row) or vCard 4.0.
 std::string exportText(const std::vector<Address>& addresses, Format format);
 

@@ -57,11 +57,6 @@ std::string fieldText(Field field)
 
 } // namespace
 
-std::string counted(long n, const std::string& one, const std::string& many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string PreviewRow::column(int column) const
 {
     switch (column) {

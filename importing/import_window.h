@@ -16,9 +16,6 @@
 
 namespace importing {
 
-// "1 address", "2 addresses".
-std::string counted(long n, const std::string& one, const std::string& many);
-
 // A column of the file: its number, its heading or first value, its field.
 struct ColumnRow {
     std::string number;

@@ -210,11 +210,6 @@ private:
     size_t width_ = 0;
 };
 
-std::string count(long n, const std::string& one, const std::string& many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 int importFile(const Command& command)
 {
     if (command.arguments.size() != 1)
@@ -276,13 +271,13 @@ int importFile(const Command& command)
     if (result.failed)
         throw Failure{FILE_ERROR, result.message};
 
-    std::string summary = count(result.added, "address", "addresses") + " added to " + where();
+    std::string summary = exchange::counted(result.added, "address", "addresses") + " added to " + where();
     if (result.skipped > 0)
-        summary += "; " + count(result.skipped, "was", "were") + " already in the file";
+        summary += "; " + exchange::counted(result.skipped, "was", "were") + " already in the file";
     if (result.cut > 0)
-        summary += "; " + count(result.cut, "has", "have") + " a field cut to its width";
+        summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
     if (source.nameless > 0)
-        summary += "; " + count(source.nameless, "entry", "entries") + " without a name left out";
+        summary += "; " + exchange::counted(source.nameless, "entry", "entries") + " without a name left out";
     std::cout << summary << " (" << exchange::encodingName(source.encoding) << ")." << std::endl;
     return DONE;
 }
@@ -306,7 +301,7 @@ int exportFile(const Command& command)
     out.close();
     if (!out)
         throw Failure{FILE_ERROR, "The file " + path + " cannot be written."};
-    std::cout << count(static_cast<long>(addresses.size()), "address", "addresses") << " exported to " << path << "."
+    std::cout << exchange::counted(static_cast<long>(addresses.size()), "address", "addresses") << " exported to " << path << "."
               << std::endl;
     return DONE;
 }
