@@ -74,14 +74,7 @@ private:
 // Whether the address, stored, would have a field cut.
 bool wouldBeCut(const Address& address);
 
-// Every address of the open file, in name order; false with the file
-// services' error state when a read fails.
-bool readAllAddresses(std::vector<Address>& addresses);
-
 // "1 address", "2 addresses": a count in the words of a summary.
 std::string counted(long n, const std::string& one, const std::string& many);
-
-// The whole file in name order as CSV (UTF-8, a header row) or vCard 4.0.
-std::string exportText(const std::vector<Address>& addresses, Format format);
 
 } // namespace exchange

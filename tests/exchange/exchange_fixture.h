@@ -2,6 +2,7 @@
 // Imports and exports on a real address file in the test's own folder.
 
 #include "exchange/source.h"
+#include "exchange/export.h"
 #include "exchange/transfer.h"
 #include "tests/data/address_folder.h"
 

@@ -6,6 +6,7 @@
 
 #include "data/adr.h"
 #include "exchange/source.h"
+#include "exchange/export.h"
 #include "exchange/transfer.h"
 #include "reports/labels.h"
 #include "reports/progress.h"
