@@ -1,0 +1,54 @@
+#pragma once
+// What the batch program's commands share: the command line as read, how a
+// command fails, and the address file it works on. Each command has a file
+// of its own in this folder.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tool {
+
+constexpr int DONE = 0;
+constexpr int BAD_INPUT = 1;
+constexpr int FILE_ERROR = 2;
+
+// Ends a command with its exit code and the message for standard error.
+struct Failure {
+    int exitCode;
+    std::string message;
+};
+
+struct Command {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::optional<std::string> file;
+    std::optional<std::string> pdf;
+    std::optional<std::string> printer;
+    std::optional<std::string> csv;
+    std::optional<std::string> vcard;
+    std::optional<std::string> encoding;
+    std::optional<std::string> separator;
+    std::optional<std::string> columns;
+    bool header = false;
+    bool skipExisting = false;
+    bool help = false;
+};
+
+// Paths from the command line, taken before the working folder changes.
+std::string absolute(const std::string& path);
+
+// The address file that --file names, or the current folder's.
+void useAddressFile(const std::optional<std::string>& path);
+// The address file's full path, for messages.
+std::string where();
+// The file services' error, with the driver's text where there is one.
+std::string errorDescription();
+// Opens the address file, or throws a Failure that says why it cannot.
+void openAddressFile(bool createMissing);
+
+int importFile(const Command& command);
+int exportFile(const Command& command);
+int print(const Command& command, int argc, char** argv);
+
+} // namespace tool

@@ -1,0 +1,87 @@
+#include "tools/adressen-tool/command.h"
+#include "tools/adressen-tool/progress_line.h"
+
+#include "data/adr.h"
+#include "exchange/source.h"
+#include "exchange/transfer.h"
+#include "runtime/files/keyed_file.h"
+
+#include <iostream>
+
+namespace tool {
+
+using data::ADR;
+
+int importFile(const Command& command)
+{
+    if (command.arguments.size() != 1)
+        throw Failure{BAD_INPUT, "import needs the name of one file to import."};
+    const std::string path = command.arguments.front();
+    exchange::SourceChoices choices;
+    if (command.encoding) {
+        choices.encoding = exchange::encodingByName(*command.encoding);
+        if (!choices.encoding)
+            throw Failure{BAD_INPUT, "Unknown encoding " + *command.encoding +
+                                         ": UTF-8, UTF-8-BOM, Windows-1252 and ISO-8859-15 are known."};
+    }
+    if (command.separator) {
+        const std::string& s = *command.separator;
+        if (s == "," || s == "comma")
+            choices.separator = ',';
+        else if (s == ";" || s == "semicolon")
+            choices.separator = ';';
+        else if (s == "tab" || s == "\t")
+            choices.separator = '\t';
+        else
+            throw Failure{BAD_INPUT, "Unknown separator " + s + ": comma, semicolon or tab."};
+    }
+    if (command.columns) {
+        exchange::Mapping mapping;
+        mapping.headerRow = command.header;
+        std::string list = *command.columns + ",";
+        for (size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos; at = comma + 1) {
+            const std::string name = list.substr(at, comma - at);
+            const auto field = exchange::fieldByName(name);
+            if (!field)
+                throw Failure{BAD_INPUT, "Unknown column " + name +
+                                             " in --columns: name, zusatz, strasse, plz, ort, vorname, nachname or -."};
+            mapping.columns.push_back(*field);
+        }
+        choices.mapping = mapping;
+    }
+
+    exchange::Source source;
+    try {
+        source = exchange::readSource(exchange::readFileBytes(path), choices);
+    } catch (const exchange::RefusedFile& refused) {
+        throw Failure{BAD_INPUT, path + ": " + refused.message + " Nothing was imported."};
+    }
+
+    useAddressFile(command.file);
+    openAddressFile(true);
+    exchange::ImportOptions options;
+    options.skipExisting = command.skipExisting;
+    ProgressLine progress;
+    if (ProgressLine::wanted(static_cast<long>(source.addresses.size())))
+        options.progress = [&progress](long done, long total) {
+            progress.show(done, total);
+            return true;
+        };
+    const exchange::ImportResult result = exchange::importAddresses(source.addresses, options);
+    progress.clear();
+    rt::closeFile(ADR);
+    if (result.failed)
+        throw Failure{FILE_ERROR, result.message};
+
+    std::string summary = exchange::counted(result.added, "address", "addresses") + " added to " + where();
+    if (result.skipped > 0)
+        summary += "; " + exchange::counted(result.skipped, "was", "were") + " already in the file";
+    if (result.cut > 0)
+        summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
+    if (source.nameless > 0)
+        summary += "; " + exchange::counted(source.nameless, "entry", "entries") + " without a name left out";
+    std::cout << summary << " (" << exchange::encodingName(source.encoding) << ")." << std::endl;
+    return DONE;
+}
+
+} // namespace tool

@@ -1,0 +1,119 @@
+#include "tools/adressen-tool/command.h"
+#include "tools/adressen-tool/progress_line.h"
+
+#include "data/adr.h"
+#include "reports/labels.h"
+#include "reports/progress.h"
+#include "reports/reportbyname.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/report/report.h"
+#include "runtime/startup/batch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+
+namespace tool {
+
+using data::ADR;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layout {
+    const char* name;
+    rt::Task<> (*run)();
+};
+constexpr Layout layouts[] = {
+    {"LABELS39", reports::LABELS39},   {"LABEL412", reports::LABEL412}, {"LABELSLAND75", reports::LABELSLAND75},
+    {"LABEL37B", reports::LABEL37B},   {"LABEL38S", reports::LABEL38S}, {"LABEL410C", reports::LABEL410C},
+};
+
+// What the print procedure runs and where it prints; a procedure takes no
+// arguments.
+rt::Task<> (*printRun)() = nullptr;
+std::string pdfPath;
+std::string printerName;
+bool printerMissing = false;
+
+rt::Task<> printMain()
+{
+    // Chosen as Print Setup chooses, so that the run prints as in the program.
+    if (!pdfPath.empty()) {
+        rt::printToPdfFile(pdfPath);
+    } else if (!rt::printToPrinter(printerName)) {
+        printerMissing = true;
+        co_return;
+    }
+    co_await printRun();
+}
+
+} // namespace
+
+int print(const Command& command, int argc, char** argv)
+{
+    const bool labels = command.name == "labels";
+    if (labels) {
+        if (command.arguments.size() != 1)
+            throw Failure{BAD_INPUT, "labels needs a layout: LABELS39, LABEL412, LABELSLAND75, LABEL37B, LABEL38S or LABEL410C."};
+        std::string wanted = command.arguments.front();
+        std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::toupper(c); });
+        for (const Layout& layout : layouts)
+            if (wanted == layout.name)
+                printRun = layout.run;
+        if (!printRun)
+            throw Failure{BAD_INPUT, "Unknown layout " + command.arguments.front() +
+                                         ": LABELS39, LABEL412, LABELSLAND75, LABEL37B, LABEL38S or LABEL410C."};
+    } else {
+        if (!command.arguments.empty())
+            throw Failure{BAD_INPUT, "list takes no argument but --pdf FILE or --printer NAME."};
+        printRun = reports::REPORTBYNAME;
+    }
+    if (command.pdf.has_value() == command.printer.has_value())
+        throw Failure{BAD_INPUT, command.name + " needs either --pdf FILE or --printer NAME."};
+    const std::string pdf = command.pdf ? absolute(*command.pdf) : std::string();
+
+    useAddressFile(command.file);
+    // Opened here, so that a missing or damaged file is told in words; the
+    // run then finds it open.
+    openAddressFile(false);
+    if (rt::recordCount(ADR) == 0) {
+        rt::closeFile(ADR);
+        throw Failure{FILE_ERROR, "The address file " + where() + " holds no address: nothing was printed."};
+    }
+    if (command.pdf) {
+        std::error_code error;
+        // A file of an earlier run would look like this run's output.
+        fs::remove(pdf, error);
+        if (error)
+            throw Failure{FILE_ERROR, "The file " + pdf + " cannot be replaced: " + error.message() + "."};
+    }
+    pdfPath = pdf;
+    printerName = command.printer.value_or(std::string());
+    // The run's progress window is on a screen nobody sees.
+    ProgressLine progress;
+    if (ProgressLine::wanted(rt::recordCount(ADR)))
+        reports::watchRecordsRead([&progress](std::int32_t read, std::int32_t total) { progress.show(read, total); });
+    // Where the job went is the run's result, as the other commands' are.
+    rt::tellPrintNotices([&progress](const std::string& notice) {
+        progress.clear();
+        std::cout << notice << "." << std::endl;
+    });
+    const int exitCode = rt::runBatch(argc, argv, printMain);
+    rt::tellPrintNotices({});
+    reports::watchRecordsRead({});
+    progress.clear();
+    rt::closeFile(ADR);
+    if (printerMissing)
+        throw Failure{BAD_INPUT, "There is no printer named " + printerName + "."};
+    if (exitCode != DONE)
+        throw Failure{FILE_ERROR, "The run did not end well; the reason is written above."};
+    if (command.pdf && !fs::exists(pdf))
+        throw Failure{FILE_ERROR, "Nothing was written to " + pdf + "."};
+    return DONE;
+}
+
+} // namespace tool
