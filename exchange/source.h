@@ -32,6 +32,13 @@ struct Source {
     Rows rows;             // CSV, as read
     std::vector<Address> addresses;
     long nameless = 0;     // rows or cards with no name, left out
+    // Whether the file's postal codes have five digits, so that one of four
+    // has probably lost its leading zero.
+    bool fiveDigitCodes = false;
+    // Whether a column of the street, postal code or city is recognised; a
+    // vCard always has them.
+    bool addressColumns = true;
+    std::vector<std::string> leftOut; // headings of the columns not imported
 };
 
 // Larger files are refused before they are read.

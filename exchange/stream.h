@@ -1,0 +1,68 @@
+#pragma once
+// A file of addresses from elsewhere, read as a stream: the start of the
+// file is read first to recognise it (kind, encoding, separator, columns);
+// then each call hands on the next address, so that memory stays the same
+// however large the file is.
+//
+//   exchange::AddressStream in(path, choices); // refused: RefusedFile
+//   const exchange::Source& facts = in.source();
+//   exchange::Address address;
+//   while (in.next(address))                   // refused part-way: RefusedFile
+//       add(address);
+//   in.nameless();                             // rows or cards left out so far
+
+#include "exchange/address.h"
+#include "exchange/source.h"
+
+#include <memory>
+#include <string>
+
+namespace exchange {
+
+class AddressStream {
+public:
+    // The file at the path. Refused, in plain words, when it cannot be
+    // read, is empty, binary, or neither CSV nor vCard.
+    explicit AddressStream(const std::string& path, const SourceChoices& choices = {});
+    // Bytes already in memory, read alike.
+    static AddressStream ofBytes(std::string bytes, const SourceChoices& choices = {});
+
+    AddressStream(AddressStream&&) noexcept;
+    AddressStream& operator=(AddressStream&&) noexcept;
+    ~AddressStream();
+
+    // What was recognised, with the choices made; its `rows` and
+    // `addresses` are only those of the start of the file.
+    const Source& source() const;
+
+    // The next address of the file; false at its end. Rows and cards
+    // without a name are counted and passed over. Refused when the rest of
+    // the file does not read (a quoted field or a card not closed).
+    bool next(Address& address);
+    long nameless() const;           // so far
+    long long bytesRead() const;     // how far the stream has got, of
+    long long bytesTotal() const;    // the file's bytes
+    void rewind();                   // back to the first address
+
+private:
+    struct Reader;
+    explicit AddressStream(std::unique_ptr<Reader> reader);
+    std::unique_ptr<Reader> reader_;
+};
+
+// What a whole pass over a stream counts, without keeping the addresses.
+struct StreamCounts {
+    long addresses = 0;
+    long nameless = 0;
+    long lostZeros = 0; // postal codes that look as if they lost a leading zero
+};
+// Reads the stream to its end from where it is, and rewinds it. Refused as
+// `next` is.
+StreamCounts countAddresses(AddressStream& stream);
+
+// A postal code of four digits in a file whose other codes have five: it
+// has probably lost its leading zero in a spreadsheet. It is stored as it
+// is; the preview marks it and the summary counts it.
+bool lostLeadingZero(const Source& source, const Address& address);
+
+} // namespace exchange
