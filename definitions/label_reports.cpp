@@ -23,10 +23,11 @@ struct LabelLayout {
     int pitch;     // from one line's top to the next
 };
 
-rt::ReportDefinition makeLabels(const LabelLayout& layout)
+rt::ReportDefinition makeLabels(const LabelLayout& layout, const char* title)
 {
     rt::ReportDefinition report;
     report.label = layout.label;
+    report.title = title;
     report.units = rt::ReportUnits::Millimetres;
     report.orientation = layout.orientation;
     report.body = layout.body;
@@ -70,12 +71,12 @@ constexpr Rect PORTRAIT_BODY = {0, 0, 200, 285};
 
 // clang-format off
 //                                                   orientation              body              label    frame  alignment          chars width first pitch
-const rt::ReportDefinition LABELS39_REPORT     = makeLabels({"LABELS39$REPORT",     Orientation::Portrait,  {0, 0, 195, 285}, 65, 31, false, Alignment::Left,   28, 57, 3, 6});
-const rt::ReportDefinition LABEL412_REPORT     = makeLabels({"LABEL412$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    50, 23, false, Alignment::Left,   21, 42, 2, 4});
-const rt::ReportDefinition LABELSLAND75_REPORT = makeLabels({"LABELSLAND75$REPORT", Orientation::Landscape, {0, 0, 285, 200}, 40, 40, false, Alignment::Left,   16, 32, 4, 8});
-const rt::ReportDefinition LABEL37B_REPORT     = makeLabels({"LABEL37B$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 40, true,  Alignment::Left,   29, 58, 4, 8});
-const rt::ReportDefinition LABEL38S_REPORT     = makeLabels({"LABEL38S$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 35, false, Alignment::Left,   29, 58, 3, 7});
-const rt::ReportDefinition LABEL410C_REPORT    = makeLabels({"LABEL410C$REPORT",    Orientation::Portrait,  PORTRAIT_BODY,    50, 28, true,  Alignment::Centre, 21, 42, 2, 5});
+const rt::ReportDefinition LABELS39_REPORT     = makeLabels({"LABELS39$REPORT",     Orientation::Portrait,  {0, 0, 195, 285}, 65, 31, false, Alignment::Left,   28, 57, 3, 6}, "Labels 3 x 9");
+const rt::ReportDefinition LABEL412_REPORT     = makeLabels({"LABEL412$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    50, 23, false, Alignment::Left,   21, 42, 2, 4}, "Label 4 x 12");
+const rt::ReportDefinition LABELSLAND75_REPORT = makeLabels({"LABELSLAND75$REPORT", Orientation::Landscape, {0, 0, 285, 200}, 40, 40, false, Alignment::Left,   16, 32, 4, 8}, "Labels Landscape 7 x 5");
+const rt::ReportDefinition LABEL37B_REPORT     = makeLabels({"LABEL37B$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 40, true,  Alignment::Left,   29, 58, 4, 8}, "Labels 3 x 7 Boxed");
+const rt::ReportDefinition LABEL38S_REPORT     = makeLabels({"LABEL38S$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 35, false, Alignment::Left,   29, 58, 3, 7}, "Labels 3 x 8, suppress");
+const rt::ReportDefinition LABEL410C_REPORT    = makeLabels({"LABEL410C$REPORT",    Orientation::Portrait,  PORTRAIT_BODY,    50, 28, true,  Alignment::Centre, 21, 42, 2, 5}, "Labels 4 x 10 centered");
 // clang-format on
 
 namespace {

@@ -19,6 +19,7 @@ rt::ReportDefinition makeList()
 {
     rt::ReportDefinition report;
     report.label = "REPORTBYNAME$REPORT";
+    report.title = "Report by Name";
     report.units = rt::ReportUnits::ThousandthsOfInch;
     report.orientation = rt::Orientation::Portrait;
     report.body = {1000, 2000, 6000, 7000};

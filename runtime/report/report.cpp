@@ -28,10 +28,9 @@ std::function<void(const Page&)>& pageObserver()
 // How long a run prints before the rest of the program gets a turn.
 constexpr auto BREATH = std::chrono::milliseconds(25);
 
-QString documentNameOf(const std::string& label)
+QString documentNameOf(const ReportDefinition& definition)
 {
-    // "LABELS39$REPORT" prints as "LABELS39".
-    return QString::fromStdString(label.substr(0, label.find('$')));
+    return QString::fromStdString(reportName(definition));
 }
 } // namespace
 
@@ -85,7 +84,7 @@ void Report::open()
 {
     if (impl_->output_ || impl_->closed_)
         return;
-    impl_->output_ = std::make_unique<PrintOutput>(documentNameOf(impl_->definition_.label),
+    impl_->output_ = std::make_unique<PrintOutput>(documentNameOf(impl_->definition_),
                                                    impl_->definition_.orientation);
     const PrintSettings& settings = printSettings();
     const PrinterOffset offset = settings.offset(impl_->output_->printerKey());
@@ -152,7 +151,7 @@ void Report::close()
             impl_->output_->finish(); // tells that there is nothing to print
             return;
         }
-        auto* window = new PreviewWindow(documentNameOf(impl_->definition_.label),
+        auto* window = new PreviewWindow(documentNameOf(impl_->definition_),
                                          std::move(impl_->previewPages_), std::move(impl_->output_), printed);
         window->show();
         window->raise();
@@ -171,7 +170,7 @@ void Report::cancel()
     impl_->closed_ = true;
     impl_->previewPages_.clear();
     impl_->output_->drop();
-    showPrintNotice(QStringLiteral("%1 cancelled: nothing printed").arg(documentNameOf(impl_->definition_.label)));
+    showPrintNotice(QStringLiteral("%1 cancelled: nothing printed").arg(documentNameOf(impl_->definition_)));
 }
 
 int Report::pagesPrinted() const

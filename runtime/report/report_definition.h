@@ -45,11 +45,21 @@ struct BandDefinition {
 
 struct ReportDefinition {
     std::string label; // the structure label, as "LABELS39$REPORT"
+    // The name users see, as the menu entry that prints it names it, with
+    // "x" for its "*": "Labels 3 x 9".
+    std::string title;
     ReportUnits units = ReportUnits::Millimetres;
     Orientation orientation = Orientation::Portrait;
     Rect body; // where detail bands go, from the paper's edge
     FontSpec font;
     std::vector<BandDefinition> bands; // numbered from 1 in this order
 };
+
+// What a report is called wherever a user sees it (its PDF files, its
+// preview, the status bar): its title, else its structure label's name.
+inline std::string reportName(const ReportDefinition& report)
+{
+    return report.title.empty() ? report.label.substr(0, report.label.find('$')) : report.title;
+}
 
 } // namespace rt

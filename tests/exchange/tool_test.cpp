@@ -254,9 +254,9 @@ TEST_F(Tool, LongRunsShowHowFarTheyHaveGotOnATerminalAndNowhereElse)
         std::string said; // on standard output as a script runs it
     } runs[] = {
         {{"import", "in.csv", "--skip-existing"}, "0 addresses added to " + file().string() + "; 3000 were already"},
-        {{"labels", "LABELS39", "--pdf", "labels.pdf"}, "LABELS39 saved as PDF: " + labels + ".\n"},
-        {{"labels", "LABEL38S", "--pdf", "labels.pdf"}, "LABEL38S saved as PDF: " + labels + ".\n"},
-        {{"list", "--pdf", "list.pdf"}, "REPORTBYNAME saved as PDF: " + (folder() / "list.pdf").string() + ".\n"},
+        {{"labels", "LABELS39", "--pdf", "labels.pdf"}, "Labels 3 x 9 saved as PDF: " + labels + ".\n"},
+        {{"labels", "LABEL38S", "--pdf", "labels.pdf"}, "Labels 3 x 8, suppress saved as PDF: " + labels + ".\n"},
+        {{"list", "--pdf", "list.pdf"}, "Report by Name saved as PDF: " + (folder() / "list.pdf").string() + ".\n"},
     };
     const std::regex line("\r([0-9]+) of " + std::to_string(count) + " addresses");
     const std::regex shown("(\r[0-9]+ of [0-9]+ addresses)+\r( +)\r");

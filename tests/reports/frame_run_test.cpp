@@ -38,31 +38,40 @@ TEST_F(FrameRun, TheMenuWaitsForTheRunAndTheStatusBarTellsWhereThePdfIs)
 
     const auto files = pdfFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files.front().filename().string().rfind("LABELS39 ", 0), 0u) << files.front();
+    // Named as the menu names the report, not as the program calls it.
+    EXPECT_EQ(files.front().filename().string().rfind("Labels 3 x 9 ", 0), 0u) << files.front();
     EXPECT_EQ(report_testing::pdfFacts(files.front()).pages, 741); // 20000 labels, 27 a page
     ASSERT_NE(notice(), nullptr);
     EXPECT_NE(notice()->toolTip().toStdString().find(files.front().string()), std::string::npos)
         << notice()->toolTip().toStdString();
-    EXPECT_NE(notice()->text().toStdString().find("LABELS39"), std::string::npos);
+    EXPECT_NE(notice()->text().toStdString().find("Labels 3 x 9"), std::string::npos);
 }
 
 TEST_F(FrameRun, EachEntryPrintsItsOwnLayout)
 {
     data_testing::makeAddressFile(report_testing::numberedRecords(1));
     startFrame();
-    const std::pair<const char*, const char*> entries[] = {
-        {"?ITEM15", "LABELS39"}, {"?ITEM18", "LABEL412"}, {"?ITEM16", "LABELSLAND75"},
-        {"?ITEM17", "LABEL37B"}, {"?ITEM19", "LABEL38S"}, {"?ITEM22", "LABEL410C"},
+    const struct {
+        const char* equate;
+        const char* procedure;
+        const char* file; // how its PDF file's name begins
+    } entries[] = {
+        {"?ITEM15", "LABELS39", "Labels 3 x 9 2"},
+        {"?ITEM18", "LABEL412", "Label 4 x 12 2"},
+        {"?ITEM16", "LABELSLAND75", "Labels Landscape 7 x 5 2"},
+        {"?ITEM17", "LABEL37B", "Labels 3 x 7 Boxed 2"},
+        {"?ITEM19", "LABEL38S", "Labels 3 x 8, suppress 2"},
+        {"?ITEM22", "LABEL410C", "Labels 4 x 10 centered 2"},
     };
     size_t printed = 0;
-    for (const auto& [equate, procedure] : entries) {
+    for (const auto& [equate, procedure, name] : entries) {
         SCOPED_TRACE(procedure);
         choose(equate);
         ASSERT_TRUE(waitUntil([&] { return pdfFiles().size() == printed + 1 && frame->menuBar()->isEnabled(); }));
         ++printed;
         bool found = false;
         for (const auto& file : pdfFiles())
-            found |= file.filename().string().rfind(std::string(procedure) + " ", 0) == 0;
+            found |= file.filename().string().rfind(name, 0) == 0;
         EXPECT_TRUE(found);
         EXPECT_EQ(pages.back().orientation,
                   std::string(procedure) == "LABELSLAND75" ? rt::Orientation::Landscape : rt::Orientation::Portrait);
