@@ -13,26 +13,6 @@ Length lineOf(const FontSpec& font)
 }
 } // namespace
 
-std::string pictureCut(const FixedText& value, int characters)
-{
-    std::string text = value.clip();
-    // Count characters by their lead bytes; the text is valid UTF-8.
-    size_t end = 0;
-    int count = 0;
-    while (end < text.size()) {
-        if (count == characters)
-            break;
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        ++count;
-    }
-    text.resize(end);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 PageLayout::PageLayout(const ReportDefinition& definition, std::vector<const FixedText*> variables, PageSink& sink)
     : definition_(definition), variables_(std::move(variables)), sink_(sink)
 {
@@ -156,7 +136,11 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
         } else {
             item.kind = PageItem::Kind::Text;
             const FixedText& value = *variables_[variable++];
-            item.text = pictureCut(value, control.picture > 0 ? control.picture : value.width());
+            // A line holds what its picture shows of the value, cut as every
+            // fixed-length text is: never inside a character.
+            FixedText line(control.picture > 0 ? control.picture : value.width());
+            line = value;
+            item.text = line.clip();
             if (item.text.empty())
                 continue;
         }

@@ -61,7 +61,4 @@ private:
     int pagesDone_ = 0;
 };
 
-// At most this many characters of the value, without trailing blanks.
-std::string pictureCut(const FixedText& value, int characters);
-
 } // namespace rt

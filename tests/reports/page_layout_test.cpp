@@ -1,13 +1,18 @@
 // The report service apart from the label runs: lengths in both report
 // units, a report in thousandths of an inch whose detail band takes its
 // height from its lines, the page bands on every page, and a report that
-// is never opened printing nothing.
+// is never opened printing nothing, and a line cut where a reader sees
+// one character end.
 
 #include "runtime/report/length.h"
 #include "runtime/report/page_layout.h"
 #include "runtime/report/report.h"
+#include "runtime/threads/scheduler.h"
+#include "tests/reports/layouts.h"
+#include "tests/reports/pdf_reading.h"
 #include "tests/reports/report_fixture.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +146,51 @@ TEST_F(ReportTest, AReportNeverOpenedPrintsNothing)
     EXPECT_EQ(pages.size(), 1u);
     ASSERT_EQ(pdfFiles().size(), 1u);
     EXPECT_EQ(pdfFiles().front().filename().string().rfind("LIST ", 0), 0u);
+}
+
+// A letter and its accents are one character to a reader: a line that
+// cannot hold them all ends before the letter, in every layout, on the
+// pages and in the PDF as printed.
+TEST_F(ReportTest, ALineIsNeverCutInsideACharacter)
+{
+    struct Case {
+        const char* what;
+        int lettersBefore; // plain letters before the accented one, less the picture's width
+        const char* accented;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"an accent beyond the picture", -1, "e\u0301", false},
+        {"two accents, the second beyond it", -2, "e\u0323\u0302", false},
+        {"an accent on the last place", -2, "e\u0301", true},
+    };
+    const std::string letters = "Abcdefghijklmnopqrstuvwxyzabcdefghij";
+    for (const Case& c : cases) {
+        for (const report_testing::Layout& layout : report_testing::LAYOUTS) {
+            SCOPED_TRACE(std::string(c.what) + " in " + layout.name);
+            const std::string before = letters.substr(0, static_cast<size_t>(layout.characters + c.lettersBefore));
+            const std::string name = before + c.accented + "xyz";
+            std::filesystem::remove(folder() / "ADRESSEN.db");
+            for (const auto& pdf : pdfFiles())
+                std::filesystem::remove(pdf);
+            data_testing::makeAddressFile({data_testing::address(name, "", "Ring 1", "12345", "Bonn")});
+            pages.clear();
+            run(layout.procedure);
+            rt::scheduler::endProgram();
+            const std::string expected = c.fits ? before + c.accented : before;
+            ASSERT_EQ(pages.size(), 1u);
+            ASSERT_FALSE(report_testing::texts(pages.front()).empty());
+            EXPECT_EQ(report_testing::texts(pages.front()).front()->text, expected);
+            ASSERT_EQ(pdfFiles().size(), 1u);
+            const auto words = report_testing::pdfWords(pdfFiles().front());
+            ASSERT_FALSE(words.empty());
+            // As a reader sees it, whichever way the PDF spells the accent.
+            const auto readable = [](const std::string& text) {
+                return QString::fromStdString(text).normalized(QString::NormalizationForm_C).toStdString();
+            };
+            EXPECT_EQ(readable(words.front().text), readable(expected));
+        }
+    }
 }
 
 } // namespace
