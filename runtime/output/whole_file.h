@@ -1,0 +1,63 @@
+#pragma once
+// Files written for the user (PDF, CSV, vCard, label sheets), written
+// whole: the bytes go to a temporary file beside the target, and only a
+// complete file, checked for write errors and flushed to the disk, is
+// renamed over it. A failed or killed run leaves the earlier file as it was.
+//
+//   rt::WholeFile out(path);
+//   if (!out.open()) fail(out.error());        // refused, or no file can be made
+//   out.write(bytes);                          // or paint on out.device()
+//   if (!out.commit()) fail(out.error());      // the target is as it was
+//
+// An output never goes over an address file, its journal, or a folder:
+// open() refuses them before anything is made, and outputRefusal() tells
+// a caller so earlier still.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace rt {
+
+// Why nothing may be written to `target`, in words; empty when it may.
+// Refused: a folder, and the address files open now or named in `kept`
+// (reached by any name, hard or symbolic link) with their journals.
+std::string outputRefusal(const std::string& target, const std::vector<std::string>& kept = {});
+
+class WholeFile {
+public:
+    explicit WholeFile(std::string target);
+    ~WholeFile(); // a file not committed is discarded
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Makes the temporary file; false with error() when the target is
+    // refused or the file cannot be made.
+    bool open(const std::vector<std::string>& kept = {});
+    // False once a write has failed; the rest is then not written.
+    bool write(std::string_view bytes);
+    // The device for writers that take one (QPdfWriter); null until open.
+    QIODevice* device();
+    // Checks, flushes and renames over the target; false with error(), the
+    // temporary file removed and the target as it was.
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+    const std::string& target() const { return target_; }
+    // What went wrong, as a sentence ending in a full stop.
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const std::string& why);
+
+    std::string target_;
+    std::string error_;
+    struct Device;
+    std::unique_ptr<Device> device_;
+};
+
+} // namespace rt

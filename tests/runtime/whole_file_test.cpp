@@ -1,0 +1,219 @@
+// Files written whole on real files: refused targets stay untouched, a
+// full disk or a kill leaves the earlier file as it was, and what is
+// committed is the whole text under the target's name.
+
+#include "runtime/output/whole_file.h"
+#include "tests/support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class WholeFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device random;
+        do {
+            folder_ = fs::temp_directory_path() / ("whole_file_test_" + std::to_string(random()) + std::to_string(random()));
+        } while (!fs::create_directory(folder_));
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path at(const std::string& name) const { return folder_ / name; }
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            found.insert(entry.path().filename().string());
+        return found;
+    }
+
+    fs::path folder_;
+};
+
+// A text of many lines, larger than any buffer on the way.
+std::string longText()
+{
+    std::string text;
+    for (int line = 0; line < 40000; ++line)
+        text += "Line " + std::to_string(line) + " of a long output\n";
+    return text;
+}
+
+TEST_F(WholeFile, RefusesTheAddressFileByAnyNameItsJournalsAndFolders)
+{
+    const fs::path addresses = at("ADRESSEN.db");
+    put(addresses, "the address file");
+    fs::create_directory(at("sub"));
+    fs::create_directory(at("empty"));
+    fs::create_hard_link(addresses, at("hard.db"));
+    fs::create_symlink(addresses, at("soft.pdf"));
+    fs::create_symlink("ADRESSEN.db-journal", at("journal.pdf")); // the journal is not there yet
+    fs::create_symlink(at("empty"), at("folder-link"));
+    const struct {
+        std::string target;
+        std::string said;
+    } cases[] = {
+        {addresses.string(), "is the address file"},
+        {(at("sub") / ".." / "ADRESSEN.db").string(), "is the address file"},
+        {at("hard.db").string(), "is the address file"},
+        {at("soft.pdf").string(), "is the address file"},
+        {at("ADRESSEN.db-journal").string(), "belongs to the address file"},
+        {at("ADRESSEN.db-wal").string(), "belongs to the address file"},
+        {at("journal.pdf").string(), "belongs to the address file"},
+        {at("empty").string(), "is a folder"},
+        {at("folder-link").string(), "is a folder"},
+    };
+    const auto before = names();
+    for (const auto& [target, said] : cases) {
+        SCOPED_TRACE(target);
+        EXPECT_NE(rt::outputRefusal(target, {addresses.string()}).find(said), std::string::npos);
+        rt::WholeFile out(target);
+        EXPECT_FALSE(out.open({addresses.string()}));
+        EXPECT_NE(out.error().find(said), std::string::npos) << out.error();
+        EXPECT_FALSE(out.write("%PDF-1.4"));
+        EXPECT_FALSE(out.commit());
+    }
+    EXPECT_EQ(bytesOf(addresses), "the address file");
+    EXPECT_EQ(names(), before);
+    EXPECT_TRUE(fs::is_empty(at("empty")));
+    EXPECT_EQ(rt::outputRefusal(at("other.pdf").string(), {addresses.string()}), "");
+}
+
+TEST_F(WholeFile, WritesTheWholeTextUnderTheTargetAndNothingBeside)
+{
+    const std::string text = longText();
+    put(at("earlier.csv"), "earlier");
+    fs::create_symlink("earlier.csv", at("link.csv"));
+    for (const char* name : {"new.csv", "earlier.csv", "link.csv"}) {
+        SCOPED_TRACE(name);
+        rt::WholeFile out(at(name).string());
+        ASSERT_TRUE(out.open()) << out.error();
+        ASSERT_TRUE(out.write(text.substr(0, 1000)));
+        ASSERT_TRUE(out.write(text.substr(1000)));
+        ASSERT_TRUE(out.commit()) << out.error();
+        EXPECT_EQ(bytesOf(at(name)), text);
+    }
+    // The link still leads to the file it named, which has the new text.
+    EXPECT_TRUE(fs::is_symlink(at("link.csv")));
+    EXPECT_EQ(names(), (std::set<std::string>{"new.csv", "earlier.csv", "link.csv"}));
+    // A new file may be read by others, as any file the user makes.
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(at("new.csv")).permissions()), 0666 & ~mask);
+}
+
+TEST_F(WholeFile, AFileNotCommittedLeavesTheEarlierOneAsItWas)
+{
+    put(at("out.csv"), "earlier");
+    {
+        rt::WholeFile out(at("out.csv").string());
+        ASSERT_TRUE(out.open());
+        ASSERT_TRUE(out.write(longText()));
+        out.discard();
+    }
+    {
+        rt::WholeFile out(at("out.csv").string());
+        ASSERT_TRUE(out.open());
+        ASSERT_TRUE(out.write(longText()));
+    } // released without a commit
+    EXPECT_EQ(bytesOf(at("out.csv")), "earlier");
+    EXPECT_EQ(names(), std::set<std::string>{"out.csv"});
+}
+
+TEST_F(WholeFile, AFullDiskFailsWithItsReasonAndLeavesTheEarlierFile)
+{
+    const std::string text = longText();
+    put(at("earlier.csv"), text + text); // larger than the limit: only new writes fail
+    for (const char* name : {"earlier.csv", "new.csv"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = at(name);
+        const fs::path said = at("said.txt");
+        const int code = testing_support::runWithFileLimit(200 * 1024, [&] {
+            rt::WholeFile out(target.string());
+            if (!out.open())
+                return 3;
+            out.write(text); // fails here or at the commit: buffered either way
+            const bool committed = out.commit();
+            std::ofstream(said) << out.error();
+            return committed ? 0 : 1;
+        });
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(bytesOf(said).find("file too large"), std::string::npos) << bytesOf(said);
+        EXPECT_NE(bytesOf(said).find(target.string()), std::string::npos) << bytesOf(said);
+        fs::remove(said);
+    }
+    EXPECT_EQ(bytesOf(at("earlier.csv")), text + text);
+    EXPECT_EQ(names(), std::set<std::string>{"earlier.csv"});
+}
+
+TEST_F(WholeFile, AKillPartWayLeavesTheEarlierFileUnderItsName)
+{
+    put(at("earlier.pdf"), "earlier");
+    for (const char* name : {"earlier.pdf", "new.pdf"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = at(name);
+        const pid_t child = testing_support::startChild([&](const std::function<void()>& ready) {
+            rt::WholeFile out(target.string());
+            if (!out.open() || !out.write(longText()))
+                return 1;
+            ready();
+            pause();
+            return 0;
+        });
+        ASSERT_GT(child, 0);
+        kill(child, SIGKILL);
+        EXPECT_EQ(testing_support::waitForChild(child), -1);
+    }
+    EXPECT_EQ(bytesOf(at("earlier.pdf")), "earlier");
+    // Nothing of the killed runs is left, under the target's name or beside it.
+    EXPECT_EQ(names(), std::set<std::string>{"earlier.pdf"});
+}
+
+TEST_F(WholeFile, APipeIsWrittenStraight)
+{
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    const int reader = ::open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    rt::WholeFile out(at("pipe").string());
+    ASSERT_TRUE(out.open()) << out.error();
+    ASSERT_TRUE(out.write("Name,Ort\r\n"));
+    ASSERT_TRUE(out.commit()) << out.error();
+    char buffer[64] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 10);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer), "Name,Ort\r\n");
+    EXPECT_TRUE(fs::is_fifo(at("pipe")));
+    EXPECT_EQ(names(), std::set<std::string>{"pipe"});
+}
+
+} // namespace
