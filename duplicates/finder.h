@@ -1,0 +1,64 @@
+#pragma once
+// Finding the groups of probable duplicates in a file of any size without
+// comparing every pair: a first pass counts the key of every address (8
+// bytes an address, released after it), a second pass keeps only the
+// addresses whose key came more than once, and only those that share a
+// key are compared. The caller reads the file twice in the same order.
+//
+//   Finder finder;
+//   for (each address) finder.count(address);
+//   finder.countingDone();
+//   for (each address) finder.offer(address, itsPosition);
+//   std::vector<Group> groups = finder.groups();
+
+#include "duplicates/matching.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace duplicates {
+
+struct Member {
+    Address address;
+    std::string position; // where the caller finds the address again
+};
+
+struct Group {
+    std::vector<Member> members; // in the order they were offered
+    // The fields in which the members do not all agree.
+    std::array<bool, FIELD_COUNT> differs{};
+};
+
+// Marks the fields of a group that differ; again after a member changed.
+void markDifferences(Group& group);
+
+class Finder {
+public:
+    void count(const Address& address);
+    void countingDone();
+    void offer(const Address& address, std::string position);
+    // Groups of two or more, in the order of their first member.
+    std::vector<Group> groups();
+
+    // Addresses kept in the second pass: those of the groups, and a few
+    // that only share a key with another.
+    size_t kept() const { return kept_.size(); }
+
+private:
+    struct Kept {
+        Folded folded;
+        Member member;
+        long order = 0;
+    };
+    // The groups among addresses of one key, each with its first's order.
+    std::vector<std::pair<long, Group>> groupsOf(std::vector<Kept*>& sameKey) const;
+
+    std::vector<std::uint64_t> counted_; // first pass: every key's hash; then those that came twice
+    std::vector<Kept> kept_;
+    long offered_ = 0;
+};
+
+} // namespace duplicates
