@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
@@ -142,10 +143,6 @@ ListControl::ListControl(WindowImpl& window, const ControlDefinition& control, i
                          if (!showing_ && current.isValid())
                              userSelected(current.row() + 1);
                      });
-    QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] {
-        if (alerted_.count(key::MOUSE_LEFT2))
-            reportKey(key::MOUSE_LEFT2);
-    });
 }
 
 void ListControl::changeEvent(QEvent* event)
@@ -295,6 +292,27 @@ void ListControl::handleWheel(QWheelEvent& wheel)
     }
 }
 
+// The view's own double click needs the press before it on the same rows;
+// but the first click's selection has the rows shown anew, and the platform
+// sends the second press as the double click alone. So the row under the
+// mouse is taken here: it becomes the selected row, then the key is raised.
+bool ListControl::handleDoubleClick(QMouseEvent& click)
+{
+    if (click.button() != Qt::LeftButton)
+        return false;
+    const int row = view_->rowAt(click.position().toPoint().y()) + 1;
+    if (row < 1 || row > model_->rowCount())
+        return false;
+    if (row != selected_) {
+        selected_ = row;
+        showSelection();
+        report(Event::NewSelection);
+    }
+    if (alerted_.count(key::MOUSE_LEFT2))
+        reportKey(key::MOUSE_LEFT2);
+    return true;
+}
+
 void ListControl::scrollBarAction(int action)
 {
     switch (action) {
@@ -331,6 +349,8 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == view_ && event->type() == QEvent::KeyPress)
         return handleKey(*static_cast<QKeyEvent*>(event));
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        return handleDoubleClick(*static_cast<QMouseEvent*>(event));
     if (watched == view_->viewport() && event->type() == QEvent::Wheel) {
         handleWheel(*static_cast<QWheelEvent*>(event));
         return true;

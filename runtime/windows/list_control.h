@@ -13,6 +13,8 @@
 //   thumb dropped            thumb dragged (0x14); the thumb then reads 1 at
 //                            the very top, 100 at the very bottom
 //   click on a row           new selection (2)
+//   double click on a row    new selection (2) if it was not selected, then
+//                            the left double click, when it is alerted
 //   alerted keys, and printable characters: alerted key (0x0F)
 
 #include "runtime/windows/definitions.h"
@@ -71,6 +73,7 @@ private:
     void reportKey(int keyCode, std::string character = {});
     bool handleKey(QKeyEvent& key);
     void handleWheel(QWheelEvent& wheel);
+    bool handleDoubleClick(QMouseEvent& click);
     void scrollBarAction(int action);
     void userSelected(int row);
     void showSelection();

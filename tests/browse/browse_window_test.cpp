@@ -11,6 +11,8 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -100,8 +102,16 @@ TEST_F(BrowseTest, ADoubleClickOnARowChangesIt)
     openBrowse();
     QTableView* view = list()->view();
     const QRect third = view->visualRect(view->model()->index(2, 0));
+    // As the platform delivers it: the first click is handled (the row is
+    // selected and the page shown again) before the second press comes,
+    // and the second press comes as the double click alone.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    ASSERT_TRUE(settled());
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(third.center()),
+                       view->viewport()->mapToGlobal(QPointF(third.center())), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &second);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
     ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
     EXPECT_EQ(formEntry("?ADR:NAME")->text().toStdString(), numberedName(3));
     cancelForm();
