@@ -26,4 +26,24 @@ void threadStopped()
         hook();
 }
 
+namespace {
+std::vector<EndHook>& endHooks()
+{
+    static auto* const registered = new std::vector<EndHook>;
+    return *registered;
+}
+} // namespace
+
+void whenThreadEnds(EndHook hook)
+{
+    if (std::find(endHooks().begin(), endHooks().end(), hook) == endHooks().end())
+        endHooks().push_back(hook);
+}
+
+void threadEnded(int thread)
+{
+    for (EndHook hook : endHooks())
+        hook(thread);
+}
+
 } // namespace rt::scheduler

@@ -13,4 +13,10 @@ void whenThreadStops(StopHook hook);
 // The scheduler calls it each time a procedure thread has stopped running.
 void threadStopped();
 
+// What a procedure thread leaves behind when it ends, however it ends
+// (it returned, failed, or the program ended it while it waited).
+using EndHook = void (*)(int thread);
+void whenThreadEnds(EndHook hook);
+void threadEnded(int thread);
+
 } // namespace rt::scheduler

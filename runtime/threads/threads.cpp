@@ -87,6 +87,7 @@ void finishThread(ProcedureThread& thread)
         stopProgram(1, "Internal error: a procedure ended by an unknown failure");
     }
     s.threads.erase(id);
+    scheduler::threadEnded(id);
     if (id == s.firstThread && !stopped && !s.stopping)
         endProgramWith(0);
 }
@@ -235,8 +236,11 @@ void endProgram()
     // their windows close as their locals go.
     while (!s.threads.empty()) {
         auto node = s.threads.extract(std::prev(s.threads.end()));
-        ContextScope scope(node.mapped()->context);
-        node.mapped().reset();
+        {
+            ContextScope scope(node.mapped()->context);
+            node.mapped().reset();
+        }
+        scheduler::threadEnded(node.key());
     }
     dismissStopNotice();
     s.ended = false;

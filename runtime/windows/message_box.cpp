@@ -143,16 +143,4 @@ void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
     box->show();
 }
 
-void setCursor(Cursor cursor)
-{
-    static bool busy = false;
-    if (cursor == Cursor::Busy && !busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        busy = true;
-    } else if (cursor == Cursor::Normal && busy) {
-        QApplication::restoreOverrideCursor();
-        busy = false;
-    }
-}
-
 } // namespace rt

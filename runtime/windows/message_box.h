@@ -42,7 +42,9 @@ inline MessageAwaiter message(std::string text, std::string caption, Icon icon, 
     return MessageAwaiter(std::move(text), std::move(caption), icon, buttons, defaultButton);
 }
 
-// The mouse cursor of the whole application.
+// The mouse cursor of the whole application: busy while any procedure
+// thread asks for it (a thread's last request counts, busy or normal; a
+// thread that ends asks for nothing).
 void setCursor(Cursor cursor);
 
 } // namespace rt
