@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   poppler-utils
+  glabels-data
   libcups2-dev cups-daemon cups-client
   xvfb xauth x11-utils imagemagick xdotool openbox
   dpkg-dev desktop-file-utils appstream librsvg2-bin libglib2.0-bin man-db

@@ -1,0 +1,331 @@
+#include "runtime/catalogue/catalogue.h"
+
+#include "runtime/catalogue/template_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace rt {
+
+namespace {
+
+// How far a label may reach past the paper or into its neighbour and be
+// cut back: the catalogue's measures are rounded, in points and inches.
+constexpr Length ROUNDING = Length::millimetres(1);
+
+std::vector<std::string> xmlFiles(const std::string& folder)
+{
+    std::vector<std::string> files;
+    const QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name))
+        files.push_back(dir.filePath(name).toStdString());
+    return files;
+}
+
+std::string fileName(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+}
+
+// Round labels whose boxes overlap may still lie apart, as CDs in a
+// zigzag do.
+bool apart(const Sheet& sheet, const LengthRect& a, const LengthRect& b)
+{
+    if (b.x >= a.x + a.width - ROUNDING || a.x >= b.x + b.width - ROUNDING)
+        return true;
+    if (sheet.shape != LabelShape::Round && sheet.shape != LabelShape::Cd)
+        return false;
+    const double dx = (b.x - a.x).inMillimetres();
+    const double dy = (b.y - a.y).inMillimetres();
+    const double reach = std::max(sheet.width, sheet.height).inMillimetres() - ROUNDING.inMillimetres();
+    return dx * dx + dy * dy >= reach * reach;
+}
+
+// Why the sheet cannot print, or empty; measures within the rounding of
+// the catalogue are cut back so that labels meet the edge or each other.
+std::string checkLabels(Sheet& sheet)
+{
+    if (sheet.paperWidth <= Length() || sheet.paperHeight <= Length())
+        return "its paper has no size";
+    for (const SheetGrid& grid : sheet.grids) {
+        if (grid.x0 < Length() - ROUNDING || grid.y0 < Length() - ROUNDING)
+            return "its labels lie off the paper";
+        if ((grid.across > 1 && grid.dx < sheet.width - ROUNDING) || (grid.down > 1 && grid.dy < sheet.height - ROUNDING))
+            return "its labels lie on top of each other";
+        if (grid.across > 1 && grid.dx < sheet.width)
+            sheet.width = grid.dx;
+        if (grid.down > 1 && grid.dy < sheet.height)
+            sheet.height = grid.dy;
+    }
+    for (SheetGrid& grid : sheet.grids) {
+        grid.x0 = std::max(grid.x0, Length());
+        grid.y0 = std::max(grid.y0, Length());
+        const Length right = grid.x0 + grid.dx * (grid.across - 1) + sheet.width;
+        const Length bottom = grid.y0 + grid.dy * (grid.down - 1) + sheet.height;
+        if (right > sheet.paperWidth + ROUNDING || bottom > sheet.paperHeight + ROUNDING)
+            return "its labels lie off the paper";
+        if (right > sheet.paperWidth)
+            sheet.width = sheet.width - (right - sheet.paperWidth);
+        if (bottom > sheet.paperHeight)
+            sheet.height = sheet.height - (bottom - sheet.paperHeight);
+    }
+    if (sheet.grids.size() > 1) {
+        // Grids that interleave must not put labels on each other.
+        const std::vector<LengthRect> labels = sheet.labels();
+        for (size_t a = 0; a < labels.size(); ++a)
+            for (size_t b = a + 1; b < labels.size() && labels[b].y < labels[a].y + labels[a].height; ++b)
+                if (!apart(sheet, labels[a], labels[b]))
+                    return "its labels lie on top of each other";
+    }
+    return {};
+}
+
+// The byte-wise edit distance of two short texts.
+size_t distance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(foldedCase(text));
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+} // namespace
+
+std::string foldedCase(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toStdString();
+}
+
+Catalogue Catalogue::read(const std::vector<std::string>& folders, const std::string& ownFolder)
+{
+    Catalogue catalogue;
+    std::vector<templates::Product> products;
+    auto readFolder = [&](const std::string& folder, bool own) {
+        for (const std::string& path : xmlFiles(folder)) {
+            templates::FileContents contents = templates::readFile(path);
+            if (!contents.error.empty()) {
+                catalogue.unreadable_.push_back(fileName(path) + " (" + contents.error + ")");
+                continue;
+            }
+            for (templates::Product& product : contents.products) {
+                product.sheet.own = own;
+                products.push_back(std::move(product));
+            }
+            for (PaperSize& paper : contents.papers)
+                catalogue.papers_.push_back(std::move(paper));
+        }
+    };
+    if (!ownFolder.empty())
+        readFolder(ownFolder, true);
+    for (const std::string& folder : folders) {
+        if (!QDir(QString::fromStdString(folder)).exists())
+            continue;
+        catalogue.installed_ = true;
+        readFolder(folder, false);
+    }
+
+    // Papers by their id; products of the same sheet by brand and part.
+    std::map<std::string, const PaperSize*> papers;
+    for (const PaperSize& paper : catalogue.papers_)
+        papers.emplace(paper.id, &paper);
+    std::map<std::pair<std::string, std::string>, const templates::Product*> primaries;
+    for (const templates::Product& product : products)
+        if (product.equiv.empty())
+            primaries.emplace(std::make_pair(product.sheet.brand, product.sheet.part), &product);
+
+    std::set<std::string> names;
+    for (templates::Product& product : products) {
+        catalogue.productsRead_ += product.sheet.own ? 0 : 1;
+        Sheet sheet = product.sheet;
+        std::string problem = product.problem;
+        if (!product.equiv.empty() && problem.empty()) {
+            const auto found = primaries.find({sheet.brand, product.equiv});
+            if (found == primaries.end()) {
+                problem = "it is named as the same sheet as a product that is not in the catalogue";
+            } else {
+                const Sheet& same = found->second->sheet;
+                const std::string brand = sheet.brand, part = sheet.part, file = sheet.file;
+                const bool own = sheet.own;
+                sheet = same;
+                sheet.brand = brand;
+                sheet.part = part;
+                sheet.file = file;
+                sheet.own = own;
+                sheet.equivalentOf = product.equiv;
+                problem = found->second->problem;
+            }
+        }
+        if (problem.empty() && sheet.paperId != "Other" && sheet.paperWidth <= Length()) {
+            const auto paper = papers.find(sheet.paperId);
+            if (paper == papers.end()) {
+                problem = "its paper is not one the catalogue knows";
+            } else {
+                sheet.paperWidth = paper->second->width;
+                sheet.paperHeight = paper->second->height;
+            }
+        }
+        if (sheet.paperId == "Other" || sheet.paperId.empty())
+            sheet.paper = "Other";
+        else if (const auto paper = papers.find(sheet.paperId); paper != papers.end())
+            sheet.paper = paper->second->name;
+        else
+            sheet.paper = sheet.paperId;
+        if (problem.empty())
+            problem = checkLabels(sheet);
+        if (problem.empty() && !names.insert(foldedCase(sheet.name())).second)
+            problem = "it is listed twice";
+        if (!problem.empty()) {
+            ++catalogue.skipped_[problem];
+            continue;
+        }
+        catalogue.searchTexts_.push_back(foldedCase(sheet.name() + " " + sheet.description + " " +
+                                                    sizeText(sheet.width, sheet.height) + " " + sheet.paper));
+        catalogue.sheets_.push_back(std::move(sheet));
+    }
+    return catalogue;
+}
+
+int Catalogue::skippedCount() const
+{
+    int count = 0;
+    for (const auto& [reason, products] : skipped_)
+        count += products;
+    return count;
+}
+
+std::vector<const Sheet*> Catalogue::matching(const std::string& words) const
+{
+    const std::vector<std::string> wanted = wordsOf(words);
+    std::vector<const Sheet*> found;
+    for (size_t index = 0; index < sheets_.size(); ++index) {
+        const std::string& text = searchTexts_[index];
+        if (std::all_of(wanted.begin(), wanted.end(),
+                        [&text](const std::string& word) { return text.find(word) != std::string::npos; }))
+            found.push_back(&sheets_[index]);
+    }
+    return found;
+}
+
+const Sheet* Catalogue::find(const std::string& name) const
+{
+    const std::string wanted = joined(wordsOf(name));
+    const Sheet* byPart = nullptr;
+    int partMatches = 0;
+    for (const Sheet& sheet : sheets_) {
+        if (joined(wordsOf(sheet.name())) == wanted)
+            return &sheet;
+        if (joined(wordsOf(sheet.part)) == wanted) {
+            byPart = &sheet;
+            ++partMatches;
+        }
+    }
+    // A part number alone names a product when no other brand has it.
+    return partMatches == 1 ? byPart : nullptr;
+}
+
+std::vector<const Sheet*> Catalogue::nearest(const std::string& name, size_t count) const
+{
+    const std::string wanted = joined(wordsOf(name));
+    std::vector<std::pair<size_t, const Sheet*>> scored;
+    for (const Sheet& sheet : sheets_) {
+        const std::string full = joined(wordsOf(sheet.name()));
+        const std::string part = joined(wordsOf(sheet.part));
+        scored.emplace_back(std::min(distance(wanted, full), distance(wanted, part)), &sheet);
+    }
+    const size_t kept = std::min(count, scored.size());
+    std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(kept), scored.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const Sheet*> found;
+    for (size_t index = 0; index < kept; ++index)
+        found.push_back(scored[index].second);
+    return found;
+}
+
+std::string Catalogue::statusLine() const
+{
+    std::string line;
+    if (!installed_)
+        line = std::string("The label catalogue is not installed; the package ") + CATALOGUE_PACKAGE +
+               " brings the products of the desktop's label programs. Your own sheets are listed.";
+    if (!unreadable_.empty()) {
+        line += line.empty() ? "" : " ";
+        line += unreadable_.size() == 1 ? "A file of the catalogue could not be read: "
+                                        : "Files of the catalogue could not be read: ";
+        for (size_t index = 0; index < unreadable_.size(); ++index)
+            line += (index > 0 ? "; " : "") + unreadable_[index];
+        line += ".";
+    }
+    return line;
+}
+
+std::vector<std::string> catalogueFolders()
+{
+    std::vector<std::string> folders;
+    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                           QStringLiteral("libglabels-3.0/templates"),
+                                                           QStandardPaths::LocateDirectory))
+        folders.push_back(folder.toStdString());
+    return folders;
+}
+
+std::string ownSheetsFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("adressen/sheets"))
+        .toStdString();
+}
+
+namespace {
+std::optional<Catalogue>& programCatalogue()
+{
+    static std::optional<Catalogue> read;
+    return read;
+}
+} // namespace
+
+const Catalogue& catalogue()
+{
+    if (!programCatalogue())
+        programCatalogue() = Catalogue::read(catalogueFolders(), ownSheetsFolder());
+    return *programCatalogue();
+}
+
+void rereadCatalogue()
+{
+    programCatalogue().reset();
+}
+
+} // namespace rt
