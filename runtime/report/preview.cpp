@@ -102,7 +102,7 @@ void PreviewWindow::print()
         return;
     const std::unique_ptr<PrintOutput> output = std::move(output_);
     printPages(pages_, *output);
-    if (printed_)
+    if (printed_ && output->sentToPrinter())
         printed_();
     accept();
 }

@@ -20,7 +20,7 @@ class PrintOutput;
 
 class PreviewWindow : public QDialog {
 public:
-    // printed runs once the pages have gone to the output.
+    // printed runs once a printer has taken the pages.
     PreviewWindow(const QString& documentName, std::vector<Page> pages, std::unique_ptr<PrintOutput> output,
                   std::function<void()> printed);
     ~PreviewWindow() override;

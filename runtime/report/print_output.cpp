@@ -190,6 +190,7 @@ void PrintOutput::send()
     refusal = QStringLiteral("no print system to hand the job to");
 #endif
     if (refusal.isEmpty()) {
+        sent_ = true;
         showPrintNotice(QStringLiteral("%1 sent to %2").arg(documentName_, printer_));
         return;
     }

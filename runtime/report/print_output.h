@@ -38,6 +38,8 @@ public:
     void drop();
 
     QString destination() const; // the printer's name or the file's path
+    // Whether a printer has taken the job: only then was paper printed on.
+    bool sentToPrinter() const { return sent_; }
     // The name the printer's offset is kept under.
     QString printerKey() const;
     QPageSize pageSize() const { return pageSize_; }
@@ -57,6 +59,7 @@ private:
     bool duplex_ = false;
     int pages_ = 0;
     bool failed_ = false;
+    bool sent_ = false;
     std::unique_ptr<QFileDevice> file_;
     std::unique_ptr<QPagedPaintDevice> writer_;
     std::unique_ptr<QPainter> painter_;

@@ -55,11 +55,12 @@ public:
     int startLabel(const ReportDefinition& report) const;
     // False, and nothing kept, for a position not on the layout's sheet.
     bool setStartLabel(const ReportDefinition& report, int label);
-    // A printed run used up its start; the next free position of its last
-    // sheet is offered on the Labels page for the user to take.
+    // A run a printer has taken used up its start; the next free position
+    // of its last sheet is offered on the Labels page for the user to take.
     void labelsPrinted(const ReportDefinition& report, int nextFree);
     // What the Labels page offers: that position, or else the start.
     int offeredLabel(const ReportDefinition& report) const;
+    bool hasOffer(const ReportDefinition& report) const { return offered_.count(report.label) > 0; }
 
     PrinterOffset offset(const QString& printer) const;
     // False, and nothing kept, for a shift beyond ±10 mm.

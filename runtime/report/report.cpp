@@ -133,7 +133,8 @@ void Report::close()
     impl_->closed_ = true;
     impl_->layout_.finish();
     std::function<void()> printed;
-    // A run that printed nothing used up nothing of its sheet.
+    // Only paper a printer has taken uses up the sheet: not a PDF file, not
+    // a job that could not start or that the printer refused.
     if (impl_->labelSheet_ && impl_->layout_.pagesDone() > 0) {
         const ReportDefinition* definition = &impl_->definition_;
         int band = 1;
@@ -159,7 +160,7 @@ void Report::close()
         return;
     }
     impl_->output_->finish();
-    if (printed)
+    if (printed && impl_->output_->sentToPrinter())
         printed();
 }
 

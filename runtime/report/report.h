@@ -41,7 +41,8 @@ public:
     Report& operator=(const Report&) = delete;
 
     // A report on sheets of labels: it starts at the position chosen for
-    // its layout, and offers the next free one once its pages are printed.
+    // its layout, and offers the next free one once a printer has taken
+    // its pages (a PDF file uses no sheet).
     void useLabelSheet();
     void open();
     void close();

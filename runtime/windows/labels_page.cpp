@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -43,12 +44,12 @@ QValidator::State RangeSpinBox::validate(QString& input, int& position) const
 }
 
 namespace {
-QSpinBox* labelled(QFormLayout& form, QSpinBox* box, const QString& text)
+QSpinBox* labelled(QFormLayout& form, QSpinBox* box, const QString& text, QWidget* field = nullptr)
 {
     auto* label = new QLabel(text, box->parentWidget());
     label->setBuddy(box);
     box->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    form.addRow(label, box);
+    form.addRow(label, field ? field : box);
     return box;
 }
 
@@ -71,6 +72,7 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog) : dialog_(dialog)
     preview_->setObjectName(QStringLiteral("PreviewBeforePrinting"));
     preview_->setAccessibleName(QStringLiteral("Preview before printing"));
     preview_->setChecked(settings.preview());
+    previewShown_ = settings.preview();
     layout->addWidget(preview_);
 
     refusal_ = new QLabel(this);
@@ -85,12 +87,30 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog) : dialog_(dialog)
         auto* box = new RangeSpinBox(name, *refusal_, starts);
         box->setObjectName(QStringLiteral("StartAt ") + QString::fromStdString(sheet.report->label));
         box->setRange(1, labelsPerPage(*sheet.report));
-        box->setValue(settings.offeredLabel(*sheet.report));
+        box->setValue(settings.startLabel(*sheet.report));
         box->setToolTip(QStringLiteral("The first label of the next run goes on this position, counted row by "
                                        "row from the top left; 1 to %1")
                             .arg(box->maximum()));
-        labelled(*startForm, box, name);
-        starts_.emplace_back(sheet.report, box);
+        // The next free position after a printed run, for the user to take.
+        auto* field = new QWidget(starts);
+        auto* row = new QHBoxLayout(field);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(box, 1);
+        const int offered = settings.offeredLabel(*sheet.report);
+        const bool offers = settings.hasOffer(*sheet.report);
+        auto* offer = new QPushButton(QStringLiteral("Next free: %1").arg(offered), field);
+        offer->setObjectName(QStringLiteral("NextFree ") + QString::fromStdString(sheet.report->label));
+        offer->setAccessibleName(QStringLiteral("%1: next free position %2").arg(name).arg(offered));
+        offer->setToolTip(QStringLiteral("The last run left the sheet in the printer free from position %1 on")
+                              .arg(offered));
+        offer->setAutoDefault(false);
+        row->addWidget(offer);
+        connect(offer, &QPushButton::clicked, box, [box, offered] { box->setValue(offered); });
+        const auto showOffer = [offer, offered, offers](int value) { offer->setVisible(offers && value != offered); };
+        connect(box, &QSpinBox::valueChanged, offer, showOffer);
+        showOffer(box->value());
+        labelled(*startForm, box, name, field);
+        starts_.push_back({sheet.report, box, box->value(), offer});
     }
     layout->addWidget(starts);
 
@@ -147,12 +167,15 @@ void LabelsPage::showOffsetOf(const QString& printer)
 void LabelsPage::keep()
 {
     PrintSettings& settings = printSettings();
-    settings.setPreview(preview_->isChecked());
-    for (const auto& [report, box] : starts_)
-        settings.setStartLabel(*report, box->value());
+    if (preview_->isChecked() != previewShown_)
+        settings.setPreview(preview_->isChecked());
+    for (const Start& start : starts_)
+        if (start.box->value() != start.shown)
+            settings.setStartLabel(*start.report, start.box->value());
     offsets_[shown_] = {offsetX_->value(), offsetY_->value()};
     for (const auto& [printer, offset] : offsets_)
-        settings.setOffset(printer, offset);
+        if (offset != settings.offset(printer))
+            settings.setOffset(printer, offset);
     settings.keepChoice(selectedPrinter());
     settings.save();
 }

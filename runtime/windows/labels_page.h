@@ -1,8 +1,11 @@
 #pragma once
 // The Labels page of Print Setup: preview before printing, where each label
 // layout starts on its sheet, the chosen printer's offset and its test
-// sheet. The values go into the kept print settings when the dialog is
-// accepted; a cancelled dialog keeps nothing.
+// sheet. What the user changed on the page goes into the kept print
+// settings when the dialog is accepted, and nothing else: a run that ends
+// while the dialog is open keeps what it left. A cancelled dialog keeps
+// nothing. A layout whose last sheet a printer has partly used offers its
+// next free position; the start takes it only when the user says so.
 
 #include "runtime/report/print_settings.h"
 
@@ -16,6 +19,7 @@ class QAbstractPrintDialog;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace rt {
 
@@ -46,7 +50,14 @@ private:
     QAbstractPrintDialog& dialog_;
     QComboBox* printers_ = nullptr; // the dialog's own choice of printer
     QCheckBox* preview_ = nullptr;
-    std::vector<std::pair<const ReportDefinition*, QSpinBox*>> starts_;
+    bool previewShown_ = false;
+    struct Start {
+        const ReportDefinition* report = nullptr;
+        QSpinBox* box = nullptr;
+        int shown = 1;                  // the start the page opened with
+        QPushButton* offer = nullptr; // takes the next free position
+    };
+    std::vector<Start> starts_;
     QLabel* offsetFor_ = nullptr;
     QSpinBox* offsetX_ = nullptr;
     QSpinBox* offsetY_ = nullptr;

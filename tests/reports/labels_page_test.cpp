@@ -8,6 +8,7 @@
 #include "runtime/report/print_settings.h"
 #include "runtime/report/test_sheet.h"
 #include "runtime/threads/scheduler.h"
+#include "runtime/windows/events.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/private_cups.h"
 #include "tests/reports/report_fixture.h"
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -66,6 +69,10 @@ protected:
     }
     static QWidget* labelsPage(QPrintDialog& dialog) { return dialog.findChild<QWidget*>("LabelsPage"); }
     static QSpinBox* box(QPrintDialog& dialog, const QString& name) { return dialog.findChild<QSpinBox*>(name); }
+    static QPushButton* offer(QPrintDialog& dialog, const rt::ReportDefinition& report)
+    {
+        return dialog.findChild<QPushButton*>("NextFree " + QString::fromStdString(report.label));
+    }
 };
 
 TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
@@ -94,12 +101,22 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
         QSpinBox* start = box(*dialog, "StartAt " + QString::fromStdString(sheet.report->label));
         ASSERT_NE(start, nullptr) << sheet.report->label;
         EXPECT_EQ(start->accessibleName(), entry(entries[i])->text());
-        EXPECT_EQ(start->value(), sheet.report == &defs::LABEL412_REPORT ? 7 : 1) << "the offered position";
+        EXPECT_EQ(start->value(), 1) << "the start the next run takes";
+        QPushButton* next = offer(*dialog, *sheet.report);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(!next->isHidden(), sheet.report == &defs::LABEL412_REPORT) << "only where a sheet is partly used";
         EXPECT_EQ(start->minimum(), 1);
         EXPECT_EQ(start->maximum(), rt::labelsPerPage(*sheet.report));
     }
     EXPECT_EQ(box(*dialog, "StartAt LABELS39$REPORT")->maximum(), 27);
     EXPECT_EQ(box(*dialog, "StartAt LABEL412$REPORT")->maximum(), 48);
+    // The offer, taken as the user takes it.
+    QPushButton* next412 = offer(*dialog, defs::LABEL412_REPORT);
+    EXPECT_EQ(next412->text(), "Next free: 7");
+    EXPECT_EQ(next412->accessibleName(), "Label 4 * 12: next free position 7");
+    next412->click();
+    EXPECT_EQ(box(*dialog, "StartAt LABEL412$REPORT")->value(), 7);
+    EXPECT_TRUE(next412->isHidden()) << "taken";
     QSpinBox* x = box(*dialog, "OffsetX");
     QSpinBox* y = box(*dialog, "OffsetY");
     ASSERT_TRUE(x && y);
@@ -132,6 +149,7 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
     EXPECT_TRUE(kept.preview());
     EXPECT_EQ(kept.startLabel(defs::LABELS39_REPORT), 5);
     EXPECT_EQ(kept.startLabel(defs::LABEL412_REPORT), 7) << "the offer taken";
+    EXPECT_FALSE(kept.hasOffer(defs::LABEL412_REPORT));
     EXPECT_EQ(kept.offset(rt::FILE_OUTPUT), (rt::PrinterOffset{15, -20}));
     rt::PrintSettings saved;
     saved.load();
@@ -148,6 +166,46 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
     box(*dialog, "StartAt LABELS39$REPORT")->setValue(9);
     dialog->reject();
     EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), 5);
+}
+
+// Accepting the dialog keeps what the user changed on the page and nothing
+// else: an offer not taken stays an offer, and what a run left while the
+// dialog was open is not overwritten by what the page showed before it.
+TEST_F(PrintSetupLabels, AcceptingKeepsOnlyWhatTheUserChanged)
+{
+    ASSERT_TRUE(rt::printSettings().setStartLabel(defs::LABELS39_REPORT, 5));
+    rt::printSettings().labelsPrinted(defs::LABEL412_REPORT, 7);
+    ASSERT_TRUE(rt::printSettings().setOffset(rt::FILE_OUTPUT, {3, 4}));
+    rt::printSettings().save();
+    startFrame();
+    QPrintDialog* dialog = openPrintSetup();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(box(*dialog, "StartAt LABELS39$REPORT")->value(), 5);
+    EXPECT_EQ(box(*dialog, "OffsetX")->value(), 3);
+
+    // A run of 3 * 9 ends while the dialog is open: its start is used up.
+    rt::printSettings().labelsPrinted(defs::LABELS39_REPORT, 9);
+    rt::printSettings().save();
+    typeInto(box(*dialog, "StartAt LABEL410C$REPORT"), "4");
+    dialog->findChild<QCheckBox*>("PreviewBeforePrinting")->setChecked(true);
+    dialog->accept();
+
+    rt::PrintSettings saved;
+    saved.load();
+    for (const rt::PrintSettings* settings : {&rt::printSettings(), &saved}) {
+        EXPECT_TRUE(settings->preview());
+        EXPECT_EQ(settings->startLabel(defs::LABEL410C_REPORT), 4) << "changed";
+        EXPECT_EQ(settings->startLabel(defs::LABELS39_REPORT), 1) << "as the run left it";
+        EXPECT_EQ(settings->offeredLabel(defs::LABELS39_REPORT), 9);
+        EXPECT_EQ(settings->startLabel(defs::LABEL412_REPORT), 1) << "the offer not taken";
+        EXPECT_EQ(settings->offeredLabel(defs::LABEL412_REPORT), 7) << "and still offered";
+        EXPECT_EQ(settings->offset(rt::FILE_OUTPUT), (rt::PrinterOffset{3, 4}));
+        for (const rt::LabelSheet& sheet : rt::labelSheets()) {
+            if (sheet.report != &defs::LABEL410C_REPORT && sheet.report != &defs::LABELS39_REPORT) {
+                EXPECT_EQ(settings->startLabel(*sheet.report), 1) << sheet.report->label;
+            }
+        }
+    }
 }
 
 class PrintSetupOnPrinters : public report_testing::WithPrivateCups<PrintSetupLabels> {
@@ -270,7 +328,7 @@ TEST_F(Preview, TheRunShowsItsPagesAndPrintsTheSamePagesOnlyWhenAsked)
     ASSERT_TRUE(waitUntil([] { return previewWindow() == nullptr; }));
     ASSERT_EQ(pdfFiles().size(), 1u);
     const auto previewed = pdfFiles().front();
-    EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABEL410C_REPORT), 6) << "45 labels: 5 on the second sheet";
+    EXPECT_FALSE(rt::printSettings().hasOffer(defs::LABEL410C_REPORT)) << "a PDF file uses no sheet";
 
     // The same run without the preview prints the same PDF.
     rt::scheduler::endProgram();
@@ -302,6 +360,66 @@ TEST_F(Preview, DiscardPrintsNothingAndKeepsTheStartPosition)
     EXPECT_TRUE(pdfFiles().empty());
     EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), 3);
     EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABELS39_REPORT), 3);
+}
+
+// The preview of a run to a printer: Print uses up the sheet only when the
+// printer has taken the pages.
+class PreviewOnPrinter : public report_testing::WithPrivateCups<Preview> {
+protected:
+    void SetUp() override
+    {
+        WithPrivateCups::SetUp();
+        ASSERT_TRUE(cups->addQueue("Etiketten", true));
+    }
+};
+
+TEST_F(PreviewOnPrinter, PrintUsesUpTheSheetOnlyWhenThePrinterTookThePages)
+{
+    enum class Then { Printed, CannotStart, Refused };
+    struct Case {
+        const char* what;
+        Then then;
+    };
+    const Case cases[] = {
+        {"the printer takes the pages", Then::Printed},
+        {"the job cannot start: no room for its document", Then::CannotStart},
+        {"the printer refuses the job", Then::Refused},
+    };
+    data_testing::makeAddressFile(report_testing::numberedRecords(45));
+    const QByteArray temporary = qgetenv("TMPDIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::scheduler::endProgram();
+        ASSERT_TRUE(rt::printSettings().setStartLabel(defs::LABEL410C_REPORT, 3));
+        run(reports::LABEL410C);
+        ASSERT_TRUE(waitUntil([] { return previewWindow() != nullptr; }));
+        EXPECT_EQ(previewWindow()->windowTitle(), "Preview: Labels 4 x 10 centered");
+        if (c.then == Then::CannotStart) {
+            // The printer's document is made among the temporary files: a
+            // file where their folder should be leaves no room for it.
+            std::ofstream(folder() / "not-a-folder") << "in the way";
+            qputenv("TMPDIR", QByteArray::fromStdString((folder() / "not-a-folder").string()));
+        }
+        if (c.then == Then::Refused) {
+            ASSERT_TRUE(cups->refuseJobs("Etiketten"));
+        }
+        const size_t before = cups->documents("Etiketten").size();
+        previewWindow()->findChild<QPushButton*>("PreviewPrint")->click();
+        ASSERT_TRUE(waitUntil([] { return previewWindow() == nullptr; }));
+        qputenv("TMPDIR", temporary);
+        const bool printed = c.then == Then::Printed;
+        if (printed) {
+            EXPECT_TRUE(waitUntil([&] { return cups->documents("Etiketten").size() == before + 1; }, 20000))
+                << cups->log();
+        } else {
+            EXPECT_TRUE(testing_support::answerMessageBox(rt::button::OK)) << "the user is told";
+            EXPECT_EQ(cups->documents("Etiketten").size(), before) << cups->log();
+        }
+        // 45 labels from place 3: 38 on the first sheet, 7 on the second.
+        EXPECT_EQ(rt::printSettings().startLabel(defs::LABEL410C_REPORT), printed ? 1 : 3);
+        EXPECT_EQ(rt::printSettings().hasOffer(defs::LABEL410C_REPORT), printed);
+        EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABEL410C_REPORT), printed ? 8 : 3);
+    }
 }
 
 TEST_F(Preview, TheListIsPreviewedToo)

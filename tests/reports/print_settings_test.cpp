@@ -1,13 +1,14 @@
 // What Print Setup's Labels page changes in a run: the printer's offset
 // moves everything printed, a run starts at the kept position of its sheet
-// and keeps the next free one, and the settings outlive the program; bad
-// values and a damaged settings file are refused.
+// and, when a printer took its pages, keeps the next free one; the settings
+// outlive the program; bad values and a damaged settings file are refused.
 
 #include "definitions/label_reports.h"
 #include "reports/labels.h"
 #include "runtime/report/print_settings.h"
 #include "runtime/report/printer.h"
 #include "tests/reports/pdf_reading.h"
+#include "tests/reports/private_cups.h"
 #include "tests/reports/report_fixture.h"
 #include "runtime/threads/scheduler.h"
 #include "runtime/windows/events.h"
@@ -148,13 +149,17 @@ TEST_F(LabelSettings, StartAtFiveLeavesTheFirstFourPlacesEmptyAndFillsTheRestInO
     EXPECT_NEAR(words.front().yMin, 31 + 3, 0.2);
 }
 
-TEST_F(LabelSettings, TheNextFreePlaceOnTheLastSheetIsOfferedForTheNextRun)
+// Label runs on a print system of the test's own.
+using LabelSettingsOnPrinter = report_testing::WithPrivateCups<LabelSettings>;
+
+TEST_F(LabelSettingsOnPrinter, TheNextFreePlaceOnTheLastSheetIsOfferedForTheNextRun)
 {
     struct Case {
         int records;
         int start;
         int next;
     };
+    ASSERT_TRUE(cups->addQueue("Etiketten", true));
     for (const Case c : {Case{28, 1, 2}, Case{27, 1, 1}, Case{3, 26, 2}, Case{1, 7, 8}, Case{0, 5, 5}}) {
         SCOPED_TRACE(std::to_string(c.records) + " records from " + std::to_string(c.start));
         std::filesystem::remove(folder() / "ADRESSEN.db");
@@ -173,6 +178,66 @@ TEST_F(LabelSettings, TheNextFreePlaceOnTheLastSheetIsOfferedForTheNextRun)
         EXPECT_EQ(saved.offeredLabel(defs::LABELS39_REPORT), c.next) << "kept in the file";
         EXPECT_EQ(saved.startLabel(defs::LABELS39_REPORT), start);
         EXPECT_EQ(saved.offeredLabel(defs::LABEL412_REPORT), 1) << "other layouts keep theirs";
+        EXPECT_FALSE(saved.hasOffer(defs::LABEL412_REPORT));
+    }
+}
+
+// Only paper that a printer took uses up the sheet: a PDF file, the file
+// chosen in Print Setup and a job the printer refused leave the start for
+// the run that will print on the sheet.
+TEST_F(LabelSettingsOnPrinter, OnlyARunAPrinterTookUsesUpItsStart)
+{
+    enum class To { Printer, NoPrinter, ChosenFile, RefusingPrinter };
+    struct Case {
+        const char* what;
+        To to;
+        bool usesSheet;
+    };
+    // In this order: the print system has no printer until the third.
+    const Case cases[] = {
+        {"no printer: a PDF file of its own", To::NoPrinter, false},
+        {"the file chosen in Print Setup", To::ChosenFile, false},
+        {"a printer that takes the job", To::Printer, true},
+        {"a printer that refuses the job", To::RefusingPrinter, false},
+    };
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPrinter& chosen = rt::selectedPrinter();
+        switch (c.to) {
+        case To::NoPrinter:
+            break;
+        case To::ChosenFile:
+            chosen.setOutputFormat(QPrinter::PdfFormat);
+            chosen.setOutputFileName(QString::fromStdString((folder() / "chosen.pdf").string()));
+            break;
+        case To::Printer:
+            ASSERT_TRUE(cups->addQueue("Etiketten", true));
+            ASSERT_TRUE(cups->addQueue("Abgelehnt", false));
+            ASSERT_TRUE(cups->refuseJobs("Abgelehnt"));
+            chosen.setOutputFormat(QPrinter::NativeFormat);
+            chosen.setPrinterName("Etiketten");
+            break;
+        case To::RefusingPrinter:
+            chosen.setPrinterName("Abgelehnt");
+            break;
+        }
+        rt::printSettings() = rt::PrintSettings{};
+        ASSERT_TRUE(rt::printSettings().setStartLabel(defs::LABELS39_REPORT, 4));
+        rt::printSettings().save();
+        const size_t printed = cups->documents("Etiketten").size();
+        run(reports::LABELS39);
+        rt::scheduler::endProgram();
+        for (QMessageBox* box : testing_support::messageBoxes())
+            box->close();
+        EXPECT_EQ(cups->documents("Etiketten").size(), printed + (c.usesSheet ? 1 : 0)) << cups->log();
+        rt::PrintSettings saved;
+        saved.load();
+        for (const rt::PrintSettings* settings : {&rt::printSettings(), &saved}) {
+            EXPECT_EQ(settings->startLabel(defs::LABELS39_REPORT), c.usesSheet ? 1 : 4);
+            EXPECT_EQ(settings->hasOffer(defs::LABELS39_REPORT), c.usesSheet);
+            EXPECT_EQ(settings->offeredLabel(defs::LABELS39_REPORT), c.usesSheet ? 7 : 4);
+        }
     }
 }
 
