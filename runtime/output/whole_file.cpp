@@ -2,12 +2,21 @@
 
 #include "runtime/files/open_files.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
 #include <filesystem>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace rt {
 
@@ -81,12 +90,15 @@ std::string outputRefusal(const std::string& target, const std::vector<std::stri
     return {};
 }
 
-// Output to a file on disk goes through a temporary file; a pipe or a
-// device (a script's /dev/stdout) has nothing to rename and is written
-// straight.
+// Output to a file on disk goes to a temporary file in the target's folder
+// (on Linux one without a name until it is finished, so that a killed run
+// leaves nothing). A pipe or a device (a script's /dev/stdout) has nothing
+// to rename and is written straight.
 struct WholeFile::Device {
     std::unique_ptr<QFileDevice> file;
     bool straight = false;
+    fs::path folder; // where the target's links lead
+    fs::path name;   // the file the target's links lead to
 };
 
 WholeFile::WholeFile(std::string target) : target_(std::move(target)) {}
@@ -115,21 +127,23 @@ bool WholeFile::open(const std::vector<std::string>& kept)
     std::error_code error;
     const fs::path path = destination(target_);
     const fs::file_type type = fs::status(path, error).type();
-    const QString name = QString::fromStdString(path.string());
     device_ = std::make_unique<Device>();
+    device_->folder = path.parent_path();
+    device_->name = path;
+    bool opened = false;
     if (type == fs::file_type::character || type == fs::file_type::fifo || type == fs::file_type::socket) {
         device_->straight = true;
-        device_->file = std::make_unique<QFile>(name);
+        device_->file = std::make_unique<QFile>(QString::fromStdString(path.string()));
+        opened = device_->file->open(QIODevice::WriteOnly);
     } else {
-        auto file = std::make_unique<QSaveFile>(name);
-        // Never a direct write when no file can be made beside the target:
-        // that would cut the earlier file.
-        file->setDirectWriteFallback(false);
+        auto file = std::make_unique<QTemporaryFile>(
+            QString::fromStdString((device_->folder / ".output-XXXXXX").string()));
+        opened = file->open();
         device_->file = std::move(file);
     }
-    if (!device_->file->open(QIODevice::WriteOnly)) {
-        if (!fs::is_directory(path.parent_path(), error))
-            return fail("the folder " + path.parent_path().string() + " does not exist");
+    if (!opened) {
+        if (!fs::is_directory(device_->folder, error))
+            return fail("the folder " + device_->folder.string() + " does not exist");
         return fail(reasonOf(*device_->file));
     }
     return true;
@@ -157,38 +171,108 @@ QIODevice* WholeFile::device()
     return device_ ? device_->file.get() : nullptr;
 }
 
-bool WholeFile::commit()
+bool WholeFile::targetExists() const
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(device_ ? device_->name : fs::path(target_), error));
+}
+
+bool WholeFile::commit(Earlier earlier)
 {
     if (!device_)
         return false;
     QFileDevice& file = *device_->file;
+    // Every write error since the open shows here, the buffer's too.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail(reasonOf(file));
     if (device_->straight) {
-        const bool flushed = file.flush() && file.error() == QFileDevice::NoError;
-        if (!flushed)
-            return fail(reasonOf(file));
         file.close();
         device_.reset();
         return true;
     }
-    // The buffer's last bytes go out first, so that a failure keeps its
-    // reason: commit() forgets it. commit() fails for any write error since
-    // open, syncs the file to the disk and renames it over the target.
-    auto& save = static_cast<QSaveFile&>(file);
-    if (!save.flush() || save.error() != QFileDevice::NoError)
-        return fail(reasonOf(save));
-    if (!save.commit())
-        return fail(reasonOf(save));
+    if (!sync())
+        return fail("it could not be finished on the disk");
+    if (earlier == Earlier::Kept ? !takeFreeName() : !replaceTarget())
+        return false;
     device_.reset();
     return true;
 }
 
 void WholeFile::discard()
 {
-    if (!device_)
-        return;
-    if (!device_->straight)
-        static_cast<QSaveFile&>(*device_->file).cancelWriting();
-    device_.reset(); // a save file not committed removes its temporary file
+    device_.reset(); // a temporary file not committed is removed
+}
+
+// To the disk, readable as the file it replaces, or as any file the user
+// makes (a temporary file is the owner's alone).
+bool WholeFile::sync()
+{
+    const int handle = device_->file->handle();
+#ifdef _WIN32
+    return _commit(handle) == 0;
+#else
+    struct stat earlier {};
+    mode_t mode = 0;
+    if (stat(device_->name.c_str(), &earlier) == 0) {
+        mode = earlier.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    return fchmod(handle, mode) == 0 && fsync(handle) == 0;
+#endif
+}
+
+// The finished file under a name of its own (a file without a name gets
+// one here), closed.
+fs::path WholeFile::named()
+{
+    auto& temporary = static_cast<QTemporaryFile&>(*device_->file);
+    const fs::path made = temporary.fileName().toStdString();
+    temporary.close();
+    return made;
+}
+
+bool WholeFile::replaceTarget()
+{
+    const fs::path made = named();
+    std::error_code error;
+    fs::rename(made, device_->name, error);
+    if (error)
+        return fail(error.message());
+    static_cast<QTemporaryFile&>(*device_->file).setAutoRemove(false);
+    return true;
+}
+
+// The file takes a name that is free: a hard link fails where a file is,
+// even one made a moment before by another program, where a rename would
+// replace it. Where the disk has no hard links, a rename to a name free
+// just before.
+bool WholeFile::takeFreeName()
+{
+    const fs::path made = named();
+    const fs::path target(target_);
+    const std::string stem = (target.parent_path() / target.stem()).string();
+    const std::string extension = target.extension().string();
+    for (int number = 1; number < 1000; ++number) {
+        const std::string name = number == 1 ? target_ : stem + " (" + std::to_string(number) + ")" + extension;
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(name, error)))
+            continue;
+        fs::create_hard_link(made, name, error);
+        if (error == std::errc::file_exists)
+            continue;
+        if (error) {
+            fs::rename(made, name, error);
+            if (error)
+                return fail(error.message());
+            static_cast<QTemporaryFile&>(*device_->file).setAutoRemove(false);
+        }
+        target_ = name;
+        return true; // a hard link's temporary file goes with the device
+    }
+    return fail("no free name is left beside it");
 }
 
 } // namespace rt

@@ -13,6 +13,7 @@
 // open() refuses them before anything is made, and outputRefusal() tells
 // a caller so earlier still.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ namespace rt {
 // Refused: a folder, and the address files open now or named in `kept`
 // (reached by any name, hard or symbolic link) with their journals.
 std::string outputRefusal(const std::string& target, const std::vector<std::string>& kept = {});
+
+// What a commit does with a file already under the target's name.
+enum class Earlier {
+    Replaced,
+    // Kept: the new file takes the next free name, "name (2).pdf" and on.
+    Kept,
+};
 
 class WholeFile {
 public:
@@ -42,8 +50,11 @@ public:
     // The device for writers that take one (QPdfWriter); null until open.
     QIODevice* device();
     // Checks, flushes and renames over the target; false with error(), the
-    // temporary file removed and the target as it was.
-    bool commit();
+    // temporary file removed and the target as it was. target() is then the
+    // name the file took.
+    bool commit(Earlier earlier = Earlier::Replaced);
+    // Whether a file is under the target's name now.
+    bool targetExists() const;
     // Removes the temporary file; the target stays as it was.
     void discard();
 
@@ -53,11 +64,15 @@ public:
 
 private:
     bool fail(const std::string& why);
+    bool sync();
+    bool replaceTarget();
+    bool takeFreeName();
 
     std::string target_;
     std::string error_;
     struct Device;
     std::unique_ptr<Device> device_;
+    std::filesystem::path named();
 };
 
 } // namespace rt

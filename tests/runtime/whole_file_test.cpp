@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +115,7 @@ TEST_F(WholeFile, WritesTheWholeTextUnderTheTargetAndNothingBeside)
 {
     const std::string text = longText();
     put(at("earlier.csv"), "earlier");
+    fs::permissions(at("earlier.csv"), fs::perms(0640));
     fs::create_symlink("earlier.csv", at("link.csv"));
     for (const char* name : {"new.csv", "earlier.csv", "link.csv"}) {
         SCOPED_TRACE(name);
@@ -126,7 +129,9 @@ TEST_F(WholeFile, WritesTheWholeTextUnderTheTargetAndNothingBeside)
     // The link still leads to the file it named, which has the new text.
     EXPECT_TRUE(fs::is_symlink(at("link.csv")));
     EXPECT_EQ(names(), (std::set<std::string>{"new.csv", "earlier.csv", "link.csv"}));
-    // A new file may be read by others, as any file the user makes.
+    // A replaced file keeps its permissions; a new file may be read by
+    // others, as any file the user makes.
+    EXPECT_EQ(fs::status(at("earlier.csv")).permissions(), fs::perms(0640));
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(static_cast<mode_t>(fs::status(at("new.csv")).permissions()), 0666 & ~mask);
@@ -197,6 +202,31 @@ TEST_F(WholeFile, AKillPartWayLeavesTheEarlierFileUnderItsName)
     EXPECT_EQ(bytesOf(at("earlier.pdf")), "earlier");
     // Nothing of the killed runs is left, under the target's name or beside it.
     EXPECT_EQ(names(), std::set<std::string>{"earlier.pdf"});
+}
+
+TEST_F(WholeFile, AFileThatKeepsTheEarlierOneTakesTheNextFreeName)
+{
+    put(at("Labels.pdf"), "earlier");
+    const std::string text = longText();
+    std::vector<std::unique_ptr<rt::WholeFile>> outputs;
+    for (int run = 0; run < 3; ++run) {
+        outputs.push_back(std::make_unique<rt::WholeFile>(at("Labels.pdf").string()));
+        ASSERT_TRUE(outputs.back()->open());
+        ASSERT_TRUE(outputs.back()->write(text + std::to_string(run)));
+    }
+    // Committed in another order than they were begun: each takes a name
+    // free at its end.
+    for (const int run : {2, 0, 1})
+        ASSERT_TRUE(outputs[static_cast<size_t>(run)]->commit(rt::Earlier::Kept)) << outputs[static_cast<size_t>(run)]->error();
+    EXPECT_EQ(outputs[2]->target(), at("Labels (2).pdf").string());
+    EXPECT_EQ(outputs[0]->target(), at("Labels (3).pdf").string());
+    EXPECT_EQ(outputs[1]->target(), at("Labels (4).pdf").string());
+    EXPECT_EQ(bytesOf(at("Labels.pdf")), "earlier");
+    EXPECT_EQ(bytesOf(at("Labels (3).pdf")), text + "0");
+    EXPECT_EQ(names(), (std::set<std::string>{"Labels.pdf", "Labels (2).pdf", "Labels (3).pdf", "Labels (4).pdf"}));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(at("Labels (2).pdf")).permissions()), 0666 & ~mask);
 }
 
 TEST_F(WholeFile, APipeIsWrittenStraight)
