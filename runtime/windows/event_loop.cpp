@@ -5,6 +5,9 @@
 #include "runtime/windows/window.h"
 #include "runtime/windows/window_impl.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace rt {
 
 void WindowImpl::enqueue(Event event, int equate, bool fromUser)
@@ -53,10 +56,11 @@ void WindowImpl::endIteration()
     const bool skipped = std::exchange(skip, false);
     const Event event = currentEvent;
     if (skipped) {
-        // A window that keeps itself open on close-down keeps the frame open.
+        // A window that keeps itself open on close-down may still be on its
+        // way to closing (a question answered with Yes saves first).
         if (event == Event::CloseDown)
-            if (WindowImpl* frameWindow = applicationFrame())
-                frameWindow->closingDown = false;
+            if (WindowImpl* frameWindow = applicationFrame(); frameWindow && frameWindow->closingDown)
+                keptOpenOnCloseDown = true;
         return;
     }
     switch (event) {
@@ -97,8 +101,27 @@ bool Window::AcceptAwaiter::await_ready()
     return window_.loopOver || window_.closed;
 }
 
+// A window that kept itself open on close-down and now waits for what the
+// user does next keeps the frame open: the close is given up, also by the
+// windows that have not taken it yet.
+void WindowImpl::waitsForTheUser()
+{
+    if (!std::exchange(keptOpenOnCloseDown, false))
+        return;
+    WindowImpl* frameWindow = applicationFrame();
+    if (!frameWindow || !frameWindow->closingDown)
+        return;
+    frameWindow->closingDown = false;
+    for (WindowImpl* window : openWindows()) {
+        window->keptOpenOnCloseDown = false;
+        std::erase_if(window->queue, [](const Pending& pending) { return pending.event == Event::CloseDown; });
+    }
+}
+
 void Window::AcceptAwaiter::await_suspend(std::coroutine_handle<> waiting)
 {
+    if (window_.queue.empty())
+        window_.waitsForTheUser();
     window_.waiting = waiting;
     // Even an event that is already queued is taken at the next turn of the
     // event loop, so that the screen and other threads are served between.

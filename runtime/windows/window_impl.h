@@ -93,6 +93,10 @@ public:
     std::vector<WindowImpl*> blockedByMe;
     int redisplays = 0;
     bool closingDown = false; // a frame whose other windows are being closed down
+    // A window that kept itself open when the frame closed it down, for a
+    // question or a save: the frame's close goes on when it closes before it
+    // waits for the user again, and is given up when it does wait.
+    bool keptOpenOnCloseDown = false;
 
     // An event that arises in the window. What the user does to a window
     // that a window or message box of its thread is blocking is dropped.
@@ -101,6 +105,7 @@ public:
     void enqueueDrop(std::string file);                               // from the user
     bool wakeIfWaiting();
     void endIteration();
+    void waitsForTheUser();
     void applyProperty(int equate, Property property, const PropertyValue& value);
     void block();
     void unblock();

@@ -7,6 +7,7 @@
 #include "runtime/files/keyed_file.h"
 #include "tests/browse/browse_fixture.h"
 #include "tests/data/second_connection.h"
+#include "tests/support/frame_thread.h"
 #include "tests/support/gui.h"
 
 #include <QAbstractItemModel>
@@ -116,6 +117,31 @@ TEST_F(BrowseTest, ADoubleClickOnARowChangesIt)
     EXPECT_EQ(formEntry("?ADR:NAME")->text().toStdString(), numberedName(3));
     cancelForm();
 }
+
+// The frame closed while a browse asks whether to delete: the frame waits
+// for the answer, then goes on closing, whichever the answer was.
+class CloseDuringDeleteQuestion : public BrowseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CloseDuringDeleteQuestion, TheFrameClosesOnceTheQuestionIsAnswered)
+{
+    data_testing::makeAddressFile(numbered(3));
+    openBrowse();
+    QTest::keyClick(list()->view(), Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([] { return !messageBoxes().empty(); }));
+    visibleWindow("TEST$FRAME")->close();
+    testing_support::settle(100);
+    ASSERT_FALSE(testing_support::frameEnded()) << "the frame did not wait for the answer";
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_TRUE(messageBoxes().front()->isVisible());
+    ASSERT_TRUE(answerMessageBox(GetParam(), "Der Unterlegte Record wurde zum Löschen ausgewählt."));
+    EXPECT_TRUE(waitUntil([] { return testing_support::frameEnded(); })) << "the frame stayed after the answer";
+    const auto left = GetParam() == button::OK ? std::vector<data::AdrRecord>{numbered(3)[1], numbered(3)[2]}
+                                               : numbered(3);
+    EXPECT_EQ(data_testing::SecondConnection().addresses(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseDuringDeleteQuestion, ::testing::Values(button::OK, button::CANCEL),
+                         [](const auto& info) { return info.param == button::OK ? "Ok" : "Cancel"; });
 
 TEST_F(BrowseTest, TheListIsReadableAsATableWithHeadingsRowsAndAScrollBar)
 {

@@ -225,17 +225,31 @@ TEST_F(FormWindow, AFormWithUnsavedInputCanKeepTheFrameOpen)
     EXPECT_FALSE(testing_support::frameEnded()) << "the form kept itself open, and the frame with it";
     EXPECT_EQ(entry("?ADR:NAME")->text().toStdString(), "Offen, Olga");
 
+    // Once more, answered Yes: the form saves, and the frame goes on closing.
     visibleWindow("TEST$FRAME")->close();
     ASSERT_TRUE(answerMessageBox(button::YES, "Wollen Sie die Änderungen speichern?"));
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(response(), data::RESPONSE_COMPLETED);
-    // Saving kept the form open for a moment, so the frame stayed: the user
-    // closes it once more.
-    settle(100);
-    EXPECT_FALSE(testing_support::frameEnded());
-    visibleWindow("TEST$FRAME")->close();
-    ASSERT_TRUE(waitUntil([] { return testing_support::frameEnded(); }));
+    EXPECT_TRUE(waitUntil([] { return testing_support::frameEnded(); })) << "the frame stayed after the save";
     EXPECT_EQ(stored().back(), address("Offen, Olga"));
+}
+
+// The frame closed with unsaved input, the question answered Cancel: the
+// user stays in the form, and a later OK closes only the form.
+TEST_F(FormWindow, AFrameCloseGivenUpInTheFormIsNotCarriedOutByALaterSave)
+{
+    rt::start(testing_support::frameThread, 25000);
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("TEST$FRAME") != nullptr; }));
+    startForm(data::REQUEST_INSERT);
+    type("?ADR:NAME", "Offen, Olga");
+    visibleWindow("TEST$FRAME")->close();
+    ASSERT_TRUE(answerMessageBox(button::CANCEL, "Wollen Sie die Änderungen speichern?"));
+    settle(100);
+    press("?OK");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(response(), data::RESPONSE_COMPLETED);
+    settle(200);
+    EXPECT_FALSE(testing_support::frameEnded()) << "a close the user gave up came back";
 }
 
 } // namespace
