@@ -50,6 +50,7 @@ rt::WindowDefinition makeFrame()
         menu("&Browse", "?BROWSEMENU", "Browse data",
              {
                  item("Browse by &Name", "?BROWSENAMEITEM", "Browse by Name"),
+                 item("Find &Duplicates...", "?DUPLICATESITEM", "Find addresses that are probably entered twice"),
              }),
         menu("&Report", "?REPORTMENU", "Print a report",
              {

@@ -6,8 +6,8 @@
 
 namespace defs {
 
-// The six label runs' windows, and the import's: the percentage text
-// after the bar.
+// The six label runs' windows, the import's and the duplicate search's:
+// the percentage text after the bar.
 namespace LABELS_PROGRESSWINDOW_EQUATES {
 enum : int {
     PROGRESS_USERSTRING = 1,
@@ -36,5 +36,7 @@ extern const rt::WindowDefinition LABEL410C_PROGRESSWINDOW;
 extern const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW;
 // How far a long import has got.
 extern const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW;
+// How far the search for duplicates has got.
+extern const rt::WindowDefinition FINDDUPLICATES_PROGRESSWINDOW;
 
 } // namespace defs

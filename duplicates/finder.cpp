@@ -64,13 +64,14 @@ void Finder::countingDone()
     counted_.swap(repeated); // the rest of the memory goes
 }
 
+bool Finder::sharesAKey(const Folded& folded) const
+{
+    return !folded.key.empty() && std::binary_search(counted_.begin(), counted_.end(), hashOf(folded.key));
+}
+
 void Finder::offer(const Address& address, std::string position)
 {
-    const long order = offered_++;
-    Folded folded = foldedAddress(address);
-    if (folded.key.empty() || !std::binary_search(counted_.begin(), counted_.end(), hashOf(folded.key)))
-        return;
-    kept_.push_back({std::move(folded), {address, std::move(position)}, order});
+    offer(address, [&position] { return std::move(position); });
 }
 
 std::vector<std::pair<long, Group>> Finder::groupsOf(std::vector<Kept*>& sameKey) const

@@ -40,6 +40,16 @@ public:
     void count(const Address& address);
     void countingDone();
     void offer(const Address& address, std::string position);
+    // The same, where the position is worth asking for only when the
+    // address is kept: positionOf() gives it.
+    template <class PositionOf>
+    void offer(const Address& address, PositionOf positionOf)
+    {
+        const long order = offered_++;
+        Folded folded = foldedAddress(address);
+        if (sharesAKey(folded))
+            kept_.push_back({std::move(folded), {address, positionOf()}, order});
+    }
     // Groups of two or more, in the order of their first member.
     std::vector<Group> groups();
 
@@ -48,6 +58,7 @@ public:
     size_t kept() const { return kept_.size(); }
 
 private:
+    bool sharesAKey(const Folded& folded) const;
     struct Kept {
         Folded folded;
         Member member;

@@ -6,6 +6,7 @@
 #include "browse/browsebyname.h"
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
+#include "duplicates/findduplicates.h"
 #include "importing/importaddresses.h"
 #include "reports/labels.h"
 #include "reports/reportbyname.h"
@@ -73,6 +74,9 @@ rt::Task<> MAIN()
         switch (window.field()) {
         case BROWSENAMEITEM:
             rt::start(browse::BROWSEBYNAME, PROCEDURE_STACK);
+            break;
+        case DUPLICATESITEM:
+            rt::start(duplicates::FINDDUPLICATES, PROCEDURE_STACK);
             break;
         case REPORTNAMEITEM:
             rt::start(reports::REPORTBYNAME, PROCEDURE_STACK);

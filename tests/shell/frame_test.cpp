@@ -73,7 +73,7 @@ TEST_F(ShellTest, AfterTheInformationWindowEveryEquateShowsArial10BoldButWindowA
         EXPECT_TRUE(isArial10Bold(action->font())) << action->objectName().toStdString();
     }
     std::set<int> expected;
-    for (int equate = -1; equate >= -25; --equate)
+    for (int equate = -1; equate >= -26; --equate)
         expected.insert(equate);
     EXPECT_EQ(equates, expected);
 
@@ -104,6 +104,7 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
         {"?PASTE", PASTE, "&Paste", "Paste contents of Windows Clipboard"},
         {"?BROWSEMENU", BROWSEMENU, "&Browse", "Browse data"},
         {"?BROWSENAMEITEM", BROWSENAMEITEM, "Browse by &Name", "Browse by Name"},
+        {"?DUPLICATESITEM", DUPLICATESITEM, "Find &Duplicates...", "Find addresses that are probably entered twice"},
         {"?REPORTMENU", REPORTMENU, "&Report", "Print a report"},
         {"?REPORTNAMEITEM", REPORTNAMEITEM, "Report by &Name", "Report by Name"},
         {"?ITEM15", ITEM15, "Labels 3 * 9", ""},
