@@ -5,20 +5,15 @@
 #include "runtime/files/keyed_file.h"
 
 #include <algorithm>
-#include <set>
-#include <tuple>
+#include <thread>
+#include <utility>
 
 namespace exchange {
 
 namespace {
 
 using data::ADR;
-using StoredFields = std::tuple<std::string, std::string, std::string, std::string, std::string>;
-
-StoredFields stored(const data::AdrRecord& record)
-{
-    return {record.NAME.clip(), record.ZUSATZ.clip(), record.STRASSE.clip(), record.PLZ.clip(), record.ORT.clip()};
-}
+using Clock = std::chrono::steady_clock;
 
 void fill(data::AdrRecord& record, const Address& address)
 {
@@ -27,6 +22,13 @@ void fill(data::AdrRecord& record, const Address& address)
     record.STRASSE = address.strasse;
     record.PLZ = address.plz;
     record.ORT = address.ort;
+}
+
+bool cutIn(const data::AdrRecord& record, const Address& address)
+{
+    return record.NAME.clip() != address.name || record.ZUSATZ.clip() != address.zusatz ||
+           record.STRASSE.clip() != address.strasse || record.PLZ.clip() != address.plz ||
+           record.ORT.clip() != address.ort;
 }
 
 std::string failure(const std::string& what, long added)
@@ -39,31 +41,67 @@ std::string failure(const std::string& what, long added)
            "only the rest.";
 }
 
+enum class Found { No, Yes, ReadFailed };
+
+// Whether a record with exactly these fields is in the file: those that
+// share its key value follow one another in the key.
+Found inFile(const data::AdrRecord& wanted, const std::string& key)
+{
+    *ADR = wanted;
+    rt::setToKey(ADR.KEY_NAME);
+    if (rt::errorCode() != rt::error::NONE)
+        return Found::ReadFailed;
+    for (rt::readNext(ADR); rt::errorCode() == rt::error::NONE; rt::readNext(ADR)) {
+        if (*ADR == wanted)
+            return Found::Yes;
+        if (rt::compareByKey(ADR.KEY_NAME, ADR->NAME.clip(), key) != 0)
+            return Found::No;
+    }
+    return rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE ? Found::No : Found::ReadFailed;
+}
+
 } // namespace
 
 bool wouldBeCut(const Address& address)
 {
     data::AdrRecord record;
     fill(record, address);
-    return record.NAME.clip() != address.name || record.ZUSATZ.clip() != address.zusatz ||
-           record.STRASSE.clip() != address.strasse || record.PLZ.clip() != address.plz ||
-           record.ORT.clip() != address.ort;
+    return cutIn(record, address);
+}
+
+ImportResult importAddresses(AddressPull next, long total, const ImportOptions& options)
+{
+    Importer importer(std::move(next), total, options);
+    while (importer.step()) {
+    }
+    return importer.result();
 }
 
 ImportResult importAddresses(const std::vector<Address>& addresses, const ImportOptions& options)
 {
     Importer importer(addresses, options);
     while (importer.step()) {
-        if (options.progress && !options.progress(importer.done(), importer.total()) && !importer.finished())
-            importer.cancel();
     }
     return importer.result();
 }
 
-Importer::Importer(const std::vector<Address>& addresses, const ImportOptions& options)
-    : addresses_(addresses), options_(options)
+Importer::Importer(AddressPull next, long total, const ImportOptions& options)
+    : next_(std::move(next)), total_(total), options_(options)
 {
-    options_.progress = nullptr;
+    options_.largestBatch = std::max(1L, options_.largestBatch);
+    batchSize_ = std::min(batchSize_, options_.largestBatch);
+}
+
+Importer::Importer(const std::vector<Address>& addresses, const ImportOptions& options)
+    : Importer(
+          [&addresses, at = size_t(0)](Address& address) mutable {
+              if (at >= addresses.size())
+                  return false;
+              address = addresses[at++];
+              return true;
+          },
+          static_cast<long>(addresses.size()), options)
+{
 }
 
 void Importer::cancel()
@@ -82,15 +120,90 @@ bool Importer::fail(const std::string& what)
     return false;
 }
 
-bool Importer::rollBack(const std::vector<StoredFields>& pending, const std::string& what)
+bool Importer::rollBack(const std::string& what)
 {
     // The message tells the failed operation's error, not the roll-back's.
     const rt::ErrorState failed = rt::errorState();
     rt::rollbackTransaction(ADR);
     rt::restoreErrorState(failed);
-    for (const auto& fields : pending)
-        inFile_.erase(fields);
     return fail(what);
+}
+
+void Importer::takeBatch()
+{
+    batch_.clear();
+    batchAt_ = 0;
+    data::AdrRecord record;
+    Waiting waiting;
+    while (!inputEnded_ && static_cast<long>(batch_.size()) < batchSize_) {
+        if (!next_(waiting.address)) {
+            inputEnded_ = true;
+            break;
+        }
+        record.NAME = waiting.address.name;
+        waiting.key = record.NAME.clip();
+        waiting.number = ++taken_;
+        batch_.push_back(std::move(waiting));
+    }
+    // Equal names keep the file's order.
+    std::stable_sort(batch_.begin(), batch_.end(), [](const Waiting& a, const Waiting& b) {
+        return rt::compareByKey(ADR.KEY_NAME, a.key, b.key) < 0;
+    });
+}
+
+// Tells the progress how far the import has got; false when it is to stop.
+bool Importer::tell(long done)
+{
+    if (!options_.progress)
+        return true;
+    reportAt_ = done + std::max(1L, total_ / 100);
+    if (!options_.progress(done, std::max(total_, done)))
+        result_.cancelled = true;
+    return !result_.cancelled;
+}
+
+void Importer::handOver() const
+{
+    const Clock::duration free = Clock::now() - lastCommit_;
+    if (free < HAND_OVER)
+        std::this_thread::sleep_for(HAND_OVER - free);
+}
+
+// Adds the batch's addresses from batchAt_ on, until it is done or the
+// transaction has run its time; false with what failed when a read or a
+// write did.
+bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& failed)
+{
+    const Clock::time_point began = Clock::now();
+    data::AdrRecord record;
+    for (; batchAt_ < batch_.size(); ++batchAt_) {
+        if (done() + added + skipped >= reportAt_ && !tell(done() + added + skipped))
+            break;
+        if (Clock::now() - began >= std::max(LONGEST_TRANSACTION, options_.transactionTime))
+            break; // the rest of the batch goes into the next transaction
+        const Waiting& waiting = batch_[batchAt_];
+        fill(record, waiting.address);
+        if (options_.skipExisting) {
+            const Found found = inFile(record, waiting.key);
+            if (found == Found::ReadFailed) {
+                failed = "The addresses in the file could not be read";
+                return false;
+            }
+            if (found == Found::Yes) {
+                ++skipped;
+                continue;
+            }
+        }
+        *ADR = record;
+        rt::addRecord(ADR);
+        if (rt::errorCode() != rt::error::NONE) {
+            failed = "Address " + std::to_string(waiting.number) + " could not be added";
+            return false;
+        }
+        ++added;
+        cut += cutIn(record, waiting.address) ? 1 : 0;
+    }
+    return true;
 }
 
 bool Importer::step()
@@ -99,59 +212,49 @@ bool Importer::step()
         return false;
     if (!started_) {
         started_ = true;
-        if (options_.skipExisting) {
-            std::vector<Address> existing;
-            if (!readAllAddresses(existing))
-                return fail("The addresses in the file could not be read");
-            data::AdrRecord record;
-            for (const auto& address : existing) {
-                fill(record, address);
-                inFile_.insert(stored(record));
-            }
-        }
+        takeBatch();
     }
-    if (next_ >= addresses_.size()) {
+    if (batchAt_ >= batch_.size()) {
         finished_ = true;
         rt::forgetCurrent(ADR);
         rt::setError(rt::error::NONE);
         return false;
     }
-    const size_t perTransaction = options_.perTransaction > 0 ? static_cast<size_t>(options_.perTransaction) : 1;
-    const size_t first = next_;
-    const size_t end = std::min(addresses_.size(), first + perTransaction);
+    if (lastCommit_ != Clock::time_point())
+        handOver();
+    const Clock::time_point began = Clock::now();
     rt::beginTransaction(ADR);
     if (rt::errorCode() != rt::error::NONE)
         return fail("The import could not write to the file");
     long added = 0;
     long skipped = 0;
     long cut = 0;
-    std::vector<StoredFields> pending;
-    for (size_t i = first; i < end; ++i) {
-        fill(*ADR, addresses_[i]);
-        StoredFields fields = stored(*ADR);
-        if (options_.skipExisting && inFile_.contains(fields)) {
-            ++skipped;
-            continue;
-        }
-        const bool wasCut = wouldBeCut(addresses_[i]);
-        rt::addRecord(ADR);
-        if (rt::errorCode() != rt::error::NONE)
-            return rollBack(pending, "Address " + std::to_string(i + 1) + " could not be added");
-        ++added;
-        cut += wasCut ? 1 : 0;
-        if (options_.skipExisting) {
-            inFile_.insert(fields);
-            pending.push_back(std::move(fields));
-        }
-    }
+    std::string failed;
+    if (!addBatch(added, skipped, cut, failed))
+        return rollBack(failed);
     rt::commitTransaction(ADR);
     if (rt::errorCode() != rt::error::NONE)
-        return rollBack(pending, "The import could not write to the file");
+        return rollBack("The import could not write to the file");
+    lastCommit_ = Clock::now();
     result_.added += added;
     result_.skipped += skipped;
     result_.cut += cut;
-    next_ = end;
-    if (next_ >= addresses_.size()) {
+    if (result_.cancelled) {
+        finished_ = true;
+        return true;
+    }
+    // The next batch as large as this one's rate fills a transaction's time,
+    // growing by at most twice.
+    const long taken = added + skipped;
+    const double seconds = std::chrono::duration<double>(lastCommit_ - began).count();
+    const double fits = seconds > 0 ? taken * std::chrono::duration<double>(options_.transactionTime).count() / seconds
+                                    : 2.0 * taken;
+    const long most = std::min(2 * batchSize_, options_.largestBatch);
+    batchSize_ = std::clamp(static_cast<long>(fits), std::min(16L, most), most);
+    if (batchAt_ >= batch_.size())
+        takeBatch();
+    tell(done());
+    if (batchAt_ >= batch_.size() || result_.cancelled) {
         finished_ = true;
         rt::forgetCurrent(ADR);
         rt::setError(rt::error::NONE);

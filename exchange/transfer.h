@@ -6,25 +6,42 @@
 #include "exchange/address.h"
 #include "exchange/source.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace exchange {
 
-// Addresses per write transaction: long enough to be quick, short enough
-// that another workstation waits only a moment for its own write.
-inline constexpr int ADDRESSES_PER_TRANSACTION = 200;
+// How long one write transaction of an import takes: long enough that its
+// commit costs little per address, short enough that another workstation
+// waits only a moment for its own write. A transaction that runs slow is
+// ended at the latest after LONGEST_TRANSACTION.
+inline constexpr std::chrono::milliseconds TRANSACTION_TIME{150};
+inline constexpr std::chrono::milliseconds LONGEST_TRANSACTION{250};
+// Between two transactions the file is left free this long, so that a
+// writer of another workstation that waits for it gets it.
+inline constexpr std::chrono::milliseconds HAND_OVER{8};
+// Addresses held in memory at most, for one transaction.
+inline constexpr long LARGEST_BATCH = 50000;
+
+// Where an import takes its addresses from: the next one into `address`,
+// false when there is none.
+using AddressPull = std::function<bool(Address& address)>;
 
 struct ImportOptions {
     // An address whose five fields, as they would be stored, equal those of
-    // one in the file (or one added before it) is not added again.
+    // one in the file (or one added before it) is not added again. The file
+    // is looked at inside each write transaction, so two imports at once
+    // never both add an address.
     bool skipExisting = false;
-    int perTransaction = ADDRESSES_PER_TRANSACTION;
-    // Called after each transaction with the addresses done so far; false
-    // stops the import there, with what is committed kept.
+    std::chrono::milliseconds transactionTime = TRANSACTION_TIME;
+    long largestBatch = LARGEST_BATCH;
+    // Called as the import goes on (after each transaction, and every
+    // hundredth of the total inside one) with the addresses done so far;
+    // false stops the import there: the addresses before are committed and
+    // stay, the rest of the file is not imported.
     std::function<bool(long done, long total)> progress;
 };
 
@@ -40,12 +57,18 @@ struct ImportResult {
 // The file must be open. A failed write rolls back its own transaction
 // only: the addresses of the transactions before it stay added.
 ImportResult importAddresses(const std::vector<Address>& addresses, const ImportOptions& options = {});
+ImportResult importAddresses(AddressPull next, long total, const ImportOptions& options = {});
 
 // The same import one transaction at a time, for a procedure that shows
 // how far it has got and lets the user stop it between two transactions.
-// The addresses must outlive it; the options' progress is not called.
+// Each transaction takes the next addresses, as many as fit its time, and
+// adds them in key order: a file's key is then written page by page, not
+// all over at random.
 class Importer {
 public:
+    // `total` is how many addresses the source is expected to give.
+    Importer(AddressPull next, long total, const ImportOptions& options);
+    // The addresses must outlive the importer.
     Importer(const std::vector<Address>& addresses, const ImportOptions& options);
 
     // Adds the next transaction's addresses: true when they are committed.
@@ -54,20 +77,34 @@ public:
     bool step();
     void cancel(); // what is committed stays
     bool finished() const { return finished_; }
-    long done() const { return static_cast<long>(next_); } // addresses added, skipped or passed
-    long total() const { return static_cast<long>(addresses_.size()); }
+    long done() const { return result_.added + result_.skipped; } // committed: added or skipped
+    long total() const { return std::max(total_, done()); }
     const ImportResult& result() const { return result_; }
 
 private:
-    using StoredFields = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+    struct Waiting {
+        Address address;
+        std::string key; // the name as stored
+        long number = 0; // in the source, from 1
+    };
+    void takeBatch();
+    bool addBatch(long& added, long& skipped, long& cut, std::string& failed);
     bool fail(const std::string& what);
-    bool rollBack(const std::vector<StoredFields>& pending, const std::string& what);
-    const std::vector<Address>& addresses_;
+    bool rollBack(const std::string& what);
+    bool tell(long done);
+    void handOver() const;
+    AddressPull next_;
+    long total_ = 0;
     ImportOptions options_;
-    std::set<StoredFields> inFile_;
+    std::vector<Waiting> batch_; // sorted in key order
+    size_t batchAt_ = 0;         // the first of it not yet committed
+    long taken_ = 0;             // from the source so far
+    long batchSize_ = 200;       // the next batch's, as many as fit a transaction's time
+    long reportAt_ = 0;          // done at which progress is next told
+    bool inputEnded_ = false;
     bool started_ = false;
     bool finished_ = false;
-    size_t next_ = 0;
+    std::chrono::steady_clock::time_point lastCommit_;
     ImportResult result_;
 };
 

@@ -32,6 +32,8 @@ using namespace defs::IMPORTADDRESSES_IMPORTWINDOW_EQUATES;
 namespace {
 
 const char* const CAPTION = "Import Addresses";
+// An import this small is over in a moment: no progress window.
+constexpr long SMALL_IMPORT = 200;
 
 std::deque<std::string>& requests()
 {
@@ -49,8 +51,9 @@ void progressShown(rt::Window& window, const Importer& importer)
     window.display();
 }
 
-// One transaction at each timer event, until every address is done or the
-// user cancels; what is committed stays. Whether the frame is closing.
+// One transaction at each timer event, as many addresses as fit its time,
+// until every address is done or the user cancels; what is committed stays.
+// Whether the frame is closing.
 rt::Task<bool> importWithProgress(Importer& importer)
 {
     using namespace defs::LABELS_PROGRESSWINDOW_EQUATES;
@@ -215,7 +218,7 @@ rt::Task<> IMPORTADDRESSES()
     options.skipExisting = in.skipExisting != 0;
     Importer importer(in.source.addresses, options);
     bool closingDown = false;
-    if (importer.total() <= ADDRESSES_PER_TRANSACTION) {
+    if (importer.total() <= SMALL_IMPORT) {
         rt::setCursor(rt::Cursor::Busy);
         while (importer.step()) {
         }

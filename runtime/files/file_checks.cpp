@@ -194,7 +194,7 @@ int connect(const FileDeclaration& file, bool readOnly, Db& db)
         }
     }
     sqlite3_extended_result_codes(handle, 1);
-    if (registerKeyCollation(handle) != SQLITE_OK || sqlite3_busy_timeout(handle, busyTimeout()) != SQLITE_OK) {
+    if (registerKeyCollation(handle) != SQLITE_OK || waitForLocks(handle) != SQLITE_OK) {
         setDriverError(handle);
         db.close();
         return error::DRIVER_ERROR;

@@ -261,6 +261,11 @@ long recordCount(const FileDeclaration& file)
     return static_cast<long>(open->count.integer(0));
 }
 
+int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view b)
+{
+    return key.ignoreCase ? compareKeyText(a, b) : a.compare(b);
+}
+
 void setBusyTimeout(int milliseconds)
 {
     setBusyTimeoutForAll(milliseconds);

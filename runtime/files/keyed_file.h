@@ -8,6 +8,7 @@
 #include "runtime/text/fixed_text.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -103,6 +104,8 @@ void readPrevious(const FileDeclaration& file);
 std::string position(const KeyDeclaration& key); // of the current record; short, well under 255 characters
 void resetToPosition(const KeyDeclaration& key, const std::string& position);
 void rereadByPosition(const KeyDeclaration& key, const std::string& position);
+// How the key orders two values of its field: negative, zero or positive.
+int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view b);
 
 // --- records ---
 void addRecord(const FileDeclaration& file);     // the buffer as a new record; it becomes current

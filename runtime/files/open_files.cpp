@@ -1,7 +1,9 @@
 #include "runtime/files/open_files.h"
 #include "runtime/threads/threads.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 namespace rt::files {
@@ -93,11 +95,32 @@ int busyTimeout()
     return timeoutMilliseconds;
 }
 
+namespace {
+// Tries the lock again every millisecond: another workstation's long import
+// lets others in only for a moment between two of its transactions, which
+// SQLite's own waits (up to 100 ms apart) would mostly sleep through.
+int waitForLock(void*, int tries)
+{
+    using Clock = std::chrono::steady_clock;
+    // One wait at a time: every connection is used from this thread.
+    static Clock::time_point waitingSince;
+    if (tries == 0)
+        waitingSince = Clock::now();
+    if (Clock::now() - waitingSince >= std::chrono::milliseconds(timeoutMilliseconds))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+} // namespace
+
+int waitForLocks(sqlite3* db)
+{
+    return sqlite3_busy_handler(db, waitForLock, nullptr);
+}
+
 void setBusyTimeoutForAll(int milliseconds)
 {
     timeoutMilliseconds = milliseconds;
-    for (auto& [file, open] : openFiles())
-        sqlite3_busy_timeout(open->db.get(), milliseconds);
 }
 
 } // namespace rt::files

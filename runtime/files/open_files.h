@@ -77,5 +77,8 @@ ThreadFileState& threadState(const FileDeclaration& file, const OpenFile& open);
 // The busy timeout for new connections and those already open.
 int busyTimeout();
 void setBusyTimeoutForAll(int milliseconds);
+// Makes a connection wait up to the busy timeout for another's lock. An
+// SQLite result code.
+int waitForLocks(sqlite3* db);
 
 } // namespace rt::files

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace exchange_testing {
@@ -92,7 +93,7 @@ TEST_F(Transfer, AnImportStepByStepCommitsATransactionAtEachStepAndACancelKeepsT
     openFileWith({});
     const auto addresses = numbered(7);
     exchange::ImportOptions options;
-    options.perTransaction = 3;
+    options.largestBatch = 3;
     exchange::Importer stopped(addresses, options);
     for (long done : {3L, 6L}) {
         ASSERT_TRUE(stopped.step());
@@ -158,7 +159,7 @@ TEST_F(Transfer, AFailurePartWaySaysHowManyWereAddedAndTheRepeatCompletesIt)
     data_testing::SecondConnection other;
     rt::setBusyTimeout(20);
     exchange::ImportOptions options;
-    options.perTransaction = 3;
+    options.largestBatch = 3;
     // Another workstation takes the file after the first transaction.
     options.progress = [&other](long done, long) {
         if (done == 3) {
@@ -185,25 +186,34 @@ TEST_F(Transfer, AFailurePartWaySaysHowManyWereAddedAndTheRepeatCompletesIt)
     EXPECT_EQ(stored(), expected);
 }
 
-TEST_F(Transfer, WritesInTransactionsOfTheGivenSizeAndStopsWhenAsked)
+TEST_F(Transfer, TellsHowFarItHasGotAndStopsWhenAskedKeepingWhatWasBefore)
 {
     openFileWith({});
     std::vector<long> reported;
     exchange::ImportOptions options;
-    options.perTransaction = 200;
+    options.largestBatch = 200;
     options.progress = [&reported](long done, long total) {
         EXPECT_EQ(total, 450);
         reported.push_back(done);
         return true;
     };
     EXPECT_EQ(exchange::importAddresses(numbered(450), options).added, 450);
-    EXPECT_EQ(reported, (std::vector<long>{200, 400, 450}));
+    // Inside the transactions too, once a hundredth at least.
+    EXPECT_GE(reported.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.back(), 450);
 
-    options.progress = [](long done, long) { return done < 400; };
+    long stoppedAt = 0;
+    options.progress = [&stoppedAt](long done, long) {
+        stoppedAt = done;
+        return done < 300;
+    };
     const auto cancelled = exchange::importAddresses(numbered(450), options);
     EXPECT_TRUE(cancelled.cancelled);
-    EXPECT_EQ(cancelled.added, 400);
-    EXPECT_EQ(rt::recordCount(data::ADR), 850);
+    EXPECT_GE(stoppedAt, 300);
+    EXPECT_LT(stoppedAt, 450);
+    EXPECT_EQ(cancelled.added, stoppedAt);
+    EXPECT_EQ(rt::recordCount(data::ADR), 450 + stoppedAt);
 }
 
 TEST_F(Transfer, CsvExportIsUtf8WithAHeaderRowInNameOrder)

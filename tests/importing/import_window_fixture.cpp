@@ -148,11 +148,20 @@ QLabel* ImportWindowTest::importPartly(report_testing::TimerGate& gate, int addr
     if (!done)
         return nullptr;
     EXPECT_EQ(done->text().toStdString(), "0 of " + std::to_string(addresses));
-    gate.tick(transactions);
-    const QString wanted = QStringLiteral("%1 of %2").arg(transactions * 200).arg(addresses);
-    EXPECT_TRUE(waitUntil([&] { return done->text() == wanted; })) << done->text().toStdString();
+    // Every transaction adds some: the count moves at each.
+    for (int transaction = 0; transaction < transactions; ++transaction) {
+        const QString before = done->text();
+        gate.tick();
+        EXPECT_TRUE(waitUntil([&] { return done->text() != before; })) << before.toStdString();
+    }
     EXPECT_TRUE(settled());
+    EXPECT_LT(shownDone(done), addresses) << "done in fewer transactions";
     return done;
+}
+
+long ImportWindowTest::shownDone(const QLabel* done)
+{
+    return std::stol(done->text().toStdString()); // "400 of 1000"
 }
 
 bool ImportWindowTest::settled()

@@ -43,6 +43,8 @@ protected:
     // Drops a file of numbered addresses and presses OK; the gate lets the
     // progress window take that many transactions. The window's count.
     QLabel* importPartly(report_testing::TimerGate& gate, int addresses, int transactions);
+    // The addresses that the progress window's count says are done.
+    static long shownDone(const QLabel* done);
 
     // As the user does it: the arrow keys on a choice until it shows the text.
     void pick(const char* equate, const std::string& text);

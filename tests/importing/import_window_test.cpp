@@ -222,7 +222,8 @@ TEST_F(ImportWindowTest, AddressesWithAFieldCutAreMarked)
 
     click(button("?OK"));
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "3 addresses added to the address file; 2 have a field cut"));
-    EXPECT_EQ(storedAddresses().at(0), address(std::string(40, 'x'), "", "", "12345", "Bonn"));
+    // Added in name order.
+    EXPECT_EQ(storedAddresses().at(2), address(std::string(40, 'x'), "", "", "12345", "Bonn"));
 }
 
 TEST_F(ImportWindowTest, ThePreviewScrollsThroughEveryAddress)
@@ -325,11 +326,13 @@ TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
         QAccessible::queryAccessibleInterface(done->window()->findChild<QWidget*>("?PROGRESS:THERMOMETER"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
-    EXPECT_EQ(bar->text(QAccessible::Value), "40%");
+    const long committed = shownDone(done);
+    EXPECT_EQ(bar->text(QAccessible::Value).toStdString(), std::to_string(committed * 100 / 1000) + "%");
     QTest::mouseClick(done->window()->findChild<QPushButton*>("?PROGRESS:CANCEL"), Qt::LeftButton);
     gate.open();
-    EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: 400 addresses were added"));
-    EXPECT_EQ(storedAddresses().size(), 400u);
+    EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: " + std::to_string(committed) +
+                                                     " addresses were added"));
+    EXPECT_EQ(storedAddresses().size(), static_cast<size_t>(committed));
     EXPECT_EQ(visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW"), nullptr);
 }
 
@@ -347,10 +350,12 @@ TEST_F(ImportWindowTest, ExitDuringALongImportKeepsWhatWasCommittedAndEndsThePro
 {
     data_testing::makeAddressFile({});
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    ASSERT_NE(importPartly(gate, 1000, 1), nullptr);
+    QLabel* done = importPartly(gate, 1000, 1);
+    ASSERT_NE(done, nullptr);
+    const long committed = shownDone(done);
     frame->findChild<QAction*>("?EXIT")->trigger();
     ASSERT_TRUE(waitUntil([] { return rt::scheduler::programEnded(); }));
-    EXPECT_EQ(storedAddresses().size(), 200u);
+    EXPECT_EQ(storedAddresses().size(), static_cast<size_t>(committed));
 }
 
 TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
@@ -358,15 +363,17 @@ TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
     data_testing::makeAddressFile({});
     rt::setBusyTimeout(20);
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    ASSERT_NE(importPartly(gate, 1000, 2), nullptr);
+    QLabel* done = importPartly(gate, 1000, 2);
+    ASSERT_NE(done, nullptr);
+    const long committed = shownDone(done);
     // Another workstation holds the file longer than the import waits.
     data_testing::SecondConnection other;
     ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.lastError();
     gate.open();
-    EXPECT_TRUE(answerMessageBox(rt::button::OK, "400 addresses were added before that"));
+    EXPECT_TRUE(answerMessageBox(rt::button::OK, std::to_string(committed) + " addresses were added before that"));
     EXPECT_EQ(visibleWindow("IMPORTADDRESSES$PROGRESSWINDOW"), nullptr);
     ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
-    EXPECT_EQ(other.addresses().size(), 400u);
+    EXPECT_EQ(other.addresses().size(), static_cast<size_t>(committed));
     EXPECT_EQ(data::ADRUSECOUNT, 0);
 }
 

@@ -5,6 +5,7 @@
 //   workstation <folder> change NAME FIELD VALUE   (the first record with that name)
 //   workstation <folder> delete NAME               (the first record with that name)
 //   workstation <folder> lock MILLISECONDS         (holds an exclusive write lock that long)
+//   workstation <folder> read MILLISECONDS         (holds a read transaction that long)
 //   workstation <folder> list                      (the records in key order, fields between '|')
 //
 // Exit code 0 on success; 1 with a message on standard error on failure.
@@ -119,24 +120,26 @@ void list()
         check("list");
 }
 
-// A lock below the file services, which take none that outlasts an
-// operation: SQLite's own exclusive lock, as a workstation writing would hold it.
-void lock(int milliseconds)
+// Holds SQLite's own lock below the file services, which take none that
+// outlasts an operation: `begin` takes it, it is held that long, and
+// `end` lets it go. `said` tells the test it is held.
+void holdLock(const char* command, const char* begin, const char* end, const char* said, int milliseconds)
 {
     const std::string path = rt::fileName(ADR);
     if (!std::filesystem::exists(path))
-        throw Failure{"lock: no file " + path};
+        throw Failure{std::string(command) + ": no file " + path};
     sqlite3* db = nullptr;
     const bool opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    rt::files::registerKeyCollation(db);
     sqlite3_busy_timeout(db, 5000);
-    if (!opened || sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string message = "lock: " + std::string(sqlite3_errmsg(db));
+    if (!opened || sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = std::string(command) + ": " + sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         throw Failure{message};
     }
-    std::cout << "locked" << std::endl;
+    std::cout << said << std::endl;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, end, nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
 }
 
@@ -150,7 +153,12 @@ void run(const std::vector<std::string>& args)
     else if (command == "delete" && args.size() == 2)
         remove(args[1]);
     else if (command == "lock" && args.size() == 2)
-        lock(std::stoi(args[1]));
+        // The exclusive lock, as a workstation writing holds it.
+        holdLock("lock", "BEGIN EXCLUSIVE", "ROLLBACK", "locked", std::stoi(args[1]));
+    else if (command == "read" && args.size() == 2)
+        // A read transaction kept open, as a slow reader keeps it: no
+        // writer can commit meanwhile.
+        holdLock("read", "BEGIN; SELECT count(*) FROM ADRESSEN", "COMMIT", "reading", std::stoi(args[1]));
     else if (command == "list" && args.size() == 1)
         list();
     else
@@ -162,7 +170,7 @@ void run(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: workstation <folder> add|change|delete|lock|list [args]\n";
+        std::cerr << "usage: workstation <folder> add|change|delete|lock|read|list [args]\n";
         return 1;
     }
     try {

@@ -1,0 +1,304 @@
+// How an import writes: transactions of the addresses that fit their time,
+// each added in key order, a cancel that keeps exactly the committed ones,
+// "skip addresses already in the file" decided inside each transaction, and
+// other workstations that write and read while a long import runs (real
+// processes: the batch program and the workstation program).
+
+#include "tests/data/second_connection.h"
+#include "tests/exchange/exchange_fixture.h"
+
+#include "runtime/files/key_collation.h"
+#include "runtime/files/keyed_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+extern char** environ;
+
+namespace exchange_testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Addresses with distinct names, in random name order.
+std::vector<exchange::Address> shuffled(int count, unsigned seed)
+{
+    std::vector<exchange::Address> addresses;
+    for (int n = 0; n < count; ++n) {
+        const std::string s = std::to_string(1000000 + n).substr(1);
+        addresses.push_back({"Name " + s, "", "Weg " + s, s.substr(1), "Ort"});
+    }
+    std::shuffle(addresses.begin(), addresses.end(), std::mt19937(seed));
+    return addresses;
+}
+
+std::string csvOf(const std::vector<exchange::Address>& addresses)
+{
+    std::string csv = "Name;Strasse;PLZ;Ort\n";
+    for (const auto& a : addresses)
+        csv += a.name + ";" + a.strasse + ";" + a.plz + ";" + a.ort + "\n";
+    return csv;
+}
+
+std::set<std::string> namesOf(const std::vector<data::AdrRecord>& records)
+{
+    std::set<std::string> names;
+    for (const auto& r : records)
+        names.insert(r.NAME.clip());
+    return names;
+}
+
+class ImportRhythm : public ExchangeTest {};
+
+TEST_F(ImportRhythm, ACancelAfterManyTransactionsKeepsExactlyTheCommittedAddresses)
+{
+    openFileWith({});
+    const auto addresses = shuffled(3000, 1);
+    exchange::ImportOptions options;
+    options.transactionTime = std::chrono::milliseconds(1);
+    options.largestBatch = 100; // many transactions however fast the machine
+    exchange::Importer importer(addresses, options);
+    long before = 0;
+    for (int transaction = 0; transaction < 12; ++transaction) {
+        ASSERT_TRUE(importer.step());
+        EXPECT_GT(importer.done(), before) << "each transaction adds some";
+        before = importer.done();
+        EXPECT_EQ(rt::recordCount(data::ADR), importer.done()) << "committed at each step";
+    }
+    importer.cancel();
+    EXPECT_FALSE(importer.step());
+    EXPECT_TRUE(importer.result().cancelled);
+    EXPECT_EQ(importer.result().added, before);
+    std::set<std::string> committed;
+    for (long n = 0; n < before; ++n)
+        committed.insert(addresses[static_cast<size_t>(n)].name);
+    EXPECT_EQ(namesOf(stored()), committed) << "the first ones of the file, none of the rest";
+}
+
+TEST_F(ImportRhythm, EachTransactionAddsItsAddressesInKeyOrder)
+{
+    openFileWith({});
+    // Umlauts sort with their base letters, case does not count.
+    const std::vector<exchange::Address> addresses = {
+        {"zoe", "", "", "", ""}, {"Ärger", "", "", "", ""}, {"Bauer", "", "", "", ""},
+        {"arno", "", "", "", ""}, {"Ötzi", "", "", "", ""}, {"Bauer", "", "", "", "Bonn"},
+    };
+    EXPECT_EQ(exchange::importAddresses(addresses).added, 6);
+    data_testing::SecondConnection check;
+    std::vector<std::string> byId;
+    for (const auto& r : check.addresses())
+        byId.push_back(r.NAME.clip() + (r.ORT.isBlank() ? "" : " " + r.ORT.clip()));
+    EXPECT_EQ(byId, (std::vector<std::string>{"Ärger", "arno", "Bauer", "Bauer Bonn", "Ötzi", "zoe"}));
+}
+
+TEST_F(ImportRhythm, SkipLooksAtTheFileInsideEachTransaction)
+{
+    openFileWith({});
+    const auto addresses = shuffled(40, 2);
+    exchange::ImportOptions options;
+    options.skipExisting = true;
+    options.largestBatch = 10;
+    exchange::Importer importer(addresses, options);
+    ASSERT_TRUE(importer.step());
+    // Another workstation adds some of the rest after the import has begun,
+    // and one twice.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(rt::fileName(data::ADR).c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    rt::files::registerKeyCollation(other);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "INSERT INTO ADRESSEN (NAME, ZUSATZ, STRASSE, PLZ, ORT) VALUES (?, '', ?, ?, ?)",
+                                 -1, &insert, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    for (size_t n : {20u, 30u, 30u, 39u}) {
+        const auto& a = addresses[n];
+        int column = 0;
+        for (const std::string* value : {&a.name, &a.strasse, &a.plz, &a.ort})
+            sqlite3_bind_text(insert, ++column, value->c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(other);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(other);
+    while (importer.step()) {
+    }
+    EXPECT_FALSE(importer.result().failed) << importer.result().message;
+    EXPECT_EQ(importer.result().added, 37);
+    EXPECT_EQ(importer.result().skipped, 3);
+    EXPECT_EQ(rt::recordCount(data::ADR), 41);
+}
+
+// A program run as a process, its output in files of the test's folder.
+class Process {
+public:
+    explicit Process(const std::vector<std::string>& arguments, const std::string& name)
+        : out_(name + ".out"), err_(name + ".err")
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_GT(pid_, 0) << "cannot start " << arguments[0];
+    }
+    ~Process() { wait(); }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool running()
+    {
+        if (pid_ <= 0 || exitCode_ >= 0)
+            return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        return false;
+    }
+    int wait()
+    {
+        if (pid_ > 0 && exitCode_ < 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        }
+        return exitCode_;
+    }
+    std::string out() const { return data_testing::fileBytes(out_); }
+    std::string err() const { return data_testing::fileBytes(err_); }
+
+private:
+    std::string out_;
+    std::string err_;
+    pid_t pid_ = -1;
+    int exitCode_ = -1;
+};
+
+std::string workstationProgram()
+{
+    return (fs::canonical("/proc/self/exe").parent_path() / "workstation").string();
+}
+
+// Addresses in the file now, waiting for a writer's lock as a reader does.
+long countNow()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::fileName(data::ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    rt::files::registerKeyCollation(db);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* statement = nullptr;
+    long count = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM ADRESSEN", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return count;
+}
+
+// Waits until a long import has committed something.
+bool importUnderWay(Process& import)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && import.running()) {
+        if (countNow() > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+class ImportProcesses : public ExchangeTest {
+protected:
+    std::vector<std::string> tool(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), ADRESSEN_TOOL);
+        return arguments;
+    }
+};
+
+// "N addresses added to ..." of a summary.
+long addedIn(const std::string& summary)
+{
+    return summary.empty() ? -1 : std::stol(summary);
+}
+
+TEST_F(ImportProcesses, TwoImportsOfOneFileAtOnceWithSkipNeverBothAddAnAddress)
+{
+    const struct {
+        const char* what;
+        int inFileBefore; // the first addresses of the file, already stored
+        bool twice;       // every address twice in the file imported
+    } rounds[] = {
+        {"empty file", 0, false}, {"empty file", 0, false}, {"empty file", 0, false},
+        {"part stored", 2000, false}, {"part stored", 2000, false}, {"each twice", 0, true},
+    };
+    const auto addresses = shuffled(6000, 3);
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.what);
+        fs::remove(file());
+        std::vector<data::AdrRecord> before;
+        for (int n = 0; n < round.inFileBefore; ++n) {
+            const auto& a = addresses[static_cast<size_t>(n)];
+            before.push_back(record(a.name, a.zusatz, a.strasse, a.plz, a.ort));
+        }
+        data_testing::makeAddressFile(before);
+        std::vector<exchange::Address> imported = addresses;
+        if (round.twice)
+            imported.insert(imported.end(), addresses.begin(), addresses.end());
+        data_testing::writeBytes(folder() / "in.csv", csvOf(imported));
+        Process first(tool({"import", "in.csv", "--skip-existing"}), "first");
+        Process second(tool({"import", "in.csv", "--skip-existing"}), "second");
+        ASSERT_EQ(first.wait(), 0) << first.err();
+        ASSERT_EQ(second.wait(), 0) << second.err();
+        EXPECT_EQ(addedIn(first.out()) + addedIn(second.out()), 6000 - round.inFileBefore)
+            << first.out() << second.out();
+        data_testing::SecondConnection check;
+        const auto stored = check.addresses();
+        EXPECT_EQ(stored.size(), 6000u);
+        EXPECT_EQ(namesOf(stored).size(), 6000u) << "no address twice";
+    }
+}
+
+TEST_F(ImportProcesses, AnotherWorkstationWritesAndReadsWhileALongImportRuns)
+{
+    data_testing::makeAddressFile({});
+    constexpr int count = 200000;
+    data_testing::writeBytes(folder() / "in.csv", csvOf(shuffled(count, 4)));
+    const std::string here = folder().string();
+    Process import(tool({"import", "in.csv"}), "import");
+    ASSERT_TRUE(importUnderWay(import)) << import.err();
+    // Each waits as long as a save does (the file services' busy timeout)
+    // and must get its turn between two of the import's transactions.
+    for (const char* name : {"Zwischen Eins", "Zwischen Zwei", "Zwischen Drei"}) {
+        Process save({workstationProgram(), here, "add", name}, "save");
+        EXPECT_EQ(save.wait(), 0) << save.err();
+    }
+    // A reader that holds its read for less than the import waits for a
+    // lock does not make it fail.
+    Process reader({workstationProgram(), here, "read", "1500"}, "reader");
+    EXPECT_EQ(reader.wait(), 0) << reader.err();
+    const bool stillImporting = import.running();
+    ASSERT_EQ(import.wait(), 0) << import.err();
+    EXPECT_TRUE(stillImporting) << "the import ended before the others were done: the test shows nothing";
+    EXPECT_EQ(addedIn(import.out()), count);
+    EXPECT_EQ(countNow(), count + 3);
+}
+
+} // namespace
+} // namespace exchange_testing
