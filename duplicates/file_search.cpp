@@ -1,6 +1,7 @@
 #include "duplicates/file_search.h"
 
 #include "data/adr.h"
+#include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
 
 #include <algorithm>
@@ -64,6 +65,18 @@ bool FileSearch::step(int addresses)
 std::vector<Group> FileSearch::groups()
 {
     return finder_.groups();
+}
+
+std::string summaryOf(const std::vector<Group>& groups, long searched)
+{
+    long addresses = 0;
+    for (const Group& group : groups)
+        addresses += static_cast<long>(group.members.size());
+    const std::string among = exchange::counted(searched, "address", "addresses") + " searched";
+    if (groups.empty())
+        return "No probable duplicates among " + among + ".";
+    return exchange::counted(static_cast<long>(groups.size()), "group", "groups") + " of probable duplicates with " +
+           exchange::counted(addresses, "address", "addresses") + "; " + among + ".";
 }
 
 } // namespace duplicates

@@ -7,6 +7,7 @@
 
 #include "duplicates/finder.h"
 
+#include <string>
 #include <vector>
 
 namespace duplicates {
@@ -39,5 +40,9 @@ private:
     bool finished_ = false;
     bool failed_ = false;
 };
+
+// What a search found, in one sentence: "2 groups of probable duplicates
+// with 5 addresses; 3000 addresses searched."
+std::string summaryOf(const std::vector<Group>& groups, long searched);
 
 } // namespace duplicates

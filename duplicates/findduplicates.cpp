@@ -14,7 +14,6 @@
 #include "definitions/progress_windows.h"
 #include "duplicates/file_search.h"
 #include "duplicates/group_rows.h"
-#include "exchange/transfer.h"
 #include "form/updateproc.h"
 #include "importing/scrolled_rows.h"
 #include "runtime/files/keyed_file.h"
@@ -108,15 +107,10 @@ void show(ListState& list)
 {
     rt::Window& window = list.window;
     list.at.show(window, LIST, list.queue, list.groups.rows(), [&list](int index) { return list.groups.row(index); });
-    const long addresses = list.groups.rows();
-    const std::string among = exchange::counted(list.searched, "address", "addresses") + " searched";
-    if (list.groups.groups() == 0)
-        list.summary = "No probable duplicates among " + among + ".";
-    else
-        list.summary = exchange::counted(list.groups.groups(), "group", "groups") + " of probable duplicates with " +
-                       exchange::counted(addresses, "address", "addresses") + "; " + among + ".";
+    list.summary = summaryOf(list.groups.all(), list.searched);
+    const bool none = list.groups.rows() == 0;
     for (int equate : {LIST, CHANGE, DELETE})
-        window.set(equate, rt::Property::Disabled, addresses == 0 ? 1 : 0);
+        window.set(equate, rt::Property::Disabled, none ? 1 : 0);
     window.display();
 }
 

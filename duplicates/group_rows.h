@@ -28,6 +28,7 @@ public:
     int groups() const { return static_cast<int>(groups_.size()); }
     GroupRow row(int index) const; // from 0
     const Member& member(int index) const;
+    const std::vector<Group>& all() const { return groups_; }
 
     // The address of a row as it is stored now, after a change.
     void changed(int index, const Address& address, std::string position);

@@ -36,6 +36,9 @@ const char* const usageText =
     "  labels LAYOUT --printer NAME                  LABEL38S or LABEL410C\n"
     "  list --pdf FILE           prints the address list\n"
     "  list --printer NAME\n"
+    "  duplicates                prints the groups of addresses that are probably one person\n"
+    "                            or firm (same name, address and house number, spelt alike)\n"
+    "  duplicates --csv FILE     ... writes them as CSV: Gruppe;Name;Zusatz;Strasse;PLZ;Ort\n"
     "  --help                    shows this text\n"
     "\n"
     "Exit codes: 0 done, 1 bad input, 2 file error.\n";
@@ -87,6 +90,8 @@ int runCommand(const Command& command, int argc, char** argv)
         return exportFile(command);
     if (command.name == "labels" || command.name == "list")
         return print(command, argc, argv);
+    if (command.name == "duplicates")
+        return findDuplicates(command);
     if (command.name.empty())
         throw Failure{BAD_INPUT, "No command given. adressen-tool --help lists them."};
     throw Failure{BAD_INPUT, "Unknown command " + command.name + ". adressen-tool --help lists the commands."};

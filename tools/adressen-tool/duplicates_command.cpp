@@ -1,0 +1,103 @@
+// duplicates: the groups of addresses that are probably one person or
+// firm, as the program's duplicates window finds them, printed or written
+// as CSV.
+
+#include "tools/adressen-tool/command.h"
+#include "tools/adressen-tool/progress_line.h"
+
+#include "data/adr.h"
+#include "duplicates/file_search.h"
+#include "exchange/csv.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/output/whole_file.h"
+
+#include <iostream>
+#include <optional>
+
+namespace tool {
+
+using data::ADR;
+
+namespace {
+
+// The fields that are there, one after the other: "Hans Mueller, 2. Stock,
+// Hauptstraße 5, 80331 München".
+std::string oneLine(const duplicates::Address& address)
+{
+    std::string line;
+    for (const std::string* part : {&address.name, &address.zusatz, &address.strasse}) {
+        if (part->empty())
+            continue;
+        line += (line.empty() ? "" : ", ") + *part;
+    }
+    std::string place = address.plz;
+    if (!address.ort.empty())
+        place += (place.empty() ? "" : " ") + address.ort;
+    if (!place.empty())
+        line += (line.empty() ? "" : ", ") + place;
+    return line;
+}
+
+std::string csvOf(const std::vector<duplicates::Group>& groups)
+{
+    std::string text;
+    exchange::appendCsvRow(text, {"Gruppe", "Name", "Zusatz", "Strasse", "PLZ", "Ort"}, ';');
+    for (size_t group = 0; group < groups.size(); ++group)
+        for (const duplicates::Member& member : groups[group].members) {
+            const duplicates::Address& a = member.address;
+            exchange::appendCsvRow(text, {std::to_string(group + 1), a.name, a.zusatz, a.strasse, a.plz, a.ort}, ';');
+        }
+    return text;
+}
+
+} // namespace
+
+int findDuplicates(const Command& command)
+{
+    if (!command.arguments.empty() || command.vcard || command.pdf || command.printer)
+        throw Failure{BAD_INPUT, "duplicates takes no argument but --csv FILE."};
+    const std::string csv = command.csv ? absolute(*command.csv) : std::string();
+    useAddressFile(command.file);
+    openAddressFile(false);
+    // Made before the search, so that a file that may not be written is
+    // told at once; the address file is among those refused.
+    std::optional<rt::WholeFile> out;
+    if (command.csv) {
+        out.emplace(csv);
+        if (!out->open()) {
+            rt::closeFile(ADR);
+            throw Failure{FILE_ERROR, "Nothing was written to " + csv + ": " + out->error()};
+        }
+    }
+
+    duplicates::FileSearch search;
+    ProgressLine progress;
+    const bool shown = ProgressLine::wanted(search.total() / 2);
+    while (search.step()) {
+        if (shown)
+            progress.show(search.done(), search.total());
+    }
+    progress.clear();
+    const std::string failure = search.failed() ? errorDescription() : std::string();
+    const std::vector<duplicates::Group> groups = search.groups();
+    rt::closeFile(ADR);
+    if (search.failed())
+        throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + failure + "."};
+
+    if (out) {
+        if (!out->write(csvOf(groups)) || !out->commit())
+            throw Failure{FILE_ERROR, "Nothing was written to " + csv + ": " + out->error()};
+        std::cout << duplicates::summaryOf(groups, search.searched()) << " Written to " << out->target() << "."
+                  << std::endl;
+        return DONE;
+    }
+    for (size_t group = 0; group < groups.size(); ++group) {
+        std::cout << "Group " << group + 1 << "\n";
+        for (const duplicates::Member& member : groups[group].members)
+            std::cout << "  " << oneLine(member.address) << "\n";
+    }
+    std::cout << duplicates::summaryOf(groups, search.searched()) << std::endl;
+    return DONE;
+}
+
+} // namespace tool
