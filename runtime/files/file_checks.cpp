@@ -156,11 +156,6 @@ int eachEntry(sqlite3* db, const std::string& sql, int damaged, Each each)
     return (rc & 0xFF) == SQLITE_CORRUPT ? invalid(damaged) : readFailure(db, rc);
 }
 
-int compareKeyValues(const KeyDeclaration& key, std::string_view a, std::string_view b)
-{
-    return key.ignoreCase ? compareKeyText(a, b) : a.compare(b);
-}
-
 } // namespace
 
 int connect(const FileDeclaration& file, bool readOnly, Db& db)

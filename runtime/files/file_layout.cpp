@@ -72,6 +72,11 @@ int keyIndex(const KeyDeclaration& key)
     return -1;
 }
 
+int compareKeyValues(const KeyDeclaration& key, std::string_view a, std::string_view b)
+{
+    return key.ignoreCase ? compareKeyText(a, b) : a.compare(b);
+}
+
 std::string createTableSql(const FileDeclaration& file)
 {
     return createTableSql(file, file.name, KEY_COLLATION);
@@ -143,20 +148,29 @@ std::string createIndexSql(const KeyDeclaration& key)
 
 KeyReadSql keyReadSql(const KeyDeclaration& key)
 {
-    const std::string select = selectColumns(*key.file) + " INDEXED BY " + indexName(key);
+    // The key's entries walked on its own b-tree, each record taken from
+    // the table by the id its entry gives: the entry's key value beside the
+    // record's shows whether the two agree, and a record that is missing
+    // comes back as a row without an id.
+    const FileDeclaration& file = *key.file;
     const std::string column = keyColumn(key);
-    const std::string ascending = " ORDER BY " + column + ", id";
-    const std::string descending = " ORDER BY " + column + " DESC, id DESC";
+    std::string select = "SELECT k.id";
+    for (const auto& field : file.fields)
+        select += ", r." + columnName(field);
+    select += ", k." + column + ", r.id FROM " + tableName(file) + " AS k INDEXED BY " + indexName(key) +
+              " LEFT JOIN " + tableName(file) + " AS r ON r.id = k.id";
+    const std::string ascending = " ORDER BY k." + column + ", k.id";
+    const std::string descending = " ORDER BY k." + column + " DESC, k.id DESC";
     const std::string one = " LIMIT 1";
-    // The queries beyond a key value have no limit: a shared read may go
-    // on stepping them (see ReadCursor).
+    // The queries from an end and beyond a key value have no limit: a
+    // shared read may go on stepping them (see ReadCursor).
     return {
-        select + ascending + one,
-        select + descending + one,
-        select + " WHERE " + column + " = ?1 AND id > ?2" + ascending + one,
-        select + " WHERE " + column + " > ?1" + ascending,
-        select + " WHERE " + column + " = ?1 AND id < ?2" + descending + one,
-        select + " WHERE " + column + " < ?1" + descending,
+        select + ascending,
+        select + descending,
+        select + " WHERE k." + column + " = ?1 AND k.id > ?2" + ascending + one,
+        select + " WHERE k." + column + " > ?1" + ascending,
+        select + " WHERE k." + column + " = ?1 AND k.id < ?2" + descending + one,
+        select + " WHERE k." + column + " < ?1" + descending,
     };
 }
 

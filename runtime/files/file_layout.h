@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt::files {
 
@@ -26,6 +27,8 @@ std::string storedIndexName(const KeyDeclaration& key); // as the schema lists i
 int keyField(const KeyDeclaration& key);
 // The key's index in its file's declaration.
 int keyIndex(const KeyDeclaration& key);
+// Two key values in the key's order: negative, zero or positive.
+int compareKeyValues(const KeyDeclaration& key, std::string_view a, std::string_view b);
 
 std::string createTableSql(const FileDeclaration& file);
 // The same under another table name and with another key order named.
@@ -41,10 +44,12 @@ std::optional<std::string> earlierKeyCollation(const std::string& storedSql, con
 // order may be unknown to this program).
 std::string remakeTableSql(const FileDeclaration& file);
 
-// Reads give the record id first, then the fields in declaration order.
+// Reads in key order give the record id that the key's entry holds, the
+// record's fields in declaration order, the key value that the entry holds
+// and the id of the record found (NULL when there is none).
 struct KeyReadSql {
-    std::string first;      // the first record in key order
-    std::string last;       // the last one
+    std::string first;      // every record in key order
+    std::string last;       // every record backwards
     std::string nextTie;    // ?1 key value, ?2 id: same key value, larger id
     std::string nextBeyond; // ?1 key value: larger key value, every such record in order
     std::string previousTie;

@@ -1,7 +1,8 @@
 // The key sequence: where a thread's next read starts, and the reads.
 // Every read is one or two indexed range queries from the saved place in
 // the key, or the next row of one still stepping, so a step costs the same
-// on a small file as on a large one.
+// on a small file as on a large one. Every read checks what the key gave
+// (see KeyRead): a damaged key fails a read, never loops it.
 
 #include "runtime/files/position_text.h"
 #include "runtime/files/record_access.h"
@@ -35,50 +36,85 @@ bool keyAccess(const KeyDeclaration& key, FileAccess& out, int& index)
     return true;
 }
 
-// Whether the query beyond a key value stands stepping at the record the
+// The reads of one direction in a key.
+struct Direction {
+    bool forward;
+    Statement& all;    // every entry from the end in this direction on
+    Statement& tie;    // the same key value, beyond an id
+    Statement& beyond; // beyond a key value
+    Statement& end;    // every entry from the other end on: the last entry first
+    const KeyDeclaration& key;
+
+    Direction(KeyStatements& statements, const KeyDeclaration& declaration, bool forwards)
+        : forward(forwards), all(forwards ? statements.first : statements.last),
+          tie(forwards ? statements.nextTie : statements.previousTie),
+          beyond(forwards ? statements.nextBeyond : statements.previousBeyond),
+          end(forwards ? statements.last : statements.first), key(declaration)
+    {
+    }
+};
+
+// Whether a query of this direction stands stepping at the record the
 // sequence goes on from: its next row is then the next record.
-bool cursorFollows(const OpenFile& open, const Statement& beyond, const KeySequence& from)
+bool cursorFollows(const OpenFile& open, const Direction& direction, const KeySequence& from)
 {
-    return open.cursor.statement == &beyond && from.mode == Mode::After && from.id == open.cursor.id &&
-           from.value == open.cursor.value;
+    const Statement* stepping = open.cursor.statement;
+    return (stepping == &direction.all || stepping == &direction.beyond) && from.mode == Mode::After &&
+           from.id == open.cursor.id && from.value == open.cursor.value;
 }
 
-// First the records that share the saved key value (beyond the saved id),
-// then those beyond the key value itself. Both queries run in one read
-// transaction (one of their own unless one is open): one lock of the file,
-// not two. Inside a shared read the query beyond is left stepping, so that
-// a run of reads seeks the key once.
-int readFrom(OpenFile& open, Statement& tie, Statement& beyond, std::int64_t idBound, const FileDeclaration& file,
+// Takes the next row of a query that may be left stepping: inside a shared
+// read it is (a run of reads then seeks the key once, or not at all from
+// an end); otherwise it is reset.
+int stepOn(OpenFile& open, Statement& query, bool keep, const FileDeclaration& file, ThreadFileState& state,
+           const KeyRead& check)
+{
+    const int rc = takeRow(query, file, state, check.from.key, &check);
+    if (rc == SQLITE_ROW && keep)
+        open.cursor = {&query, state.sequence.value, state.sequence.id};
+    else if (rc == SQLITE_ROW)
+        query.reset();
+    else
+        open.cursor = {};
+    return rc;
+}
+
+// From an end of the key, or from a place in it: first the records that
+// share the saved key value (beyond the saved id), then those beyond the
+// key value itself. The queries run in one read transaction (one of their
+// own unless one is open): one lock of the file, not two.
+int readFrom(OpenFile& open, const Direction& direction, std::int64_t idBound, const FileDeclaration& file,
              ThreadFileState& state)
 {
     const KeySequence from = state.sequence;
+    const KeyRead check{from, direction.forward};
     const bool own = !enterRead(open);
     const bool keep = !own && open.sharedRead;
-    if (keep && cursorFollows(open, beyond, from)) {
-        const int rc = takeRow(beyond, file, state, from.key);
-        if (rc == SQLITE_ROW)
-            open.cursor = {&beyond, state.sequence.value, state.sequence.id};
-        else
-            open.cursor = {};
-        return rc;
-    }
+    if (keep && cursorFollows(open, direction, from))
+        return stepOn(open, *open.cursor.statement, keep, file, state, check);
     if (own) {
         open.beginRead.step();
         open.beginRead.reset();
     }
-    tie.bind(1, from.value);
-    tie.bind(2, idBound);
-    // A record read again by its position leaves the query beyond where it
-    // stands: the read after it goes on from there.
-    int rc = readRow(tie, file, state, from.key);
-    if (rc == SQLITE_DONE) {
+    int rc = SQLITE_DONE;
+    if (from.mode == Mode::Start) {
         dropCursor(open);
-        beyond.bind(1, from.value);
-        rc = takeRow(beyond, file, state, from.key);
-        if (rc == SQLITE_ROW && keep)
-            open.cursor = {&beyond, state.sequence.value, state.sequence.id};
-        else if (rc == SQLITE_ROW)
-            beyond.reset();
+        rc = stepOn(open, direction.all, keep, file, state, check);
+    } else {
+        direction.tie.bind(1, from.value);
+        direction.tie.bind(2, idBound);
+        // A record read again by its position leaves the query stepping
+        // where it stands: the read after it goes on from there.
+        rc = readRow(direction.tie, file, state, from.key, &check);
+        if (rc == SQLITE_DONE) {
+            dropCursor(open);
+            direction.beyond.bind(1, from.value);
+            rc = stepOn(open, direction.beyond, keep, file, state, check);
+            // A key whose order is damaged can make the search miss every
+            // entry that follows.
+            if (rc == SQLITE_DONE && !endsAt(direction.end, direction.key, check))
+                rc = keyDamaged(open.db.get());
+        }
     }
     if (own) {
         open.endRead.step();
@@ -96,22 +132,18 @@ void read(const FileDeclaration& file, bool forward)
     const KeySequence from = state.sequence;
     int rc = SQLITE_DONE;
     if (from.mode != Mode::None) {
-        KeyStatements& key = at.open->keys[static_cast<size_t>(from.key)];
-        Statement& tie = forward ? key.nextTie : key.previousTie;
-        Statement& beyond = forward ? key.nextBeyond : key.previousBeyond;
+        const Direction direction(at.open->keys[static_cast<size_t>(from.key)],
+                                  file.keys[static_cast<size_t>(from.key)], forward);
         switch (from.mode) {
         case Mode::Start:
-            enterRead(*at.open); // one statement: outside a transaction it is its own
-            rc = readRow(forward ? key.first : key.last, file, state, from.key);
-            break;
         case Mode::KeyValue:
-            rc = readFrom(*at.open, tie, beyond, forward ? LOWEST_ID : HIGHEST_ID, file, state);
+            rc = readFrom(*at.open, direction, forward ? LOWEST_ID : HIGHEST_ID, file, state);
             break;
         case Mode::Position: // the record itself is the first one read
-            rc = readFrom(*at.open, tie, beyond, forward ? from.id - 1 : from.id + 1, file, state);
+            rc = readFrom(*at.open, direction, forward ? from.id - 1 : from.id + 1, file, state);
             break;
         case Mode::After:
-            rc = readFrom(*at.open, tie, beyond, from.id, file, state);
+            rc = readFrom(*at.open, direction, from.id, file, state);
             break;
         case Mode::None:
             break;

@@ -1,6 +1,40 @@
 #include "runtime/files/record_access.h"
+#include "runtime/files/damage_marks.h"
 
 namespace rt::files {
+
+namespace {
+
+// Whether a key entry (value, id) lies where a read from a place of the
+// sequence may go: past it in the direction read, or at it where the
+// place itself may be read again.
+bool past(const KeySequence& from, bool forward, const KeyDeclaration& key, std::string_view value, std::int64_t id)
+{
+    using Mode = KeySequence::Mode;
+    if (from.mode == Mode::Start)
+        return true;
+    int order = compareKeyValues(key, value, from.value);
+    if (order == 0 && from.mode != Mode::KeyValue)
+        order = id < from.id ? -1 : id > from.id ? 1 : 0;
+    if (!forward)
+        order = -order;
+    return order > 0 || (order == 0 && from.mode != Mode::After);
+}
+
+// A row of a key's read statement: the entry's id, the record's fields,
+// the entry's key value and the id of the record found. The record must
+// be there and carry the entry's key value, and the entry must lie past
+// the place read from.
+bool asTheKeyGives(const Statement& row, const KeyDeclaration& key, const KeyRead& read)
+{
+    const int fields = static_cast<int>(key.file->fields.size());
+    if (row.isNull(fields + 2))
+        return false; // the entry names a record that is not there
+    const std::string_view entry = row.view(fields + 1);
+    return entry == row.view(keyField(key) + 1) && past(read.from, read.forward, key, entry, row.integer(0));
+}
+
+} // namespace
 
 bool accessFile(const FileDeclaration& file, FileAccess& out)
 {
@@ -13,13 +47,29 @@ bool accessFile(const FileDeclaration& file, FileAccess& out)
     return true;
 }
 
-int readRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key)
+int keyDamaged(sqlite3* db)
 {
-    ResetAtEnd reset(statement);
-    return takeRow(statement, file, state, key);
+    markDamaged(db);
+    setDriverError(SQLITE_CORRUPT_INDEX, sqlite3_errstr(SQLITE_CORRUPT_INDEX));
+    return SQLITE_CORRUPT_INDEX;
 }
 
-int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key)
+bool endsAt(Statement& end, const KeyDeclaration& key, const KeyRead& read)
+{
+    ResetAtEnd reset(end);
+    if (end.step() != SQLITE_ROW)
+        return true;
+    const int fields = static_cast<int>(key.file->fields.size());
+    return !past(read.from, read.forward, key, end.view(fields + 1), end.integer(0));
+}
+
+int readRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key, const KeyRead* read)
+{
+    ResetAtEnd reset(statement);
+    return takeRow(statement, file, state, key, read);
+}
+
+int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& state, int key, const KeyRead* read)
 {
     const int rc = statement.step();
     if (rc != SQLITE_ROW) {
@@ -27,6 +77,10 @@ int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& 
             setDriverError(sqlite3_db_handle(statement.get()));
         statement.reset();
         return rc;
+    }
+    if (read && !asTheKeyGives(statement, file.keys[static_cast<size_t>(key)], *read)) {
+        statement.reset();
+        return keyDamaged(sqlite3_db_handle(statement.get()));
     }
     RecordBuffer& buffer = file.recordBuffer();
     const int fields = static_cast<int>(file.fields.size());

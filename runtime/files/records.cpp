@@ -16,11 +16,11 @@ void bindFields(Statement& statement, const std::vector<std::string>& fields)
 }
 
 // Runs a write statement; false (with the driver's error) when it failed.
-// A shared read ends first: the write is committed at once, and what was
-// read before it does not hold the lock.
-bool write(OpenFile& open, Statement& statement)
+// The shared reads end first: the write is committed at once, and what
+// was read before it (on this file or another) does not hold it up.
+bool write(Statement& statement)
 {
-    endSharedRead(open);
+    endSharedReads();
     ResetAtEnd reset(statement);
     if (statement.step() == SQLITE_DONE)
         return true;
@@ -48,7 +48,7 @@ void addRecord(const FileDeclaration& file)
         return;
     std::vector<std::string> fields = storedFields(file);
     bindFields(at.open->insert, fields);
-    if (!write(*at.open, at.open->insert))
+    if (!write(at.open->insert))
         return;
     at.state->hasCurrent = true;
     at.state->currentId = sqlite3_last_insert_rowid(at.open->db.get());
@@ -64,7 +64,7 @@ void rewriteRecord(const FileDeclaration& file)
     std::vector<std::string> fields = storedFields(file);
     bindFields(at.open->update, fields);
     at.open->update.bind(static_cast<int>(fields.size() + 1), at.state->currentId);
-    if (!write(*at.open, at.open->update))
+    if (!write(at.open->update))
         return;
     if (sqlite3_changes(at.open->db.get()) == 0) {
         // Another workstation has deleted it.
@@ -82,7 +82,7 @@ void deleteRecord(const FileDeclaration& file)
     if (!currentAccess(file, at))
         return;
     at.open->remove.bind(1, at.state->currentId);
-    if (!write(*at.open, at.open->remove))
+    if (!write(at.open->remove))
         return;
     const bool deleted = sqlite3_changes(at.open->db.get()) > 0;
     at.state->hasCurrent = false;

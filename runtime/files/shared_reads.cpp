@@ -1,22 +1,42 @@
 #include "runtime/files/shared_reads.h"
-#include "runtime/threads/scheduler.h"
+#include "runtime/files/blocking_calls.h"
 #include "runtime/threads/thread_hooks.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace rt::files {
 
 namespace {
 constexpr auto LONGEST_SHARED_READ = std::chrono::milliseconds(50);
 
+// Ends the shared reads once they are 50 ms old, should the program wait
+// for events before a read does it. Only where there is an event loop.
+void endInTime()
+{
+    if (!QCoreApplication::instance())
+        return;
+    static QTimer* const timer = [] {
+        // Never destroyed: it may fire as static objects go at exit.
+        auto* made = new QTimer;
+        made->setSingleShot(true);
+        QObject::connect(made, &QTimer::timeout, [] { endSharedReads(); });
+        return made;
+    }();
+    timer->start(LONGEST_SHARED_READ);
+}
+
 bool openSharedRead(OpenFile& open)
 {
     // Registered here rather than at start-up: a program that never reads
-    // in a procedure thread has nothing to end.
+    // has nothing to end.
     scheduler::whenThreadStops(endSharedReads);
     ResetAtEnd reset(open.beginRead);
     if (open.beginRead.step() != SQLITE_DONE)
         return false; // the read then goes on in a transaction of its own
     open.sharedRead = true;
     open.sharedReadSince = std::chrono::steady_clock::now();
+    endInTime();
     return true;
 }
 } // namespace
@@ -30,7 +50,7 @@ bool enterRead(OpenFile& open)
     }
     if (sqlite3_get_autocommit(open.db.get()) == 0)
         return true;
-    return scheduler::currentThread() != 0 && openSharedRead(open);
+    return openSharedRead(open);
 }
 
 void dropCursor(OpenFile& open)
@@ -59,3 +79,12 @@ void endSharedReads()
 }
 
 } // namespace rt::files
+
+namespace rt {
+
+void beforeBlockingCall()
+{
+    files::endSharedReads();
+}
+
+} // namespace rt

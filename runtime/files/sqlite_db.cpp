@@ -64,11 +64,15 @@ void Statement::reset()
 
 std::string Statement::text(int column) const
 {
+    return std::string(view(column));
+}
+
+std::string_view Statement::view(int column) const
+{
     const auto* bytes = sqlite3_column_text(handle_, column);
     if (!bytes)
         return {};
-    return std::string(reinterpret_cast<const char*>(bytes),
-                       static_cast<size_t>(sqlite3_column_bytes(handle_, column)));
+    return {reinterpret_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(handle_, column))};
 }
 
 void setDriverError(sqlite3* db)

@@ -53,6 +53,9 @@ public:
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(handle_, column); }
     std::string text(int column) const;
+    // Valid until the statement steps or resets.
+    std::string_view view(int column) const;
+    bool isNull(int column) const { return sqlite3_column_type(handle_, column) == SQLITE_NULL; }
 
 private:
     sqlite3_stmt* handle_ = nullptr;

@@ -20,7 +20,7 @@ void run(const FileDeclaration& file, const char* sql, bool needsActive)
     }
     sqlite3* db = open->db.get();
     if (!needsActive)
-        endSharedRead(*open); // the reads before it are no transaction of the caller's
+        endSharedReads(); // the reads before it are no transaction of the caller's, nor hold it up
     const bool active = sqlite3_get_autocommit(db) == 0 && !open->sharedRead;
     if (active != needsActive) {
         setError(error::TRANSACTION);

@@ -2,9 +2,10 @@
 // workstation cannot write between two of them, but it can as soon as the
 // procedure thread waits, right after a write of the thread's own, and at
 // least every 50 ms of a long run that never waits. Reads made outside
-// every procedure thread hold nothing afterwards.
+// every procedure thread share one as well.
 
 #include "data/adr.h"
+#include "runtime/files/blocking_calls.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/windows/message_box.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -318,9 +320,40 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SharedReadsInOrder, ::testing::ValuesIn(readSc
                              return name;
                          });
 
-// Start-up code, tests and other programs read outside procedure threads:
-// each read is its own transaction.
-TEST_F(SharedReads, ReadsOutsideProcedureThreadsHoldNothing)
+// Start-up code and the batch program read outside procedure threads:
+// their reads share one read transaction too, and it ends on its own.
+struct OutsideEnd {
+    const char* name;
+    std::function<bool(data_testing::SecondConnection& probe)> end; // false if it did not end it
+};
+
+void PrintTo(const OutsideEnd& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+const OutsideEnd outsideEnds[] = {
+    {"its timer, while the program waits for events",
+     [](data_testing::SecondConnection& probe) {
+         return waitUntil([&probe] { return probe.canWriteAtOnce(); }, 5000);
+     }},
+    {"a call that may block",
+     [](data_testing::SecondConnection& probe) {
+         rt::beforeBlockingCall();
+         return probe.canWriteAtOnce();
+     }},
+    {"a write",
+     [](data_testing::SecondConnection& probe) {
+         ADR->clear();
+         ADR->NAME = "Emil";
+         rt::addRecord(ADR);
+         return rt::errorCode() == 0 && probe.canWriteAtOnce();
+     }},
+};
+
+class SharedReadsOutsideThreads : public SharedReads, public ::testing::WithParamInterface<OutsideEnd> {};
+
+TEST_P(SharedReadsOutsideThreads, ShareOneReadThatEndsOnItsOwn)
 {
     const std::pair<const char*, void (*)()> reads[] = {
         {"from the start", [] { rt::setToStart(ADR.KEY_NAME); rt::readNext(ADR); }},
@@ -331,8 +364,18 @@ TEST_F(SharedReads, ReadsOutsideProcedureThreadsHoldNothing)
     for (const auto& [name, read] : reads) {
         read();
         EXPECT_EQ(rt::errorCode(), 0) << name;
-        EXPECT_TRUE(probe->canWriteAtOnce()) << name;
+        EXPECT_FALSE(probe->canWriteAtOnce()) << name << ": the reads share no transaction";
+        EXPECT_TRUE(GetParam().end(*probe)) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, SharedReadsOutsideThreads, ::testing::ValuesIn(outsideEnds),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
 
 } // namespace

@@ -104,13 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                              }}));
 
 // Damage that keeps the number of entries passes the ordinary open, which
-// counts them; the first read or write that meets it fails with SQLite's
+// counts them; the first read that meets it fails with SQLite's
 // "malformed". The next open of the file, by this workstation or another,
 // checks every entry and finds it.
 struct HiddenDamage {
     const char* what;
     const char* onTheKey; // through the imposter over the key's index
-    enum class Met { ByReading, ByDeleting } met;
     const char* nameRead; // what the key gives for the record whose entry is damaged
 };
 
@@ -129,11 +128,6 @@ protected:
         ADR->NAME = GetParam().nameRead;
         rt::setToKey(ADR.KEY_NAME);
         rt::readNext(ADR);
-        if (GetParam().met == HiddenDamage::Met::ByDeleting) {
-            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
-            ASSERT_EQ(ADR->NAME.clip(), GetParam().nameRead);
-            rt::deleteRecord(ADR);
-        }
         EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
         EXPECT_EQ(std::stoi(rt::driverErrorCode()) & 0xFF, SQLITE_CORRUPT) << rt::driverErrorText();
         rt::closeFile(ADR);
@@ -185,9 +179,9 @@ TEST_P(HiddenDamages, ThatAreGoneByTheNextOpenLeaveAFileThatOpens)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HiddenDamages,
     ::testing::Values(HiddenDamage{"an entry that points at a missing record",
-                                   "UPDATE imposter SET id = 99 WHERE id = 3", HiddenDamage::Met::ByReading, "Adam"},
+                                   "UPDATE imposter SET id = 99 WHERE id = 3", "Adam"},
                       HiddenDamage{"an entry with a wrong name", "UPDATE imposter SET NAME = 'Ghost' WHERE id = 3",
-                                   HiddenDamage::Met::ByDeleting, "Ghost"}));
+                                   "Ghost"}));
 
 // What the two checks of the keys make of a file: the counted one, made at
 // every open, and the thorough one, made once a read or write met damage.

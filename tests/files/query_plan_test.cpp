@@ -46,14 +46,17 @@ TEST_F(QueryPlan, KeyReadsSearchTheIndexWithoutSorting)
         bool oneRow; // stops at the first index entry; else read on in order
     };
     for (const Read& read :
-         {Read{&reads.first, "SCAN ADRESSEN USING INDEX KEY_NAME", true},
-          Read{&reads.last, "SCAN ADRESSEN USING INDEX KEY_NAME", true},
-          Read{&reads.nextTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid>?)", true},
-          Read{&reads.nextBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME>?)", false},
-          Read{&reads.previousTie, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME=? AND rowid<?)", true},
-          Read{&reads.previousBeyond, "SEARCH ADRESSEN USING INDEX KEY_NAME (NAME<?)", false}}) {
-        // One step, no temporary b-tree for an ORDER BY.
-        EXPECT_EQ(planOf(raw, *read.sql), std::vector<std::string>{read.expected}) << *read.sql;
+         {Read{&reads.first, "SCAN k USING COVERING INDEX KEY_NAME", false},
+          Read{&reads.last, "SCAN k USING COVERING INDEX KEY_NAME", false},
+          Read{&reads.nextTie, "SEARCH k USING COVERING INDEX KEY_NAME (NAME=? AND rowid>?)", true},
+          Read{&reads.nextBeyond, "SEARCH k USING COVERING INDEX KEY_NAME (NAME>?)", false},
+          Read{&reads.previousTie, "SEARCH k USING COVERING INDEX KEY_NAME (NAME=? AND rowid<?)", true},
+          Read{&reads.previousBeyond, "SEARCH k USING COVERING INDEX KEY_NAME (NAME<?)", false}}) {
+        // The key's entries in one step, no temporary b-tree for an ORDER
+        // BY; each record then by its id.
+        EXPECT_EQ(planOf(raw, *read.sql), (std::vector<std::string>{
+                                              read.expected, "SEARCH r USING INTEGER PRIMARY KEY (rowid=?) LEFT-JOIN"}))
+            << *read.sql;
         EXPECT_EQ(read.sql->find("LIMIT 1") != std::string::npos, read.oneRow) << *read.sql;
     }
     EXPECT_EQ(planOf(raw, rt::files::recordSql(ADR).byId),

@@ -2,6 +2,7 @@
 // changes the file while this one holds positions in it, and locks it.
 
 #include "file_fixture.h"
+#include "runtime/files/blocking_calls.h"
 
 #include <csignal>
 #include <memory>
@@ -20,6 +21,8 @@ class Workstation {
 public:
     explicit Workstation(const std::vector<std::string>& args)
     {
+        // Waiting for another process blocks this one: its reads let go first.
+        rt::beforeBlockingCall();
         int out[2];
         if (pipe(out) != 0)
             return;
