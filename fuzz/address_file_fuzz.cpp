@@ -121,7 +121,8 @@ public:
             fields.clear();
             for (int column = 0; column < 5; ++column) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(byId_, column));
-                record.field(column) = std::string(text ? text : "");
+                const auto length = static_cast<size_t>(sqlite3_column_bytes(byId_, column));
+                record.field(column) = text ? std::string(text, length) : std::string();
                 fields.push_back(record.field(column).clip());
             }
         }
@@ -133,6 +134,14 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* byId_ = nullptr;
 };
+
+std::string joined(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (const std::string& field : fields)
+        text += (text.empty() ? "" : "|") + field;
+    return text;
+}
 
 struct Read {
     std::int64_t id = 0;
@@ -163,8 +172,8 @@ std::optional<Read> check(StoredRecords& stored)
     switch (stored.record(position->id, real)) {
     case StoredRecords::Found::Yes:
         if (real != fields)
-            finding("record " + std::to_string(position->id) + " was read as \"" + fields[0] + "\", stored as \"" +
-                    real[0] + "\"");
+            finding("record " + std::to_string(position->id) + " was read as \"" + joined(fields) +
+                    "\", stored as \"" + joined(real) + "\"");
         break;
     case StoredRecords::Found::No:
         finding("record " + std::to_string(position->id) + " was read, but the file holds none of that id");
