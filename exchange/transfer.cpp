@@ -129,16 +129,28 @@ bool Importer::rollBack(const std::string& what)
     return fail(what);
 }
 
-void Importer::takeBatch()
+// The next batch from the source, before its transaction begins; false
+// when the source refused to go on.
+bool Importer::takeBatch()
 {
     batch_.clear();
     batchAt_ = 0;
     data::AdrRecord record;
     Waiting waiting;
     while (!inputEnded_ && static_cast<long>(batch_.size()) < batchSize_) {
-        if (!next_(waiting.address)) {
-            inputEnded_ = true;
-            break;
+        try {
+            if (!next_(waiting.address)) {
+                inputEnded_ = true;
+                break;
+            }
+        } catch (const RefusedFile& refused) {
+            batch_.clear();
+            finished_ = true;
+            result_.failed = true;
+            result_.refused = true;
+            result_.message = "The rest of the file cannot be read: " + refused.message + " " +
+                              counted(result_.added, "address was", "addresses were") + " added before that.";
+            return false;
         }
         record.NAME = waiting.address.name;
         waiting.key = record.NAME.clip();
@@ -149,6 +161,7 @@ void Importer::takeBatch()
     std::stable_sort(batch_.begin(), batch_.end(), [](const Waiting& a, const Waiting& b) {
         return rt::compareByKey(ADR.KEY_NAME, a.key, b.key) < 0;
     });
+    return true;
 }
 
 // Tells the progress how far the import has got; false when it is to stop.
@@ -212,7 +225,8 @@ bool Importer::step()
         return false;
     if (!started_) {
         started_ = true;
-        takeBatch();
+        if (!takeBatch())
+            return false;
     }
     if (batchAt_ >= batch_.size()) {
         finished_ = true;
@@ -251,8 +265,8 @@ bool Importer::step()
                                     : 2.0 * taken;
     const long most = std::min(2 * batchSize_, options_.largestBatch);
     batchSize_ = std::clamp(static_cast<long>(fits), std::min(16L, most), most);
-    if (batchAt_ >= batch_.size())
-        takeBatch();
+    if (batchAt_ >= batch_.size() && !takeBatch())
+        return true; // this transaction is committed; the rest cannot be read
     tell(done());
     if (batchAt_ >= batch_.size() || result_.cancelled) {
         finished_ = true;

@@ -27,7 +27,8 @@ inline constexpr std::chrono::milliseconds HAND_OVER{8};
 inline constexpr long LARGEST_BATCH = 50000;
 
 // Where an import takes its addresses from: the next one into `address`,
-// false when there is none.
+// false when there is none. It throws RefusedFile when the rest cannot be
+// read: the import then fails, and what it committed stays.
 using AddressPull = std::function<bool(Address& address)>;
 
 struct ImportOptions {
@@ -51,6 +52,7 @@ struct ImportResult {
     long cut = 0;        // added with a field cut to its width
     bool cancelled = false;
     bool failed = false; // the file services refused a write: see `message`
+    bool refused = false; // failed as the rest of the source could not be read
     std::string message; // what failed, with how many were added
 };
 
@@ -87,7 +89,7 @@ private:
         std::string key; // the name as stored
         long number = 0; // in the source, from 1
     };
-    void takeBatch();
+    bool takeBatch();
     bool addBatch(long& added, long& skipped, long& cut, std::string& failed);
     bool fail(const std::string& what);
     bool rollBack(const std::string& what);

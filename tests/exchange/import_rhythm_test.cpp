@@ -137,6 +137,29 @@ TEST_F(ImportRhythm, SkipLooksAtTheFileInsideEachTransaction)
     EXPECT_EQ(rt::recordCount(data::ADR), 41);
 }
 
+TEST_F(ImportRhythm, ASourceThatCannotBeReadOnFailsTheImportAndKeepsWhatWasCommitted)
+{
+    openFileWith({});
+    const auto addresses = shuffled(500, 5);
+    size_t at = 0;
+    exchange::ImportOptions options;
+    options.largestBatch = 100;
+    const auto result = exchange::importAddresses(
+        [&](exchange::Address& address) {
+            if (at == 250)
+                throw exchange::RefusedFile{"A quoted field that begins on line 252 is not closed."};
+            address = addresses[at++];
+            return true;
+        },
+        500, options);
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(result.refused);
+    EXPECT_EQ(result.added, 200) << "the batches before the one that could not be read";
+    EXPECT_EQ(rt::recordCount(data::ADR), 200);
+    EXPECT_EQ(result.message, "The rest of the file cannot be read: A quoted field that begins on line 252 is not "
+                              "closed. 200 addresses were added before that.");
+}
+
 // A program run as a process, its output in files of the test's folder.
 class Process {
 public:

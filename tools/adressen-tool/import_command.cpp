@@ -3,10 +3,12 @@
 
 #include "data/adr.h"
 #include "exchange/source.h"
+#include "exchange/stream.h"
 #include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
 
 #include <iostream>
+#include <optional>
 
 namespace tool {
 
@@ -50,36 +52,42 @@ int importFile(const Command& command)
         choices.mapping = mapping;
     }
 
-    exchange::Source source;
+    // A whole pass first, which keeps nothing: a file refused part-way
+    // stores nothing, and the progress knows the total.
+    std::optional<exchange::AddressStream> stream;
+    exchange::StreamCounts counts;
     try {
-        source = exchange::readSource(exchange::readFileBytes(path), choices);
+        stream.emplace(path, choices);
+        counts = exchange::countAddresses(*stream);
     } catch (const exchange::RefusedFile& refused) {
         throw Failure{BAD_INPUT, path + ": " + refused.message + " Nothing was imported."};
     }
+    const exchange::Source& source = stream->source();
 
     useAddressFile(command.file);
     openAddressFile(true);
     exchange::ImportOptions options;
     options.skipExisting = command.skipExisting;
     ProgressLine progress;
-    if (ProgressLine::wanted(static_cast<long>(source.addresses.size())))
+    if (ProgressLine::wanted(counts.addresses))
         options.progress = [&progress](long done, long total) {
             progress.show(done, total);
             return true;
         };
-    const exchange::ImportResult result = exchange::importAddresses(source.addresses, options);
+    const exchange::ImportResult result = exchange::importAddresses(
+        [&stream](exchange::Address& address) { return stream->next(address); }, counts.addresses, options);
     progress.clear();
     rt::closeFile(ADR);
     if (result.failed)
-        throw Failure{FILE_ERROR, result.message};
+        throw Failure{result.refused ? BAD_INPUT : FILE_ERROR, result.refused ? path + ": " + result.message : result.message};
 
     std::string summary = exchange::counted(result.added, "address", "addresses") + " added to " + where();
     if (result.skipped > 0)
         summary += "; " + exchange::counted(result.skipped, "was", "were") + " already in the file";
     if (result.cut > 0)
         summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
-    if (source.nameless > 0)
-        summary += "; " + exchange::counted(source.nameless, "entry", "entries") + " without a name left out";
+    if (counts.nameless > 0)
+        summary += "; " + exchange::counted(counts.nameless, "entry", "entries") + " without a name left out";
     std::cout << summary << " (" << exchange::encodingName(source.encoding) << ")." << std::endl;
     return DONE;
 }
