@@ -230,7 +230,10 @@ TEST_F(LabelSettingsOnPrinter, OnlyARunAPrinterTookUsesUpItsStart)
         rt::scheduler::endProgram();
         for (QMessageBox* box : testing_support::messageBoxes())
             box->close();
-        EXPECT_EQ(cups->documents("Etiketten").size(), printed + (c.usesSheet ? 1 : 0)) << cups->log();
+        // The print system writes a document it took a moment later.
+        EXPECT_TRUE(testing_support::waitUntil(
+            [&] { return cups->documents("Etiketten").size() == printed + (c.usesSheet ? 1 : 0); }, 20000))
+            << cups->log();
         rt::PrintSettings saved;
         saved.load();
         for (const rt::PrintSettings* settings : {&rt::printSettings(), &saved}) {
