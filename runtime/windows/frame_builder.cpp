@@ -3,6 +3,7 @@
 // takes when they are dropped on it.
 
 #include "runtime/windows/menu_bar_style.h"
+#include "runtime/windows/status_section.h"
 #include "runtime/windows/window_impl.h"
 
 #include <QAction>
@@ -59,27 +60,6 @@ void addMenuEntries(WindowImpl& window, QWidget* menu, const std::vector<MenuEnt
         }
         if (entry.kind == MenuEntry::Kind::Menu)
             addMenuEntries(window, action->menu(), entry.entries, nextEquate);
-    }
-}
-
-void buildStatusBar(WindowImpl& window, QMainWindow* frame)
-{
-    const auto& sections = window.definition.statusBar;
-    if (sections.empty())
-        return;
-    QStatusBar* bar = frame->statusBar();
-    int number = 1;
-    for (int width : sections) {
-        auto* section = new QLabel(bar);
-        section->setObjectName(QStringLiteral("StatusSection%1").arg(number++));
-        section->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (width == DEFAULT) {
-            // The first section's text is where a menu entry's message shows.
-            bar->addWidget(section, 1);
-        } else {
-            section->setFixedWidth(window.units.across(width));
-            bar->addPermanentWidget(section);
-        }
     }
 }
 
