@@ -1,6 +1,7 @@
 #include "exchange/csv.h"
 
 #include "exchange/address.h"
+#include "exchange/text_input.h"
 
 #include <array>
 #include <map>
@@ -63,15 +64,13 @@ char detectSeparator(std::string_view text)
     return best;
 }
 
-Rows readCsv(std::string_view text, char separator)
+bool CsvReader::next(std::vector<std::string>& row)
 {
-    Rows rows;
-    std::vector<std::string> row;
+    row.clear();
     std::string cell;
-    bool rowHasContent = false;
-    long line = 1;
-    size_t at = 0;
     bool cellQuoted = false;
+    bool cellBlank = true; // nothing but blanks in the cell so far
+    bool rowHasContent = false;
     // Blanks around an unquoted value are the writer's layout; inside
     // quotes they are the value's own.
     const auto endCell = [&] {
@@ -82,59 +81,74 @@ Rows readCsv(std::string_view text, char separator)
         row.push_back(std::move(cell));
         cell.clear();
         cellQuoted = false;
+        cellBlank = true;
     };
-    const auto endRow = [&] {
-        endCell();
-        if (rowHasContent)
-            rows.push_back(std::move(row));
-        row.clear();
-        rowHasContent = false;
-    };
-    while (at < text.size()) {
-        char c = text[at];
-        if (c == '"' && cell.find_first_not_of(" ") == std::string::npos) {
+    for (;;) {
+        int c = input_.get();
+        if (c < 0) {
+            if (rowHasContent || !cell.empty()) {
+                endCell();
+                if (rowHasContent)
+                    return true;
+            }
+            row.clear();
+            return false;
+        }
+        if (c == '"' && cellBlank) {
             // A quoted field; blanks before the opening quote are dropped.
             cell.clear();
-            const long opened = line;
-            ++at;
+            const long opened = line_;
             for (;;) {
-                if (at >= text.size())
+                c = input_.get();
+                if (c < 0)
                     throw RefusedFile{"A quoted field that begins on line " + std::to_string(opened) +
                                       " is not closed: the file is not CSV, or it is cut off."};
-                c = text[at++];
                 if (c == '"') {
-                    if (at < text.size() && text[at] == '"') {
+                    if (input_.peek() == '"') {
+                        input_.get();
                         cell.push_back('"');
-                        ++at;
                         continue;
                     }
                     break;
                 }
                 if (c == '\n')
-                    ++line;
-                cell.push_back(c);
+                    ++line_;
+                cell.push_back(static_cast<char>(c));
             }
             rowHasContent = true;
             cellQuoted = true;
+            cellBlank = false;
             continue; // what follows the closing quote up to the separator is kept as written
         }
-        ++at;
-        if (c == separator) {
+        if (c == separator_) {
             endCell();
             rowHasContent = true;
         } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && at < text.size() && text[at] == '\n')
-                ++at;
-            ++line;
-            endRow();
+            if (c == '\r' && input_.peek() == '\n')
+                input_.get();
+            ++line_;
+            endCell();
+            if (rowHasContent)
+                return true;
+            row.clear();
         } else {
-            cell.push_back(c);
-            if (c != ' ')
+            cell.push_back(static_cast<char>(c));
+            if (c != ' ') {
                 rowHasContent = true;
+                cellBlank = false;
+            }
         }
     }
-    if (rowHasContent || !cell.empty())
-        endRow();
+}
+
+Rows readCsv(std::string_view text, char separator)
+{
+    TextInput input(ByteFile::ofBytes(std::string(text)), std::nullopt, false);
+    CsvReader reader(input, separator);
+    Rows rows;
+    std::vector<std::string> row;
+    while (reader.next(row))
+        rows.push_back(row);
     return rows;
 }
 

@@ -36,112 +36,73 @@ std::string oneLine(std::string_view value)
 
 namespace {
 
-// Lower case, without blanks, dots, hyphens and underscores; umlauts and ß
-// as they are spelt without them.
-std::string normalHeading(std::string_view heading)
+std::string joined(const std::string& a, const std::string& b, const char* between = " ")
 {
-    std::string normal;
-    for (size_t at = 0; at < heading.size(); ++at) {
-        const auto b = static_cast<unsigned char>(heading[at]);
-        if (b == 0xC3 && at + 1 < heading.size()) {
-            const auto next = static_cast<unsigned char>(heading[at + 1]);
-            const char* spelt = next == 0x9F                 ? "ss"
-                                : next == 0xA4 || next == 0x84 ? "ae"
-                                : next == 0xB6 || next == 0x96 ? "oe"
-                                : next == 0xBC || next == 0x9C ? "ue"
-                                                               : nullptr;
-            if (spelt) {
-                normal += spelt;
-                ++at;
-                continue;
-            }
-        }
-        if (b == ' ' || b == '.' || b == '-' || b == '_' || b == '"' || b == '\t')
-            continue;
-        normal.push_back(static_cast<char>(std::tolower(b)));
+    return a.empty() || b.empty() ? a + b : a + between + b;
+}
+
+bool digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The parts of one group's address in a row.
+struct Parts {
+    std::string strasse, street2, number, plz, ort, plzOrt;
+    bool any() const
+    {
+        return !strasse.empty() || !street2.empty() || !number.empty() || !plz.empty() || !ort.empty() ||
+               !plzOrt.empty();
     }
-    return normal;
-}
+};
 
-const std::vector<std::pair<std::string_view, Field>>& headings()
+bool partOfAddress(Field field)
 {
-    static const std::vector<std::pair<std::string_view, Field>> known = {
-        {"name", Field::Name},           {"vollername", Field::Name},       {"fullname", Field::Name},
-        {"anzeigename", Field::Name},    {"displayname", Field::Name},      {"empfaenger", Field::Name},
-        {"recipient", Field::Name},      {"fn", Field::Name},               {"zusatz", Field::Zusatz},
-        {"adresszusatz", Field::Zusatz}, {"zusatzzeile", Field::Zusatz},    {"addition", Field::Zusatz},
-        {"additionline", Field::Zusatz}, {"addressline2", Field::Zusatz},   {"address2", Field::Zusatz},
-        {"co", Field::Zusatz},           {"c/o", Field::Zusatz},            {"extendedaddress", Field::Zusatz},
-        {"strasse", Field::Strasse},     {"str", Field::Strasse},           {"strasseundhausnummer", Field::Strasse},
-        {"strassehausnummer", Field::Strasse}, {"street", Field::Strasse},  {"streetaddress", Field::Strasse},
-        {"address", Field::Strasse},     {"addressline1", Field::Strasse},  {"address1", Field::Strasse},
-        {"adresse", Field::Strasse},     {"anschrift", Field::Strasse},     {"plz", Field::Plz},
-        {"postleitzahl", Field::Plz},    {"postalcode", Field::Plz},        {"postcode", Field::Plz},
-        {"zip", Field::Plz},             {"zipcode", Field::Plz},           {"ort", Field::Ort},
-        {"stadt", Field::Ort},           {"wohnort", Field::Ort},           {"city", Field::Ort},
-        {"town", Field::Ort},            {"locality", Field::Ort},          {"vorname", Field::FirstName},
-        {"firstname", Field::FirstName}, {"givenname", Field::FirstName},   {"nachname", Field::LastName},
-        {"familienname", Field::LastName}, {"lastname", Field::LastName},   {"surname", Field::LastName},
-        {"familyname", Field::LastName},
-    };
-    return known;
+    return field == Field::Strasse || field == Field::Street2 || field == Field::HouseNumber ||
+           field == Field::Plz || field == Field::Ort || field == Field::PlzOrt;
 }
 
-constexpr std::array<std::pair<std::string_view, Field>, 8> fieldNames = {{
-    {"-", Field::None},
-    {"name", Field::Name},
-    {"zusatz", Field::Zusatz},
-    {"strasse", Field::Strasse},
-    {"plz", Field::Plz},
-    {"ort", Field::Ort},
-    {"vorname", Field::FirstName},
-    {"nachname", Field::LastName},
-}};
+// "12345 Berlin": the leading code of four or five digits, then the city.
+void splitPlzOrt(const std::string& value, std::string& plz, std::string& ort)
+{
+    size_t digits = 0;
+    while (digits < value.size() && digit(value[digits]))
+        ++digits;
+    if ((digits == 4 || digits == 5) && (digits == value.size() || value[digits] == ' ')) {
+        if (plz.empty())
+            plz = value.substr(0, digits);
+        const auto city = value.find_first_not_of(' ', digits);
+        if (ort.empty() && city != std::string::npos)
+            ort = value.substr(city);
+    } else if (ort.empty()) {
+        ort = value;
+    }
+}
 
 } // namespace
-
-std::string fieldName(Field field)
-{
-    for (const auto& [name, f] : fieldNames)
-        if (f == field)
-            return std::string(name);
-    return "-";
-}
-
-std::optional<Field> fieldByName(std::string_view name)
-{
-    if (auto field = fieldForHeading(name))
-        return field;
-    if (name == "-")
-        return Field::None;
-    return std::nullopt;
-}
-
-std::optional<Field> fieldForHeading(std::string_view heading)
-{
-    const std::string normal = normalHeading(heading);
-    for (const auto& [known, field] : headings())
-        if (known == normal)
-            return field;
-    return std::nullopt;
-}
 
 Mapping guessMapping(const std::vector<std::vector<std::string>>& rows)
 {
     Mapping mapping;
     if (!rows.empty()) {
         std::vector<Field> columns;
+        std::vector<int> groups;
         bool known = false;
         for (const auto& cell : rows.front()) {
-            const auto field = fieldForHeading(cell);
-            // A field takes the first column that names it.
-            const bool taken = field && std::find(columns.begin(), columns.end(), *field) != columns.end();
-            columns.push_back(field && !taken ? *field : Field::None);
-            known = known || field.has_value();
+            const auto heading = headingFor(cell);
+            // A field of a group takes the first column that names it.
+            bool taken = false;
+            for (size_t column = 0; heading && column < columns.size(); ++column)
+                taken = taken || (columns[column] == heading->field && groups[column] == heading->group &&
+                                  heading->field != Field::None);
+            columns.push_back(heading && !taken ? heading->field : Field::None);
+            groups.push_back(heading && !taken ? heading->group : PLAIN);
+            known = known || heading.has_value();
         }
         if (known) {
             mapping.headerRow = true;
             mapping.columns = std::move(columns);
+            mapping.groups = std::move(groups);
             return mapping;
         }
     }
@@ -149,46 +110,115 @@ Mapping guessMapping(const std::vector<std::vector<std::string>>& rows)
     return mapping;
 }
 
+bool mapsName(const Mapping& mapping)
+{
+    for (const Field field : mapping.columns)
+        if (field == Field::Name || field == Field::FirstName || field == Field::LastName ||
+            field == Field::MiddleName || field == Field::Company)
+            return true;
+    return false;
+}
+
+bool mapsAddress(const Mapping& mapping)
+{
+    for (const Field field : mapping.columns)
+        if (field == Field::Strasse || field == Field::Plz || field == Field::Ort || field == Field::PlzOrt)
+            return true;
+    return false;
+}
+
+void refuseWithoutName()
+{
+    throw RefusedFile{"No column holds the name. Columns are recognised by the headings Name, Zusatz, "
+                      "Strasse, PLZ and Ort (or Name, Street, Postal code, City)."};
+}
+
+Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping)
+{
+    Address address;
+    std::string first, middle, last, company;
+    // The groups in the order they are taken; few in any file.
+    std::vector<std::pair<int, Parts>> groups;
+    const auto partsOf = [&groups](int group) -> Parts& {
+        auto at = groups.begin();
+        while (at != groups.end() && at->first < group)
+            ++at;
+        if (at == groups.end() || at->first != group)
+            at = groups.insert(at, {group, Parts{}});
+        return at->second;
+    };
+    const auto& columns = mapping.columns;
+    for (size_t column = 0; column < cells.size() && column < columns.size(); ++column) {
+        const Field field = columns[column];
+        if (field == Field::None)
+            continue;
+        std::string value = oneLine(cells[column]);
+        if (partOfAddress(field)) {
+            Parts& parts = partsOf(mapping.group(column));
+            std::string& part = field == Field::Strasse       ? parts.strasse
+                                : field == Field::Street2     ? parts.street2
+                                : field == Field::HouseNumber ? parts.number
+                                : field == Field::Plz         ? parts.plz
+                                : field == Field::Ort         ? parts.ort
+                                                              : parts.plzOrt;
+            part = std::move(value);
+            continue;
+        }
+        switch (field) {
+        case Field::Name: address.name = std::move(value); break;
+        case Field::Zusatz: address.zusatz = std::move(value); break;
+        case Field::FirstName: first = std::move(value); break;
+        case Field::MiddleName: middle = std::move(value); break;
+        case Field::LastName: last = std::move(value); break;
+        case Field::Company: company = std::move(value); break;
+        default: break;
+        }
+    }
+    if (address.name.empty())
+        address.name = joined(joined(first, middle), last);
+    // The first group that holds an address; plain columns beside groups
+    // come last (Outlook's German "Ort" is the office's location), and a
+    // plain house number serves a group that has none of its own.
+    Parts chosen;
+    const bool plainFirst = groups.size() == 1;
+    for (const bool plain : {plainFirst, !plainFirst}) {
+        for (const auto& [group, parts] : groups)
+            if ((group == PLAIN) == plain && parts.any() && !chosen.any())
+                chosen = parts;
+    }
+    if (chosen.number.empty() && !groups.empty() && groups.front().first == PLAIN)
+        chosen.number = groups.front().second.number;
+    address.strasse = joined(chosen.strasse, chosen.number);
+    address.plz = chosen.plz;
+    address.ort = chosen.ort;
+    if (!chosen.plzOrt.empty())
+        splitPlzOrt(chosen.plzOrt, address.plz, address.ort);
+    if (address.name.empty()) {
+        address.name = company;
+        company.clear();
+    }
+    if (address.zusatz.empty())
+        address.zusatz = !company.empty() && company != address.name ? company : chosen.street2;
+    return address;
+}
+
 std::vector<Address> applyMapping(const std::vector<std::vector<std::string>>& rows, const Mapping& mapping,
                                   long* nameless)
 {
-    const auto& columns = mapping.columns;
-    const auto has = [&columns](Field field) { return std::find(columns.begin(), columns.end(), field) != columns.end(); };
-    if (!has(Field::Name) && !has(Field::FirstName) && !has(Field::LastName))
-        throw RefusedFile{"No column holds the name. Columns are recognised by the headings Name, Zusatz, "
-                          "Strasse, PLZ and Ort (or Name, Street, Postal code, City)."};
+    if (!mapsName(mapping))
+        refuseWithoutName();
     std::vector<Address> addresses;
-    long withoutName = 0;
+    long empty = 0;
     for (size_t row = mapping.headerRow ? 1 : 0; row < rows.size(); ++row) {
-        Address address;
-        std::string first;
-        std::string last;
-        const auto& cells = rows[row];
-        for (size_t column = 0; column < cells.size() && column < columns.size(); ++column) {
-            const std::string value = oneLine(cells[column]);
-            switch (columns[column]) {
-            case Field::Name: address.name = value; break;
-            case Field::Zusatz: address.zusatz = value; break;
-            case Field::Strasse: address.strasse = value; break;
-            case Field::Plz: address.plz = value; break;
-            case Field::Ort: address.ort = value; break;
-            case Field::FirstName: first = value; break;
-            case Field::LastName: last = value; break;
-            case Field::None: break;
-            }
-        }
-        if (address.name.empty())
-            address.name = first.empty() || last.empty() ? first + last : first + " " + last;
-        if (address.name.empty()) {
-            const bool emptyRow = address == Address{};
-            if (!emptyRow)
-                ++withoutName;
+        Address address = addressOf(rows[row], mapping);
+        if (address == Address{}) {
+            ++empty;
             continue;
         }
         addresses.push_back(std::move(address));
     }
     if (nameless)
-        *nameless = withoutName;
+        *nameless = empty;
     return addresses;
 }
 

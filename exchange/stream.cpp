@@ -1,28 +1,216 @@
+// The stream reads a file twice over its start and once through: a pass
+// over all its bytes for the encoding (and whether it is text at all),
+// then its first rows or cards for the separator, the columns and the
+// postal codes, then the addresses one at a time as they are asked for.
+
 #include "exchange/stream.h"
 
+#include "exchange/csv.h"
+#include "exchange/text_input.h"
+#include "exchange/vcard.h"
+
+#include <optional>
 #include <utility>
 
 namespace exchange {
 
+namespace {
+
+// The rows or cards read to recognise a file, and shown as its start.
+constexpr size_t SAMPLE_RECORDS = 1000;
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whether the file is a text at all, and its encoding when none is chosen.
+Encoding recogniseBytes(ByteFile& file, const SourceChoices& choices)
+{
+    const std::string start = file.read(0, TextInput::PIECE);
+    const Encoding marked = detectEncoding(start.substr(0, 3));
+    const bool utf16 = isUtf16(choices.encoding.value_or(marked));
+    EncodingGuess guess;
+    bool text = false;
+    size_t controls = 0;
+    for (long long offset = 0; offset < file.size(); offset += TextInput::PIECE) {
+        const std::string piece = offset == 0 ? start : file.read(offset, TextInput::PIECE);
+        if (!choices.encoding)
+            guess.add(piece);
+        if (utf16) {
+            // Its zero bytes are half its letters; the text is looked at once decoded.
+            const size_t mark = offset == 0 ? markLength(piece, choices.encoding.value_or(marked)) : 0;
+            text = text || piece.find_first_not_of(std::string(" \t\r\n\0", 5), mark) != std::string::npos;
+            continue;
+        }
+        for (size_t at = offset == 0 ? markLength(piece, Encoding::Utf8) : 0; at < piece.size(); ++at) {
+            const auto b = static_cast<unsigned char>(piece[at]);
+            if (b == 0)
+                throw RefusedFile{"The file is not a text file (CSV or vCard): it holds binary data."};
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f') || b == 0x7F)
+                ++controls;
+            text = text || !blank(piece[at]);
+        }
+    }
+    if (!text)
+        throw RefusedFile{"The file is empty: there are no addresses in it."};
+    if (controls * 100 > static_cast<size_t>(file.size()))
+        throw RefusedFile{"The file is not a text file (CSV or vCard): it holds binary data."};
+    return choices.encoding ? *choices.encoding : guess.result();
+}
+
+bool fiveDigitCodes(const std::vector<Address>& addresses)
+{
+    long fives = 0;
+    long fours = 0;
+    for (const auto& address : addresses) {
+        const bool digits = !address.plz.empty() &&
+                            address.plz.find_first_not_of("0123456789") == std::string::npos;
+        fives += digits && address.plz.size() == 5 ? 1 : 0;
+        fours += digits && address.plz.size() == 4 ? 1 : 0;
+    }
+    return fives > fours;
+}
+
+} // namespace
+
 struct AddressStream::Reader {
-    std::string bytes;
+    std::shared_ptr<ByteFile> file;
     Source source;
-    size_t next = 0;
+    std::unique_ptr<TextInput> input;
+    std::optional<CsvReader> csv;
+    std::optional<VcardReader> vcard;
+    std::vector<std::string> row;
     long nameless = 0;
+    long index = 0; // of the next address
+
+    void start()
+    {
+        // A UTF-16 file is read as UTF-8 text; other vCards decode each
+        // value by its own CHARSET or the file's encoding.
+        const bool bytesAsTheyAre = source.format == Format::Vcard && !isUtf16(source.encoding);
+        input = std::make_unique<TextInput>(file, bytesAsTheyAre ? std::nullopt : std::optional(source.encoding));
+        csv.reset();
+        vcard.reset();
+        if (source.format == Format::Vcard) {
+            vcard.emplace(*input, isUtf16(source.encoding) ? Encoding::Utf8 : source.encoding);
+        } else {
+            csv.emplace(*input, source.separator);
+            if (source.mapping.headerRow)
+                csv->next(row);
+        }
+        nameless = 0;
+        index = 0;
+    }
+
+    // The next record as an address, which may hold nothing.
+    bool record(Address& address)
+    {
+        if (vcard)
+            return vcard->next(address);
+        if (!csv->next(row))
+            return false;
+        address = addressOf(row, source.mapping);
+        return true;
+    }
+
+    bool next(Address& address)
+    {
+        while (record(address)) {
+            if (address == Address{}) {
+                ++nameless;
+                continue;
+            }
+            ++index;
+            return true;
+        }
+        return false;
+    }
+
+    void recognise(const SourceChoices& choices);
+    void recogniseCsv(const SourceChoices& choices, const std::string& startText);
 };
+
+void AddressStream::Reader::recognise(const SourceChoices& choices)
+{
+    source.encoding = recogniseBytes(*file, choices);
+    std::string startText;
+    {
+        TextInput text(file, source.encoding);
+        for (int c; startText.size() < TextInput::PIECE && (c = text.get()) >= 0;)
+            startText.push_back(static_cast<char>(c));
+    }
+    source.format = isVcard(startText) ? Format::Vcard : Format::Csv;
+    if (source.format == Format::Csv)
+        recogniseCsv(choices, startText);
+    start();
+    // The start of the file as it will be imported; a file with no
+    // address at all is refused before anything is imported.
+    Address address;
+    bool any = false;
+    while (source.addresses.size() < SAMPLE_RECORDS && next(address)) {
+        source.addresses.push_back(address);
+        any = true;
+    }
+    if (!any)
+        throw RefusedFile{source.format == Format::Vcard ? "The vCard file holds no card with a name or an address."
+                                                         : "The file holds no address."};
+    source.nameless = nameless;
+    source.fiveDigitCodes = fiveDigitCodes(source.addresses);
+    start();
+}
+
+void AddressStream::Reader::recogniseCsv(const SourceChoices& choices, const std::string& startText)
+{
+    // The separator from whole lines only.
+    std::string_view lines = startText;
+    if (startText.size() >= TextInput::PIECE)
+        if (const auto end = lines.find_last_of("\r\n"); end != std::string_view::npos)
+            lines = lines.substr(0, end + 1);
+    const char detected = detectSeparator(lines);
+    source.separator = choices.separator ? *choices.separator : detected == 0 ? ',' : detected;
+    {
+        TextInput text(file, source.encoding);
+        CsvReader reader(text, source.separator);
+        std::vector<std::string> cells;
+        while (source.rows.size() < SAMPLE_RECORDS && reader.next(cells))
+            source.rows.push_back(cells);
+    }
+    source.mapping = choices.mapping ? *choices.mapping : guessMapping(source.rows);
+    // One column without a heading of ours is prose, a list or a program's
+    // own format, not a table of addresses.
+    if (detected == 0 && !choices.separator && !source.mapping.headerRow)
+        throw RefusedFile{"The file is neither CSV nor vCard: no line has a comma, semicolon or tab "
+                          "between fields, and it does not begin with BEGIN:VCARD."};
+    if (!mapsName(source.mapping))
+        refuseWithoutName();
+    source.addressColumns = mapsAddress(source.mapping);
+    if (source.mapping.headerRow && !source.rows.empty()) {
+        const auto& headings = source.rows.front();
+        for (size_t column = 0; column < headings.size(); ++column) {
+            const bool used = column < source.mapping.columns.size() && source.mapping.columns[column] != Field::None;
+            const std::string heading = oneLine(headings[column]);
+            if (!used && !heading.empty())
+                source.leftOut.push_back(heading);
+        }
+    }
+}
 
 AddressStream::AddressStream(std::unique_ptr<Reader> reader) : reader_(std::move(reader)) {}
 
 AddressStream::AddressStream(const std::string& path, const SourceChoices& choices)
-    : AddressStream(ofBytes(readFileBytes(path), choices))
 {
+    auto reader = std::make_unique<Reader>();
+    reader->file = ByteFile::open(path);
+    reader->recognise(choices);
+    reader_ = std::move(reader);
 }
 
 AddressStream AddressStream::ofBytes(std::string bytes, const SourceChoices& choices)
 {
     auto reader = std::make_unique<Reader>();
-    reader->bytes = std::move(bytes);
-    reader->source = readSource(reader->bytes, choices);
+    reader->file = ByteFile::ofBytes(std::move(bytes));
+    reader->recognise(choices);
     return AddressStream(std::move(reader));
 }
 
@@ -37,13 +225,7 @@ const Source& AddressStream::source() const
 
 bool AddressStream::next(Address& address)
 {
-    Reader& r = *reader_;
-    if (r.next >= r.source.addresses.size()) {
-        r.nameless = r.source.nameless;
-        return false;
-    }
-    address = r.source.addresses[r.next++];
-    return true;
+    return reader_->next(address);
 }
 
 long AddressStream::nameless() const
@@ -53,21 +235,17 @@ long AddressStream::nameless() const
 
 long long AddressStream::bytesRead() const
 {
-    const Reader& r = *reader_;
-    if (r.source.addresses.empty())
-        return static_cast<long long>(r.bytes.size());
-    return static_cast<long long>(r.bytes.size() * r.next / r.source.addresses.size());
+    return reader_->input->bytesRead();
 }
 
 long long AddressStream::bytesTotal() const
 {
-    return static_cast<long long>(reader_->bytes.size());
+    return reader_->input->size();
 }
 
 void AddressStream::rewind()
 {
-    reader_->next = 0;
-    reader_->nameless = 0;
+    reader_->start();
 }
 
 StreamCounts countAddresses(AddressStream& stream)
@@ -87,10 +265,7 @@ bool lostLeadingZero(const Source& source, const Address& address)
 {
     if (!source.fiveDigitCodes || address.plz.size() != 4)
         return false;
-    for (const char c : address.plz)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
+    return address.plz.find_first_not_of("0123456789") == std::string::npos;
 }
 
 } // namespace exchange

@@ -1,6 +1,7 @@
 #include "exchange/vcard.h"
 
 #include "exchange/mapping.h"
+#include "exchange/text_input.h"
 
 #include <cctype>
 #include <optional>
@@ -19,45 +20,23 @@ std::string upper(std::string_view text)
 
 std::string_view trimmedStart(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    const auto first = text.find_first_not_of(" \t\r\n");
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-// The logical lines: a line break followed by a blank or tab continues the
-// line; a quoted-printable value ending in '=' continues on the next line.
-std::vector<std::string> unfold(std::string_view bytes)
+// Whether the head of a property (name and parameters, upper case) asks
+// for quoted-printable.
+bool quotedPrintableHead(std::string_view head)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t at = 0;
-    while (at <= bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", at);
-        std::string_view piece = bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-        size_t next = end == std::string_view::npos ? bytes.size() + 1 : end + 1;
-        if (end != std::string_view::npos && bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
-            ++next;
-        if (!line.empty() && !piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) {
-            line.append(piece.substr(1));
-        } else {
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            line = std::string(piece);
-        }
-        // A soft line break of quoted-printable: the value goes on below.
-        while (!line.empty() && line.back() == '=' && upper(line).find("QUOTED-PRINTABLE") != std::string::npos &&
-               next < bytes.size()) {
-            line.pop_back();
-            const size_t e = bytes.find_first_of("\r\n", next);
-            line.append(bytes.substr(next, e == std::string_view::npos ? std::string_view::npos : e - next));
-            next = e == std::string_view::npos ? bytes.size() + 1 : e + 1;
-            if (e != std::string_view::npos && bytes[e] == '\r' && next < bytes.size() && bytes[next] == '\n')
-                ++next;
-        }
-        at = next;
+    for (size_t semicolon = head.find(';'); semicolon != std::string_view::npos;) {
+        const size_t next = head.find(';', semicolon + 1);
+        const std::string parameter =
+            upper(head.substr(semicolon + 1, next == std::string_view::npos ? next : next - semicolon - 1));
+        if (parameter == "QUOTED-PRINTABLE" || parameter == "ENCODING=QUOTED-PRINTABLE")
+            return true;
+        semicolon = next;
     }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
+    return false;
 }
 
 int hexValue(char c)
@@ -128,9 +107,11 @@ std::optional<Property> parse(std::string_view line, Encoding fileEncoding)
     const std::string bytes = qp ? quotedPrintable(value) : std::string(value);
     // Quoted-printable bytes named by no CHARSET are whatever the exporting
     // phone used: read as UTF-8 when they are that, else as Windows-1252.
+    // A value has no byte order mark of its own; the text of a UTF-16 file
+    // is UTF-8 by now.
     Encoding encoding = charset ? *charset : qp ? detectEncoding(bytes) : fileEncoding;
-    if (encoding == Encoding::Utf8Bom)
-        encoding = Encoding::Utf8;
+    if (encoding == Encoding::Utf8Bom || isUtf16(encoding))
+        encoding = qp && !charset && isUtf16(encoding) ? Encoding::Windows1252 : Encoding::Utf8;
     property.value = toUtf8(bytes, encoding);
     return property;
 }
@@ -206,30 +187,66 @@ void appendFolded(std::string& out, std::string_view line)
 
 bool isVcard(std::string_view bytes)
 {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
     return upper(trimmedStart(bytes).substr(0, 11)) == "BEGIN:VCARD";
 }
 
-std::vector<Address> readVcards(std::string_view bytes, Encoding encoding, long* nameless)
+bool VcardReader::logicalLine(std::string& line)
 {
-    std::vector<Address> addresses;
-    long withoutName = 0;
+    if (!input_.readLine(line))
+        return false;
+    ++line_;
+    // Quoted-printable is decided once, from the property's own parameters,
+    // as soon as the colon after them is read.
+    std::optional<bool> qp;
+    bool quoted = false;
+    size_t scanned = 0;
+    std::string more;
+    for (;;) {
+        for (; !qp && scanned < line.size(); ++scanned) {
+            if (line[scanned] == '"')
+                quoted = !quoted;
+            else if (line[scanned] == ':' && !quoted)
+                qp = quotedPrintableHead(std::string_view(line).substr(0, scanned));
+        }
+        // A soft line break of quoted-printable: the value goes on below.
+        if (qp.value_or(false) && !line.empty() && line.back() == '=') {
+            if (!input_.readLine(more))
+                return true;
+            ++line_;
+            line.pop_back();
+            line += more;
+            continue;
+        }
+        const int next = input_.peek();
+        if (next != ' ' && next != '\t')
+            return true;
+        input_.get();
+        input_.readLine(more);
+        ++line_;
+        line += more;
+    }
+}
+
+bool VcardReader::next(Address& address)
+{
     bool inCard = false;
     long cardLine = 0;
     std::string fn, fromN, org;
     std::optional<std::vector<std::string>> adr;
     bool adrPreferred = false;
-    long lineNumber = 0;
-    for (const std::string& line : unfold(bytes)) {
-        ++lineNumber;
+    std::string line;
+    while (logicalLine(line)) {
         if (trimmedStart(line).empty())
             continue;
-        const auto property = parse(line, encoding);
+        const auto property = parse(line, encoding_);
         if (!property)
             continue;
         const std::string value = upper(property->value);
         if (property->name == "BEGIN" && value.starts_with("VCARD")) {
             inCard = true;
-            cardLine = lineNumber;
+            cardLine = line_;
             fn.clear();
             fromN.clear();
             org.clear();
@@ -240,8 +257,7 @@ std::vector<Address> readVcards(std::string_view bytes, Encoding encoding, long*
         if (!inCard)
             continue;
         if (property->name == "END" && value.starts_with("VCARD")) {
-            inCard = false;
-            Address address;
+            address = Address{};
             address.name = !fn.empty() ? fn : fromN;
             if (adr) {
                 // post office box; extended address; street; locality; region; postal code; country
@@ -254,11 +270,7 @@ std::vector<Address> readVcards(std::string_view bytes, Encoding encoding, long*
             }
             if (address.zusatz.empty() && org != address.name)
                 address.zusatz = org;
-            if (address.name.empty())
-                ++withoutName;
-            else
-                addresses.push_back(std::move(address));
-            continue;
+            return true;
         }
         if (property->name == "FN") {
             // Not structured: a semicolon in it is part of the name.
@@ -284,9 +296,7 @@ std::vector<Address> readVcards(std::string_view bytes, Encoding encoding, long*
     if (inCard)
         throw RefusedFile{"The vCard that begins on line " + std::to_string(cardLine) +
                           " has no END:VCARD: the file is cut off."};
-    if (nameless)
-        *nameless = withoutName;
-    return addresses;
+    return false;
 }
 
 void appendVcard(std::string& out, const Address& address)

@@ -15,11 +15,27 @@ namespace exchange {
 // Whether the text begins with a vCard.
 bool isVcard(std::string_view bytes);
 
-// The addresses of the cards: the name from FN (else from N), the address
-// from the preferred ADR (else the first). `encoding` is the file's, for
-// values that name no CHARSET of their own. Cards without a name are
-// counted in `nameless`. Refused when a card is not ended.
-std::vector<Address> readVcards(std::string_view bytes, Encoding encoding, long* nameless = nullptr);
+class TextInput;
+
+// The cards of a text one at a time: the name from FN (else from N), the
+// address from the preferred ADR (else the first), ORG as the addition
+// line. `encoding` is the file's, for values that name no CHARSET of their
+// own. Quoted-printable is read where a property's parameters ask for it.
+class VcardReader {
+public:
+    VcardReader(TextInput& input, Encoding encoding) : input_(input), encoding_(encoding) {}
+    // The next card, which may hold nothing of an address; false at the
+    // end. Refused when a card is not ended.
+    bool next(Address& address);
+    long line() const { return line_; } // lines read
+    void setLine(long line) { line_ = line; }
+
+private:
+    bool logicalLine(std::string& line);
+    TextInput& input_;
+    Encoding encoding_;
+    long line_ = 0;
+};
 
 // One card, version 4.0, lines folded at 75 bytes and ended with CR LF.
 void appendVcard(std::string& out, const Address& address);

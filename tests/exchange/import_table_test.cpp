@@ -2,6 +2,7 @@
 // each imported into a real address file: what is stored, or which message
 // refuses the file with nothing stored.
 
+#include "runtime/text/utf8.h"
 #include "tests/exchange/exchange_fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,30 @@ void PrintTo(const ImportCase& c, std::ostream* out)
 }
 
 const std::string name300 = std::string(300, 'x');
+
+// UTF-8 as UTF-16 with its mark, as spreadsheets save "Unicode text".
+std::string utf16(const std::string& utf8, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const std::u32string chars = rt::toCodePoints(utf8);
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (const char32_t c : chars) {
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
+
+const std::string twoCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Alt\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bert Brandt\r\nEND:VCARD\r\n";
 
 const std::vector<ImportCase> cases = {
     {"comma, English headings, UTF-8",
@@ -79,6 +104,56 @@ const std::vector<ImportCase> cases = {
     {"values that look like SQL or commands are stored as written",
      "Name;Ort\n\"Robert'); DROP TABLE ADR;--\";$(rm -rf ~)\n",
      {record("Robert'); DROP TABLE ADR;--", "", "", "", "$(rm -rf ~)")}},
+    {"vCard with a byte order mark: the first card is kept",
+     "\xEF\xBB\xBF" + twoCards,
+     {record("Anna Alt"), record("Bert Brandt")}},
+    {"vCard: a value ending in = is not quoted-printable when its parameters do not say so",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Quoted-Printable=\r\nADR:;;Weg 1;Ulm;;89073;\r\nEND:VCARD\r\n",
+     {record("Anna Quoted-Printable=", "", "Weg 1", "89073", "Ulm")}},
+    {"vCard: the word in a parameter's value does not make it quoted-printable",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN;X-NOTE=\"QUOTED-PRINTABLE\":Eva=\r\nADR:;;Weg 2;Ulm;;89073;\r\nEND:VCARD\r\n",
+     {record("Eva=", "", "Weg 2", "89073", "Ulm")}},
+    {"vCard 2.1: quoted-printable with soft breaks over three lines",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Gr=C3=\r\n=B6ne=\r\nberg\r\n"
+     "ADR;HOME:;;Weg 3;Ulm;;89073;\r\nEND:VCARD\r\n",
+     {record("Gröneberg", "", "Weg 3", "89073", "Ulm")}},
+    {"U+FEFF at the start of a value is a character of it, in CSV and in vCard",
+     "Name;Ort\n\xEF\xBB\xBF" "Anna;Ulm\n\xEF\xBB\xBF;Bonn\n",
+     {record("\xEF\xBB\xBF", "", "", "", "Bonn"), record("\xEF\xBB\xBF" "Anna", "", "", "", "Ulm")}},
+    {"vCard: a name that is only U+FEFF",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:\xEF\xBB\xBF\r\nADR:;;;Ulm;;;\r\nEND:VCARD\r\n",
+     {record("\xEF\xBB\xBF", "", "", "", "Ulm")}},
+    {"UTF-16 little-endian with its mark, tab between fields",
+     utf16("Name\tStra\xC3\x9F" "e\tPLZ\tOrt\r\nJ\xC3\xBCrgen \xF0\x9F\x98\x80\tRing 1\t01067\tDresden\r\n", false),
+     {record("Jürgen \xF0\x9F\x98\x80", "", "Ring 1", "01067", "Dresden")}},
+    {"UTF-16 big-endian with its mark, semicolons",
+     utf16("Name;Ort\nM\xC3\xBCller;K\xC3\xB6ln\n", true),
+     {record("Müller", "", "", "", "Köln")}},
+    {"vCard in UTF-16",
+     utf16(twoCards, false),
+     {record("Anna Alt"), record("Bert Brandt")}},
+    {"a house-number column is joined onto the street",
+     "Name;Stra\xC3\x9F" "e;Hausnummer;PLZ;Ort\nAnna;Schlo\xC3\x9Fstra\xC3\x9F" "e;12;01067;Dresden\nBert;Ring;;01067;Dresden\n",
+     {record("Anna", "", "Schloßstraße 12", "01067", "Dresden"), record("Bert", "", "Ring", "01067", "Dresden")}},
+    {"house number headed Hausnr., Nr. and house number",
+     "Name,Street,Nr.,City\nAnna,Weg,3a,Ulm\n",
+     {record("Anna", "", "Weg 3a", "", "Ulm")}},
+    {"house number headed house number",
+     "Name;Street;House number;Hausnr.\nAnna;Weg;7;8\n",
+     {record("Anna", "", "Weg 7")}},
+    {"a company without a person is the name, with one it is the addition line",
+     "Vorname;Nachname;Firma;Ort\n;;M\xC3\xBCller GmbH;Ulm\nEva;Ernst;Ernst AG;Essen\n",
+     {record("Eva Ernst", "Ernst AG", "", "", "Essen"), record("Müller GmbH", "", "", "", "Ulm")}},
+    {"Company and Organisation headings",
+     "Company,City\nAcme Ltd,Leeds\n",
+     {record("Acme Ltd", "", "", "", "Leeds")}},
+    {"a combined PLZ Ort column is split after its code",
+     "Name;PLZ Ort\nAnna;01067 Dresden\nBert;1010 Wien\nCarl;Berlin\nDora;12345\n",
+     {record("Anna", "", "", "01067", "Dresden"), record("Bert", "", "", "1010", "Wien"),
+      record("Carl", "", "", "", "Berlin"), record("Dora", "", "", "12345", "")}},
+    {"PLZ/Ort and Postleitzahl und Ort headings",
+     "Name;PLZ/Ort;Postleitzahl und Ort\nAnna;89073 Ulm;\n",
+     {record("Anna", "", "", "89073", "Ulm")}},
     {"not CSV at all", "Dear Sir or Madam\nI write to you about the meeting\n", {}, "neither CSV nor vCard"},
     {"a binary file", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {}, "binary"},
     {"an empty file", "", {}, "empty"},

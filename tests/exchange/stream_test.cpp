@@ -79,13 +79,14 @@ INSTANTIATE_TEST_SUITE_P(Formats, StreamTable,
                          testing::Values(StreamCase{"csv", asCsv}, StreamCase{"vcard", asVcards}),
                          [](const auto& info) { return info.param.label; });
 
-TEST_F(StreamTest, CountsTheRowsWithoutANameItPassesOver)
+TEST_F(StreamTest, HandsOnAddressesWithoutANameAndCountsTheRowsWithNoAddressAtAll)
 {
     exchange::AddressStream stream =
-        exchange::AddressStream::ofBytes("Name;Ort\nAnna;Ulm\n;Bonn\nBert;Jena\n;Kiel\n");
-    const std::vector<Address> expected = {{"Anna", "", "", "", "Ulm"}, {"Bert", "", "", "", "Jena"}};
+        exchange::AddressStream::ofBytes("Name;Telefon;Ort\nAnna;1;Ulm\n;2;\nBert;;Jena\n;;Kiel\n");
+    const std::vector<Address> expected = {
+        {"Anna", "", "", "", "Ulm"}, {"Bert", "", "", "", "Jena"}, {"", "", "", "", "Kiel"}};
     EXPECT_EQ(readAll(stream), expected);
-    EXPECT_EQ(stream.nameless(), 2);
+    EXPECT_EQ(stream.nameless(), 1);
 }
 
 } // namespace
