@@ -268,4 +268,14 @@ bool lostLeadingZero(const Source& source, const Address& address)
     return address.plz.find_first_not_of("0123456789") == std::string::npos;
 }
 
+std::string listed(const std::vector<std::string>& headings)
+{
+    if (headings.empty())
+        return "none";
+    std::string list;
+    for (const auto& heading : headings)
+        list += (list.empty() ? "\"" : ", \"") + heading + "\"";
+    return list;
+}
+
 } // namespace exchange

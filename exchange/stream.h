@@ -65,4 +65,8 @@ StreamCounts countAddresses(AddressStream& stream);
 // is; the preview marks it and the summary counts it.
 bool lostLeadingZero(const Source& source, const Address& address);
 
+// Headings as a summary names them: "Telefon", "E-Mail" in quotes, comma
+// separated; "none" for none.
+std::string listed(const std::vector<std::string>& headings);
+
 } // namespace exchange

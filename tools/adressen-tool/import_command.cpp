@@ -63,6 +63,11 @@ int importFile(const Command& command)
         throw Failure{BAD_INPUT, path + ": " + refused.message + " Nothing was imported."};
     }
     const exchange::Source& source = stream->source();
+    // Names only, without a word, is never what a user meant.
+    if (!source.addressColumns && !command.columns)
+        throw Failure{BAD_INPUT, path + ": no column of the street, the postal code or the city is recognised; "
+                                        "the headings not recognised are " + exchange::listed(source.leftOut) +
+                                     ". Give the fields of the columns with --columns. Nothing was imported."};
 
     useAddressFile(command.file);
     openAddressFile(true);
@@ -88,6 +93,11 @@ int importFile(const Command& command)
         summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
     if (counts.nameless > 0)
         summary += "; " + exchange::counted(counts.nameless, "entry", "entries") + " without a name left out";
+    if (counts.lostZeros > 0)
+        summary += "; " + exchange::counted(counts.lostZeros, "postal code has", "postal codes have") +
+                   " four digits where the file's others have five (a leading zero lost?)";
+    if (!source.leftOut.empty())
+        summary += "; columns not imported: " + exchange::listed(source.leftOut);
     std::cout << summary << " (" << exchange::encodingName(source.encoding) << ")." << std::endl;
     return DONE;
 }
