@@ -1,11 +1,14 @@
 // A label run of the 3 × 9 layout to PDF on 1,000, 10,000 and 100,000
-// records, as the Report menu starts it, beside a bare QPainter loop that
+// records, as the Report menu starts it, the same on a sheet of the label
+// catalogue on 10,000, beside a bare QPainter loop that
 // draws the same four lines per label onto QPdfWriter pages and nothing
 // else; and the address list on 1,000 and 10,000. Counters: labels or
 // blocks per second and the peak memory of the run.
 
 #include "data/adr.h"
 #include "reports/labels.h"
+#include "reports/labels_on_sheet.h"
+#include "runtime/catalogue/catalogue.h"
 #include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/threads/program.h"
@@ -116,6 +119,20 @@ void LABELS39(benchmark::State& state)
     runOf(state, reports::LABELS39, "labels_per_second");
 }
 
+// The same run on a sheet of the label catalogue (3 × 7 labels of
+// 63.5 × 38.1 mm, the lines fitted to their width), to compare with the
+// 3 × 9 run of the same benchmark run.
+void LabelsOnCatalogueSheet(benchmark::State& state)
+{
+    const rt::Sheet* sheet = rt::catalogue().find("Avery L7160");
+    if (!sheet) {
+        state.SkipWithError("the label catalogue is not installed");
+        return;
+    }
+    reports::chooseSheet(*sheet, {});
+    runOf(state, reports::printOnChosenSheet, "labels_per_second");
+}
+
 void BareQPainterLoop(benchmark::State& state)
 {
     const int labels = static_cast<int>(state.range(0));
@@ -164,6 +181,7 @@ void REPORTBYNAME(benchmark::State& state)
 
 BENCHMARK(REPORTBYNAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LABELS39)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LabelsOnCatalogueSheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareQPainterLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

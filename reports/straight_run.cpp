@@ -28,7 +28,8 @@ bool cancelAsked(rt::Window& window)
 } // namespace
 
 rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& reportDefinition,
-                       std::vector<const rt::FixedText*> lines, std::function<void()> compose)
+                       std::vector<const rt::FixedText*> lines, std::function<void()> compose,
+                       std::string title)
 {
     rt::Window window(progressWindow);
     rt::Report report(reportDefinition, std::move(lines));
@@ -39,7 +40,7 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
 
     window.open();
     progress.showStart("0.0% completed");
-    window.set(0, rt::Property::Text, std::string("Printing"));
+    window.set(0, rt::Property::Text, title);
     window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string());
     rt::setToStart(ADR.KEY_NAME);
     report.useLabelSheet();

@@ -13,10 +13,12 @@
 
 namespace reports {
 
-// The definitions live as long as the program. The lines are bound to the
+// The definitions live until the run returns. The lines are bound to the
 // report's text controls in order; compose fills them from the record
-// buffer before each label.
+// buffer before each label. The progress window's title is "Printing",
+// or the one given (a run on a sheet of the catalogue names the product).
 rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& report,
-                       std::vector<const rt::FixedText*> lines, std::function<void()> compose);
+                       std::vector<const rt::FixedText*> lines, std::function<void()> compose,
+                       std::string title = "Printing");
 
 } // namespace reports

@@ -22,7 +22,12 @@ public:
     static constexpr Length points(std::int64_t count) { return Length(count * PER_INCH / 72); }
     static constexpr Length in(ReportUnits units, std::int64_t count)
     {
-        return units == ReportUnits::Millimetres ? millimetres(count) : thousandthsOfInch(count);
+        switch (units) {
+        case ReportUnits::Millimetres: return millimetres(count);
+        case ReportUnits::ThousandthsOfInch: return thousandthsOfInch(count);
+        case ReportUnits::Exact: return Length(count);
+        }
+        return Length(count);
     }
 
     constexpr std::int64_t raw() const { return raw_; }

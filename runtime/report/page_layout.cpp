@@ -69,23 +69,37 @@ void PageLayout::print(int band)
         return;
     }
     const int columns = across(band);
-    const int rows = down(band);
-    if (!pageOpen_ && pagesDone_ == 0 && firstSlot_ >= columns * rows)
+    const int places = capacity(band);
+    if (!pageOpen_ && pagesDone_ == 0 && firstSlot_ >= places)
         firstSlot_ = 0; // not a place of this grid
-    if (pageOpen_ && slot_ >= columns * rows)
+    if (pageOpen_ && slot_ >= places)
         endPage();
     if (!pageOpen_)
         beginPage();
-    const int column = slot_ % columns;
-    const int row = slot_ / columns;
-    ++slot_;
-    place(placed, body_.x + placed.width * column, body_.y + placed.height * row);
+    const int slot = slot_++;
+    const int cutBefore = linesCut_;
+    if (!placed.definition->places.empty()) {
+        const Rect& at = placed.definition->places[static_cast<size_t>(slot)];
+        place(placed, length(at.x), length(at.y));
+    } else {
+        place(placed, body_.x + placed.width * (slot % columns), body_.y + placed.height * (slot / columns));
+    }
+    if (linesCut_ > cutBefore)
+        ++bandsCut_;
+}
+
+int PageLayout::capacity(int band) const
+{
+    const BandPlace& placed = bandAt(band);
+    if (!placed.definition->places.empty())
+        return static_cast<int>(placed.definition->places.size());
+    return across(band) * down(band);
 }
 
 int PageLayout::nextFreeLabel(int band) const
 {
     const int slot = pageOpen_ || pagesDone_ > 0 ? slot_ : firstSlot_;
-    return slot >= across(band) * down(band) ? 1 : slot + 1;
+    return slot >= capacity(band) ? 1 : slot + 1;
 }
 
 void PageLayout::finish()
@@ -140,6 +154,22 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
             // fixed-length text is: never inside a character.
             FixedText line(control.picture > 0 ? control.picture : value.width());
             line = value;
+            if (control.fitWidth) {
+                if (!fit_)
+                    fit_ = std::make_unique<TextFit>(definition_.font);
+                const int fits = fit_->charactersFitting(line.clip(), item.at.width);
+                if (fits < line.width()) {
+                    std::string kept;
+                    if (fits > 0) {
+                        FixedText shorter(fits);
+                        shorter = line;
+                        kept = shorter.clip();
+                    }
+                    if (kept.size() < line.clip().size())
+                        ++linesCut_;
+                    line = kept;
+                }
+            }
             item.text = line.clip();
             if (item.text.empty())
                 continue;
@@ -165,7 +195,7 @@ int labelsPerPage(const ReportDefinition& report)
     const PageLayout layout(report, std::vector<const FixedText*>(texts, nullptr), sink);
     for (size_t band = 0; band < report.bands.size(); ++band)
         if (report.bands[band].kind == BandKind::Detail)
-            return layout.across(static_cast<int>(band) + 1) * layout.down(static_cast<int>(band) + 1);
+            return layout.capacity(static_cast<int>(band) + 1);
     return 1;
 }
 

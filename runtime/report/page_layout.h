@@ -5,6 +5,9 @@
 
 #include "runtime/text/fixed_text.h"
 #include "runtime/report/page.h"
+#include "runtime/report/text_fit.h"
+
+#include <memory>
 
 #include <algorithm>
 #include <vector>
@@ -29,9 +32,13 @@ public:
     // 1 when that page is full.
     int nextFreeLabel(int band) const;
 
-    // Labels across and down of a detail band.
+    // Labels across and down of a detail band, and how many a page holds.
     int across(int band) const;
     int down(int band) const;
+    int capacity(int band) const;
+
+    // Detail bands printed with a line cut to fit its width.
+    int bandsCut() const { return bandsCut_; }
 
 private:
     struct BandPlace {
@@ -59,6 +66,9 @@ private:
     Length dx_;
     Length dy_;
     int pagesDone_ = 0;
+    int bandsCut_ = 0;
+    int linesCut_ = 0;
+    std::unique_ptr<TextFit> fit_; // made when a line is first fitted
 };
 
 } // namespace rt

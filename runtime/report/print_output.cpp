@@ -146,7 +146,7 @@ void PrintOutput::finish()
     if (kind_ == Kind::Printer)
         send();
     else
-        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_), path_);
+        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), path_);
     file_.reset();
     pages_ = 0;
 }
@@ -191,7 +191,7 @@ void PrintOutput::send()
 #endif
     if (refusal.isEmpty()) {
         sent_ = true;
-        showPrintNotice(QStringLiteral("%1 sent to %2").arg(documentName_, printer_));
+        showPrintNotice(QStringLiteral("%1 sent to %2").arg(documentName_, printer_) + remark());
         return;
     }
     const QString kept = newPdfPath(documentName_);
@@ -200,7 +200,7 @@ void PrintOutput::send()
         if (QFile::copy(file_->fileName(), kept)) {
             showPrintProblem(QStringLiteral("The printer %1 did not take %2 (%3). It is saved as PDF in %4.")
                                  .arg(printer_, documentName_, refusal, kept));
-            showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_), kept);
+            showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), kept);
             return;
         }
     }

@@ -43,10 +43,16 @@ public:
     // The name the printer's offset is kept under.
     QString printerKey() const;
     QPageSize pageSize() const { return pageSize_; }
+    // A job made for one paper (a sheet of labels) prints on it, whatever
+    // paper Print Setup chose; before the first page.
+    void usePaper(const QPageSize& paper) { pageSize_ = paper; }
+    // Said after where the job went, as "...saved as PDF; 3 labels had...".
+    void addToNotice(const QString& remark) { remark_ = remark; }
 
 private:
     enum class Kind { Printer, ChosenFile, NewFile };
     bool start();
+    QString remark() const { return remark_.isEmpty() ? QString() : QStringLiteral("; ") + remark_; }
     void send();
 
     QString documentName_;
@@ -55,6 +61,7 @@ private:
     QString printer_;
     QString path_;
     QPageSize pageSize_;
+    QString remark_;
     int copies_ = 1;
     bool duplex_ = false;
     int pages_ = 0;

@@ -86,6 +86,13 @@ void Report::open()
         return;
     impl_->output_ = std::make_unique<PrintOutput>(documentNameOf(impl_->definition_),
                                                    impl_->definition_.orientation);
+    const Rect& paper = impl_->definition_.paper;
+    if (paper.width != DEFAULT && paper.height != DEFAULT) {
+        const Length width = Length::in(impl_->definition_.units, paper.width);
+        const Length height = Length::in(impl_->definition_.units, paper.height);
+        impl_->output_->usePaper(
+            QPageSize(QSizeF(width.inMillimetres(), height.inMillimetres()), QPageSize::Millimeter));
+    }
     const PrintSettings& settings = printSettings();
     const PrinterOffset offset = settings.offset(impl_->output_->printerKey());
     impl_->layout_.shift(offset.dx(), offset.dy());
@@ -132,6 +139,9 @@ void Report::close()
         return;
     impl_->closed_ = true;
     impl_->layout_.finish();
+    if (const int cut = impl_->layout_.bandsCut(); cut > 0)
+        impl_->output_->addToNotice(cut == 1 ? QStringLiteral("1 label had a line cut to its width")
+                                             : QStringLiteral("%1 labels had a line cut to their width").arg(cut));
     std::function<void()> printed;
     // Only paper a printer has taken uses up the sheet: not a PDF file, not
     // a job that could not start or that the printer refused.
@@ -177,6 +187,11 @@ void Report::cancel()
 int Report::pagesPrinted() const
 {
     return impl_->layout_.pagesDone();
+}
+
+int Report::bandsCut() const
+{
+    return impl_->layout_.bandsCut();
 }
 
 } // namespace rt

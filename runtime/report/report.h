@@ -62,6 +62,9 @@ public:
     [[nodiscard]] PrintAwaiter print(int band);
 
     int pagesPrinted() const; // pages finished so far
+    // Bands printed so far with a line cut to fit its width; the notice of
+    // where the job went says how many.
+    int bandsCut() const;
 
 private:
     std::unique_ptr<ReportImpl> impl_;

@@ -14,6 +14,9 @@ namespace rt {
 enum class ReportUnits {
     Millimetres,
     ThousandthsOfInch,
+    // The length type's own tenths of a micrometre, for measures taken from
+    // elsewhere (the label catalogue) that neither unit holds exactly.
+    Exact,
 };
 
 enum class Orientation { Portrait, Landscape };
@@ -32,6 +35,9 @@ struct ReportControl {
     ControlKind kind = ControlKind::DisplayString; // a bound text line, or a Box
     Rect at;                                  // within the band; DEFAULT height: one line of the font
     int picture = 0;                          // characters a text line shows of its variable
+    // A text line that shows what fits its width in the report's font, cut
+    // at a character; the report counts the bands it cut a line of.
+    bool fitWidth = false;
     Alignment alignment = Alignment::Left;
     std::optional<Color> fill;      // boxes
     std::optional<Color> frameLine; // boxes
@@ -41,6 +47,9 @@ struct BandDefinition {
     BandKind kind = BandKind::Detail;
     Rect at; // a detail band's width and height; other bands' place on the page
     std::vector<ReportControl> controls;
+    // Where successive detail bands go on a page, from the paper's edge, as
+    // on a sheet of labels whose labels lie apart; empty: the body's grid.
+    std::vector<Rect> places = {};
 };
 
 struct ReportDefinition {
@@ -51,6 +60,9 @@ struct ReportDefinition {
     ReportUnits units = ReportUnits::Millimetres;
     Orientation orientation = Orientation::Portrait;
     Rect body; // where detail bands go, from the paper's edge
+    // The paper's width and height, for a report made for one paper (a
+    // sheet of labels); DEFAULT: the paper chosen in Print Setup.
+    Rect paper;
     FontSpec font;
     std::vector<BandDefinition> bands; // numbered from 1 in this order
 };
