@@ -268,7 +268,7 @@ int checkKeysThoroughly(sqlite3* db, const FileDeclaration& file)
         if (const int code = eachEntry(db, keyEntriesSql(key), error::INVALID_KEY_FILE,
                                        [&](std::int64_t id, std::string_view value) {
                                            if (entries.count > 0) {
-                                               const int order = compareKeyValues(key, previous, value);
+                                               const int order = compareByKey(key, previous, value);
                                                if (order > 0 || (order == 0 && previousId >= id))
                                                    return false; // out of key order
                                            }

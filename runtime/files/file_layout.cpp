@@ -72,11 +72,6 @@ int keyIndex(const KeyDeclaration& key)
     return -1;
 }
 
-int compareKeyValues(const KeyDeclaration& key, std::string_view a, std::string_view b)
-{
-    return key.ignoreCase ? compareKeyText(a, b) : a.compare(b);
-}
-
 std::string createTableSql(const FileDeclaration& file)
 {
     return createTableSql(file, file.name, KEY_COLLATION);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace rt::files {
 
@@ -27,8 +26,6 @@ std::string storedIndexName(const KeyDeclaration& key); // as the schema lists i
 int keyField(const KeyDeclaration& key);
 // The key's index in its file's declaration.
 int keyIndex(const KeyDeclaration& key);
-// Two key values in the key's order: negative, zero or positive.
-int compareKeyValues(const KeyDeclaration& key, std::string_view a, std::string_view b);
 
 std::string createTableSql(const FileDeclaration& file);
 // The same under another table name and with another key order named.

@@ -1,4 +1,4 @@
-// Opening, creating, repairing and closing a keyed file.
+// Opening, repairing and closing a keyed file.
 
 #include "runtime/files/damage_marks.h"
 #include "runtime/files/file_checks.h"
@@ -7,35 +7,12 @@
 #include "runtime/files/open_files.h"
 #include "runtime/files/shared_reads.h"
 
-#include <chrono>
-#include <filesystem>
 
 namespace rt {
 
 using namespace files;
 
 namespace {
-
-// Runs statements inside a write transaction of their own unless one is
-// already active; 0 or the SQLite failure's code 90.
-template <class Work>
-int inWriteTransaction(sqlite3* db, Work work)
-{
-    const bool own = sqlite3_get_autocommit(db) != 0;
-    if (own && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setDriverError(db);
-        return error::DRIVER_ERROR;
-    }
-    int rc = work();
-    if (rc == SQLITE_OK && own)
-        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        return 0;
-    setDriverError(db); // before the roll-back, which would replace SQLite's message
-    if (own && sqlite3_get_autocommit(db) == 0)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return error::DRIVER_ERROR;
-}
 
 enum class KeyCheck { None, Counted, Thorough };
 
@@ -55,58 +32,6 @@ int checkFile(Db& db, const FileDeclaration& file, KeyCheck keys)
         code = checkKeysThoroughly(handle, file);
     db.exec("ROLLBACK");
     return code;
-}
-
-int createSchema(sqlite3* db, const FileDeclaration& file)
-{
-    std::string sql = "PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
-                      "; PRAGMA user_version = " + std::to_string(LAYOUT_VERSION) + "; " +
-                      createTableSql(file) + ";";
-    for (const auto& key : file.keys)
-        sql += " " + createIndexSql(key) + ";";
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
-// The file is made under a name of its own and then linked into place, so
-// that another workstation never meets a half-made file, and a file that
-// exists meanwhile is not replaced.
-int createAside(const FileDeclaration& file, const std::string& aside)
-{
-    sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(aside.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Db db(handle);
-    if (rc != SQLITE_OK) {
-        setDriverError(handle);
-        return error::DRIVER_ERROR;
-    }
-    registerKeyCollation(handle);
-    sqlite3_extended_result_codes(handle, 1);
-    if (const int code = useRollbackJournal(handle); code != 0)
-        return code;
-    return inWriteTransaction(handle, [&] { return createSchema(handle, file); });
-}
-
-int linkIntoPlace(const std::string& aside, const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    fs::create_hard_link(aside, path, failure);
-    if (failure && !fs::exists(path)) {
-        // A file system without hard links: a rename, which replaces nothing
-        // that exists here now.
-        failure.clear();
-        fs::rename(aside, path, failure);
-    }
-    std::error_code ignored;
-    fs::remove(aside, ignored);
-    if (!failure)
-        return 0;
-    if (fs::exists(path)) {
-        setError(error::ACCESS_DENIED);
-        return error::ACCESS_DENIED;
-    }
-    setDriverError(failure.value(), failure.message());
-    return error::DRIVER_ERROR;
 }
 
 // A table made when the key order had another name is made anew; its
@@ -148,35 +73,6 @@ void openFile(const FileDeclaration& file, int accessValue)
     if (registerOpen(file, std::move(db)) != SQLITE_OK)
         return;
     setError(error::NONE);
-}
-
-void createFile(const FileDeclaration& file)
-{
-    const std::string path = diskName(file);
-    std::error_code failure;
-    if (std::filesystem::exists(path, failure)) {
-        setError(error::ACCESS_DENIED);
-        return;
-    }
-    for (const auto& key : file.keys) {
-        if (keyField(key) < 0) {
-            setError(error::INVALID_FILE);
-            return;
-        }
-    }
-    const std::string aside =
-        path + "-new-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    const int code = createAside(file, aside);
-    if (code != 0) {
-        std::error_code ignored;
-        std::filesystem::remove(aside, ignored);
-        std::filesystem::remove(aside + "-journal", ignored);
-        return;
-    }
-    if (linkIntoPlace(aside, path) == 0) {
-        clearDamageMark(path); // of a file that was here before
-        setError(error::NONE);
-    }
 }
 
 void buildKeys(const FileDeclaration& file)

@@ -13,7 +13,7 @@ bool past(const KeySequence& from, bool forward, const KeyDeclaration& key, std:
     using Mode = KeySequence::Mode;
     if (from.mode == Mode::Start)
         return true;
-    int order = compareKeyValues(key, value, from.value);
+    int order = compareByKey(key, value, from.value);
     if (order == 0 && from.mode != Mode::KeyValue)
         order = id < from.id ? -1 : id > from.id ? 1 : 0;
     if (!forward)

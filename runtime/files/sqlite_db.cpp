@@ -88,6 +88,24 @@ void setDriverError(int resultCode, const std::string& message)
     setError(error::DRIVER_ERROR, message, std::to_string(resultCode));
 }
 
+int inWriteTransaction(sqlite3* db, const std::function<int()>& work)
+{
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setDriverError(db);
+        return error::DRIVER_ERROR;
+    }
+    int rc = work();
+    if (rc == SQLITE_OK && own)
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return 0;
+    setDriverError(db); // before the roll-back, which would replace SQLite's message
+    if (own && sqlite3_get_autocommit(db) == 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error::DRIVER_ERROR;
+}
+
 std::string quoted(std::string_view identifier)
 {
     std::string out = "\"";

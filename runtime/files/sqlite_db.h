@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,10 @@ private:
 // marks the file, so that its next open checks it thoroughly.
 void setDriverError(sqlite3* db);
 void setDriverError(int resultCode, const std::string& message);
+
+// Runs statements inside a write transaction of their own unless one is
+// already active; 0, or error 90 with SQLite's failure.
+int inWriteTransaction(sqlite3* db, const std::function<int()>& work);
 
 // An identifier quoted for SQL.
 std::string quoted(std::string_view identifier);
