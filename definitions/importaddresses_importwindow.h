@@ -30,9 +30,10 @@ enum : int {
 } // namespace IMPORTADDRESSES_IMPORTWINDOW_EQUATES
 
 // The choices of the encoding, separator and field controls, in order.
-inline constexpr const char* IMPORT_ENCODINGS = "UTF-8|UTF-8 with BOM|Windows-1252|ISO-8859-15";
+inline constexpr const char* IMPORT_ENCODINGS = "UTF-8|UTF-8 with BOM|Windows-1252|ISO-8859-15|UTF-16LE|UTF-16BE";
 inline constexpr const char* IMPORT_SEPARATORS = "Comma|Semicolon|Tab";
-inline constexpr const char* IMPORT_FIELDS = "(not imported)|Name|Zusatz|Strasse|PLZ|Ort|Vorname|Nachname";
+inline constexpr const char* IMPORT_FIELDS = "(not imported)|Name|Zusatz|Strasse|PLZ|Ort|Vorname|Nachname|"
+                                            "Hausnummer|Firma|PLZ und Ort|Weitere Vornamen|Strasse 2";
 
 extern const rt::WindowDefinition IMPORTADDRESSES_IMPORTWINDOW;
 

@@ -1,5 +1,6 @@
 #include "importing/import_window.h"
 
+#include "exchange/stream.h"
 #include "exchange/transfer.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ using namespace defs::IMPORTADDRESSES_IMPORTWINDOW_EQUATES;
 namespace {
 
 // The field choices' texts, in the order of the definition's choices.
-constexpr std::array<std::pair<Field, const char*>, 8> FIELD_TEXTS = {{
+constexpr std::array<std::pair<Field, const char*>, 13> FIELD_TEXTS = {{
     {Field::None, "(not imported)"},
     {Field::Name, "Name"},
     {Field::Zusatz, "Zusatz"},
@@ -23,6 +24,11 @@ constexpr std::array<std::pair<Field, const char*>, 8> FIELD_TEXTS = {{
     {Field::Ort, "Ort"},
     {Field::FirstName, "Vorname"},
     {Field::LastName, "Nachname"},
+    {Field::HouseNumber, "Hausnummer"},
+    {Field::Company, "Firma"},
+    {Field::PlzOrt, "PLZ und Ort"},
+    {Field::MiddleName, "Weitere Vornamen"},
+    {Field::Street2, "Strasse 2"},
 }};
 
 constexpr std::array<std::pair<char, const char*>, 3> SEPARATOR_TEXTS = {{
@@ -55,7 +61,14 @@ std::string fieldText(Field field)
     return textOf(FIELD_TEXTS, field);
 }
 
+long passes = 0;
+
 } // namespace
+
+long wholePasses()
+{
+    return passes;
+}
 
 std::string PreviewRow::column(int column) const
 {
@@ -69,7 +82,7 @@ std::string PreviewRow::column(int column) const
     }
 }
 
-PreviewRow previewOf(const Address& address)
+PreviewRow previewOf(const Address& address, bool lostZero)
 {
     PreviewRow row;
     row.record.NAME = address.name;
@@ -90,6 +103,8 @@ PreviewRow previewOf(const Address& address)
             row.cut += ", ";
         row.cut += names[i];
     }
+    if (lostZero)
+        row.cut += row.cut.empty() ? "PLZ: leading 0?" : ", PLZ: leading 0?";
     return row;
 }
 
@@ -105,6 +120,7 @@ ImportWindow::ImportWindow(std::string path_, std::string bytes_, Source source_
                                                   {SKIPEXISTING, &skipExisting},
                                                   {COUNT, &countLine}})
 {
+    countAddresses();
 }
 
 int ImportWindow::columnCount() const
@@ -134,7 +150,21 @@ void ImportWindow::showColumns()
 void ImportWindow::showPreview()
 {
     previewAt.show(window, PREVIEW, preview, readable() ? addressCount() : 0,
-                   [&](int index) { return previewOf(source.addresses[static_cast<size_t>(index)]); });
+                   [&](int index) {
+                       const Address& address = source.addresses[static_cast<size_t>(index)];
+                       return previewOf(address, lostLeadingZero(source, address));
+                   });
+}
+
+void ImportWindow::countAddresses()
+{
+    ++passes;
+    cutCount = 0;
+    lostZeroCount = 0;
+    for (const auto& address : source.addresses) {
+        cutCount += wouldBeCut(address) ? 1 : 0;
+        lostZeroCount += lostLeadingZero(source, address) ? 1 : 0;
+    }
 }
 
 void ImportWindow::showCount()
@@ -143,14 +173,18 @@ void ImportWindow::showCount()
         countLine = problem;
         return;
     }
-    long cut = 0;
-    for (const auto& address : source.addresses)
-        cut += wouldBeCut(address) ? 1 : 0;
-    std::string line = counted(addressCount(), "address", "addresses") + " to import";
-    if (cut > 0)
-        line += ", " + std::to_string(cut) + " with a field cut (marked in the preview)";
+    std::string line;
+    if (csv() && !mapping().columns.empty() && !mapsAddress(mapping()))
+        line = "No street, postal code or city column is recognised: only names would be imported. ";
+    line += counted(addressCount(), "address", "addresses") + " to import";
+    if (cutCount > 0)
+        line += ", " + std::to_string(cutCount) + " with a field cut (marked in the preview)";
+    if (lostZeroCount > 0)
+        line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
     if (source.nameless > 0)
         line += "; " + counted(source.nameless, "entry", "entries") + " without a name left out";
+    if (csv() && !source.leftOut.empty())
+        line += "; " + counted(static_cast<long>(source.leftOut.size()), "column", "columns") + " not imported";
     countLine = line + ".";
 }
 
@@ -172,25 +206,35 @@ void ImportWindow::showAll()
 
 void ImportWindow::rereadAndShow()
 {
+    ++passes;
     try {
         source = readSource(bytes, choices);
         problem.clear();
     } catch (const RefusedFile& refused) {
         problem = refused.message;
     }
+    countAddresses();
     showAll();
 }
 
 void ImportWindow::chooseEncoding()
 {
-    choices.encoding = encodingByName(encoding.clip());
-    rereadAndShow();
+    const auto chosen = encodingByName(encoding.clip());
+    const bool changed = chosen != choices.encoding.value_or(source.encoding);
+    choices.encoding = chosen;
+    if (changed || !readable())
+        rereadAndShow();
 }
 
 void ImportWindow::chooseSeparator()
 {
+    const char chosen = valueOf(SEPARATOR_TEXTS, separator.clip());
+    if (chosen == choices.separator.value_or(source.separator) && readable()) {
+        choices.separator = chosen;
+        return;
+    }
     // Other columns: their fields are recognised anew.
-    choices.separator = valueOf(SEPARATOR_TEXTS, separator.clip());
+    choices.separator = chosen;
     choices.mapping.reset();
     columnsAt.reset();
     rereadAndShow();
@@ -199,6 +243,8 @@ void ImportWindow::chooseSeparator()
 void ImportWindow::chooseHeaderRow()
 {
     Mapping changed = mapping();
+    if (changed.headerRow == (headerRow != 0))
+        return;
     changed.headerRow = headerRow != 0;
     choices.mapping = changed;
     rereadAndShow();
@@ -211,6 +257,8 @@ void ImportWindow::chooseField()
     if (changed.columns.size() <= chosen)
         changed.columns.resize(chosen + 1, Field::None);
     const Field chosenField = valueOf(FIELD_TEXTS, field.clip());
+    if (changed.columns[chosen] == chosenField)
+        return;
     // A field comes from one column: the column that had it gives it up.
     if (chosenField != Field::None)
         std::replace(changed.columns.begin(), changed.columns.end(), chosenField, Field::None);

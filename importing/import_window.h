@@ -2,7 +2,8 @@
 // The import window with what it shows: the file as read with the choices
 // made so far, its columns and the fields they go to, and a preview of the
 // addresses as the record will store them. Every choice the user changes
-// reads the file again with it, and the window follows.
+// reads the file again with it, and the window follows; what the file
+// holds is counted once for each reading, not each time it is shown.
 
 #include "data/adr.h"
 #include "definitions/importaddresses_importwindow.h"
@@ -30,7 +31,13 @@ struct PreviewRow {
     data::AdrRecord record;
     std::string column(int column) const;
 };
-PreviewRow previewOf(const exchange::Address& address);
+// `lostZero`: its postal code looks as if it lost its leading zero, which
+// the Cut column says too.
+PreviewRow previewOf(const exchange::Address& address, bool lostZero = false);
+
+// How many times import windows have gone through all the addresses of
+// their files, reading or counting them.
+long wholePasses();
 
 struct ImportWindow {
     ImportWindow(std::string path, std::string bytes, exchange::Source source);
@@ -40,6 +47,9 @@ struct ImportWindow {
     exchange::SourceChoices choices;
     exchange::Source source;
     std::string problem; // why the file does not read with the choices made
+    // Counted once each time the file is read.
+    long cutCount = 0;
+    long lostZeroCount = 0;
 
     rt::Text<255> fileLine;
     rt::Text<20> encoding;
@@ -77,6 +87,7 @@ struct ImportWindow {
 
 private:
     void rereadAndShow();
+    void countAddresses();
     void showCount();
 };
 

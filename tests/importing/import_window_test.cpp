@@ -228,9 +228,9 @@ TEST_F(ImportWindowTest, AddressesWithAFieldCutAreMarked)
 
 TEST_F(ImportWindowTest, ThePreviewScrollsThroughEveryAddress)
 {
-    std::string csv = "Name\n";
+    std::string csv = "Name;Ort\n";
     for (int n = 1; n <= 40; ++n)
-        csv += "Adresse " + std::to_string(n) + "\n";
+        csv += "Adresse " + std::to_string(n) + ";Ulm\n";
     dropAndOpen(writeFile("viele.csv", csv));
     const int visible = list("?PREVIEW")->visibleRows();
     ASSERT_GT(visible, 2);
