@@ -5,6 +5,7 @@
 // else; and the address list on 1,000 and 10,000. Counters: labels or
 // blocks per second and the peak memory of the run.
 
+#include "bench/support/resident_memory.h"
 #include "data/adr.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
@@ -72,20 +73,8 @@ void addressFileOf(int records)
     rt::closeFile(data::ADR);
 }
 
-// The process's peak resident memory since the last reset, in bytes.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024;
-    return 0;
-}
+using bench_support::peakMemory;
+using bench_support::resetPeakMemory;
 
 void removePdfs()
 {

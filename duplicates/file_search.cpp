@@ -10,7 +10,10 @@ namespace duplicates {
 
 using data::ADR;
 
-FileSearch::FileSearch() : counted_(rt::recordCount(ADR)) {}
+FileSearch::FileSearch() : counted_(rt::recordCount(ADR))
+{
+    finder_.expect(counted_);
+}
 
 long FileSearch::total() const
 {

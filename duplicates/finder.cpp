@@ -47,6 +47,11 @@ void markDifferences(Group& group)
     }
 }
 
+void Finder::expect(long addresses)
+{
+    counted_.reserve(static_cast<size_t>(std::max(addresses, 0L)));
+}
+
 void Finder::count(const Address& address)
 {
     const Folded folded = foldedAddress(address);

@@ -37,6 +37,8 @@ void markDifferences(Group& group);
 
 class Finder {
 public:
+    // Room for the keys of that many addresses, counted before the first.
+    void expect(long addresses);
     void count(const Address& address);
     void countingDone();
     void offer(const Address& address, std::string position);

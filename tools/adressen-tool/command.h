@@ -50,6 +50,6 @@ void openAddressFile(bool createMissing);
 int importFile(const Command& command);
 int exportFile(const Command& command);
 int print(const Command& command, int argc, char** argv);
-int findDuplicates(const Command& command);
+int findDuplicates(const Command& command, int argc, char** argv);
 
 } // namespace tool

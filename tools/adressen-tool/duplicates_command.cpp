@@ -10,6 +10,7 @@
 #include "exchange/csv.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/output/whole_file.h"
+#include "runtime/startup/batch.h"
 
 #include <iostream>
 #include <optional>
@@ -50,9 +51,37 @@ std::string csvOf(const std::vector<duplicates::Group>& groups)
     return text;
 }
 
+// The search runs on a procedure thread, as in the program's window, so
+// that its reads share their read transactions.
+struct Found {
+    std::vector<duplicates::Group> groups;
+    long searched = 0;
+    bool failed = false;
+    std::string failure;
+};
+Found found;
+
+rt::Task<> searchMain()
+{
+    duplicates::FileSearch search;
+    ProgressLine progress;
+    const bool shown = ProgressLine::wanted(search.total() / 2);
+    while (search.step()) {
+        if (shown)
+            progress.show(search.done(), search.total());
+    }
+    progress.clear();
+    found.failed = search.failed();
+    if (found.failed)
+        found.failure = errorDescription();
+    found.groups = search.groups();
+    found.searched = search.searched();
+    co_return;
+}
+
 } // namespace
 
-int findDuplicates(const Command& command)
+int findDuplicates(const Command& command, int argc, char** argv)
 {
     if (!command.arguments.empty() || command.vcard || command.pdf || command.printer)
         throw Failure{BAD_INPUT, "duplicates takes no argument but --csv FILE."};
@@ -70,24 +99,18 @@ int findDuplicates(const Command& command)
         }
     }
 
-    duplicates::FileSearch search;
-    ProgressLine progress;
-    const bool shown = ProgressLine::wanted(search.total() / 2);
-    while (search.step()) {
-        if (shown)
-            progress.show(search.done(), search.total());
-    }
-    progress.clear();
-    const std::string failure = search.failed() ? errorDescription() : std::string();
-    const std::vector<duplicates::Group> groups = search.groups();
+    const int exitCode = rt::runBatch(argc, argv, searchMain);
     rt::closeFile(ADR);
-    if (search.failed())
-        throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + failure + "."};
+    if (found.failed)
+        throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + found.failure + "."};
+    if (exitCode != DONE)
+        throw Failure{FILE_ERROR, "The search did not end well; the reason is written above."};
+    const std::vector<duplicates::Group>& groups = found.groups;
 
     if (out) {
         if (!out->write(csvOf(groups)) || !out->commit())
             throw Failure{FILE_ERROR, "Nothing was written to " + csv + ": " + out->error()};
-        std::cout << duplicates::summaryOf(groups, search.searched()) << " Written to " << out->target() << "."
+        std::cout << duplicates::summaryOf(groups, found.searched) << " Written to " << out->target() << "."
                   << std::endl;
         return DONE;
     }
@@ -96,7 +119,7 @@ int findDuplicates(const Command& command)
         for (const duplicates::Member& member : groups[group].members)
             std::cout << "  " << oneLine(member.address) << "\n";
     }
-    std::cout << duplicates::summaryOf(groups, search.searched()) << std::endl;
+    std::cout << duplicates::summaryOf(groups, found.searched) << std::endl;
     return DONE;
 }
 

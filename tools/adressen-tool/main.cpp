@@ -91,7 +91,7 @@ int runCommand(const Command& command, int argc, char** argv)
     if (command.name == "labels" || command.name == "list")
         return print(command, argc, argv);
     if (command.name == "duplicates")
-        return findDuplicates(command);
+        return findDuplicates(command, argc, argv);
     if (command.name.empty())
         throw Failure{BAD_INPUT, "No command given. adressen-tool --help lists them."};
     throw Failure{BAD_INPUT, "Unknown command " + command.name + ". adressen-tool --help lists the commands."};
