@@ -140,6 +140,9 @@ void listEvent(BrowseState& browse)
     case rt::Event::ScrollBottom:
         page.toLast();
         break;
+    case rt::Event::Resized:
+        page.resized();
+        break;
     case rt::Event::ScrollDrag:
         page.thumbDragged();
         browse.window.skipDefault(); // consumed

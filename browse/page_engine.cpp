@@ -321,6 +321,23 @@ void PageEngine::toLast()
     selection();
 }
 
+// The page read again from its top row, with as many rows as the list shows
+// now, the selected record still selected; a selected record that would no
+// longer fit below the top row becomes the top row itself.
+void PageEngine::resized()
+{
+    if (hasRows()) {
+        const int row = selected();
+        const rt::Text<255> chosen = queue_.get(row).position;
+        rt::rereadByPosition(ADR.KEY_NAME, queue_.get(row <= pageSize() ? 1 : row).position.clip());
+        locate();
+        for (int k = 1; k <= queue_.records(); ++k)
+            if (queue_.get(k).position == chosen)
+                window_.select(controls_.list, k);
+    }
+    selection();
+}
+
 void PageEngine::thumbDragged()
 {
     const int dropped = window_.getInt(controls_.list, rt::Property::Thumb);

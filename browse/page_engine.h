@@ -47,6 +47,7 @@ public:
     void toFirst();
     void toLast();
     void thumbDragged(); // to either end when the thumb was dropped there
+    void resized();      // the list shows more or fewer rows: the page read again to fit
     void reread();       // the selected row's record afresh into the buffer
     void locate();       // the page beginning at the buffer's name, that record selected
     void firstPage();

@@ -14,10 +14,11 @@ void WindowImpl::enqueue(Event event, int equate, bool fromUser)
 {
     if (closed || (fromUser && blocked > 0))
         return;
-    // Like a timer of the platform, timer events do not pile up.
-    if (event == Event::Timer)
+    // Like a timer of the platform, timer events do not pile up; nor do
+    // the sizes a window passes through while the user drags its border.
+    if (event == Event::Timer || event == Event::Resized)
         for (const Pending& pending : queue)
-            if (pending.event == Event::Timer)
+            if (pending.event == event && pending.equate == equate)
                 return;
     queue.push_back({event, equate, 0, {}, {}});
     wakeIfWaiting();

@@ -20,6 +20,7 @@ enum class Event : int {
     AlertKey = 0x0F,
     Drop = 0x13, // a file dropped on the frame: see Window::droppedFile()
     ScrollDrag = 0x14,
+    Resized = 0x15, // a list: the number of rows it can show changed with its window's size
     CloseWindow = 0x201,
     CloseDown = 0x202,
     OpenWindow = 0x203,

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -111,8 +112,10 @@ ListControl::ListControl(WindowImpl& window, const ControlDefinition& control, i
     view_->verticalHeader()->setDefaultSectionSize(rowHeight);
     view_->horizontalHeader()->setSectionsClickable(false);
     view_->horizontalHeader()->setHighlightSections(false);
+    for (const ListColumn& column : columns)
+        columnWidths_.push_back(window.units.across(column.width));
     for (size_t column = 0; column < columns.size(); ++column)
-        view_->setColumnWidth(static_cast<int>(column), window.units.across(columns[column].width));
+        view_->setColumnWidth(static_cast<int>(column), columnWidths_[column]);
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     setFocusProxy(view_);
@@ -161,10 +164,46 @@ void ListControl::resizeEvent(QResizeEvent*)
     const int barWidth = bar_->sizeHint().width();
     view_->setGeometry(0, 0, width() - barWidth, height());
     bar_->setGeometry(width() - barWidth, 0, barWidth, height());
+    fitColumns();
+    // The view settles its own scroll bars after this; the rows are counted
+    // once it has.
+    if (!checkPending_) {
+        checkPending_ = true;
+        QMetaObject::invokeMethod(this, [this] { checkVisibleRows(); }, Qt::QueuedConnection);
+    }
+}
+
+void ListControl::fitColumns()
+{
+    int defined = 0;
+    for (int width : columnWidths_)
+        defined += width;
+    const int room = view_->width() - 2 * view_->frameWidth();
+    const bool share = defined > 0 && room > defined;
+    int given = 0;
+    for (size_t column = 0; column < columnWidths_.size(); ++column) {
+        int width = columnWidths_[column];
+        if (share)
+            width = column + 1 == columnWidths_.size()
+                        ? room - given
+                        : static_cast<int>(static_cast<long long>(width) * room / defined);
+        given += width;
+        view_->setColumnWidth(static_cast<int>(column), width);
+    }
+}
+
+void ListControl::checkVisibleRows()
+{
+    checkPending_ = false;
+    // Taken even while a window of the procedure's thread blocks this one:
+    // the page is to fit the list once the procedure is back.
+    if (shownFor_ > 0 && model_->rowCount() > 0 && visibleRows() != shownFor_)
+        window_.enqueue(Event::Resized, equate_, false);
 }
 
 void ListControl::redisplay()
 {
+    shownFor_ = visibleRows();
     model_->take(rows_);
     const int rows = model_->rowCount();
     selected_ = rows == 0 ? 0 : std::clamp(selected_, 1, rows);

@@ -16,6 +16,11 @@
 //   double click on a row    new selection (2) if it was not selected, then
 //                            the left double click, when it is alerted
 //   alerted keys, and printable characters: alerted key (0x0F)
+//   its window resized       resized (0x15), when the rows it can show are
+//                            no longer those the last redisplay was for
+//
+// Columns keep their defined widths, and share out the room the list has
+// beyond them.
 
 #include "runtime/windows/definitions.h"
 #include "runtime/windows/events.h"
@@ -77,6 +82,8 @@ private:
     void scrollBarAction(int action);
     void userSelected(int row);
     void showSelection();
+    void fitColumns();
+    void checkVisibleRows();
 
     WindowImpl& window_;
     int equate_;
@@ -85,6 +92,9 @@ private:
     QTableView* view_ = nullptr;
     QScrollBar* bar_ = nullptr;
     std::set<int> alerted_;
+    std::vector<int> columnWidths_; // as defined, in pixels
+    int shownFor_ = 0;              // the visible rows at the last redisplay
+    bool checkPending_ = false;
     int selected_ = 0;
     int thumb_ = 0;   // where the procedure put the thumb
     int dropped_ = 0; // where the user dropped it, until the procedure puts it again

@@ -126,11 +126,11 @@ void performStandardAction(StandardAction action, WindowImpl& window)
         break;
     case StandardAction::Tile:
         if (area)
-            area->tileSubWindows();
+            tileWindows(*area);
         break;
     case StandardAction::Cascade:
         if (area)
-            area->cascadeSubWindows();
+            cascadeWindows(*area);
         break;
     case StandardAction::ArrangeIcons:
         if (area)

@@ -75,6 +75,8 @@ void Window::open()
             QCoreApplication::sendPostedEvents(w.subWindow, QEvent::LayoutRequest);
             if (w.client)
                 w.subWindow->resize(w.subWindow->size() - w.client->size() + wanted);
+            keepDefinedSize(*w.subWindow);
+            placeInsideArea(*w.subWindow);
         }
     } else if (w.top) {
         if (!w.frame)

@@ -109,6 +109,7 @@ void buildWindow(WindowImpl& window)
         window.subWindow = sub;
         window.top = sub;
         window.client = client;
+        followClientSize(window);
     } else {
         // A title and a close box: an ordinary window is closed, not sized.
         // It has no parent: it stands over another window when it opens.

@@ -149,6 +149,15 @@ void installWindowEvents(WindowImpl& window, QWidget* watched);
 bool handleWindowKey(WindowImpl& window, QKeyEvent& key);
 QFont fontFrom(const FontSpec& wanted, const QFont& base);
 
+// Windows inside the frame: a list that follows the window's size, the
+// size the window was opened at (an arrangement never goes below it), a
+// place inside the frame's area, and the Window menu's arrangements.
+void followClientSize(WindowImpl& window);
+void keepDefinedSize(QMdiSubWindow& sub);
+void placeInsideArea(QMdiSubWindow& sub);
+void tileWindows(QMdiArea& area);
+void cascadeWindows(QMdiArea& area);
+
 void performStandardAction(StandardAction action, WindowImpl& window);
 // Starts following the focus, for the clipboard actions.
 void installClipboardWatch();

@@ -1,0 +1,182 @@
+// Windows inside the frame: a list grows and shrinks with its window and
+// what stands below it keeps below it; the Window menu's arrangements never
+// make a window smaller than its defined size; a window opens inside the
+// frame's area.
+
+#include "runtime/windows/window_impl.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+const char* const DEFINED_SIZE = "rtDefinedSize";
+
+// The list that follows the window's size: the first with a size of its own.
+const ControlDefinition* followingList(const WindowDefinition& definition)
+{
+    for (const ControlDefinition& control : definition.controls)
+        if (control.kind == ControlKind::List && control.at.width != DEFAULT && control.at.height != DEFAULT)
+            return &control;
+    return nullptr;
+}
+
+void layOut(WindowImpl& window, const ControlDefinition& list)
+{
+    const DialogUnits& units = window.units;
+    const QSize defined(units.across(window.definition.at.width), units.down(window.definition.at.height));
+    const QSize grown = window.client->size() - defined;
+    const int listWidth = units.across(list.at.width);
+    const int listHeight = units.down(list.at.height);
+    // However small the window, the list keeps a quarter of its size.
+    const int dx = std::max(grown.width(), -listWidth * 3 / 4);
+    const int dy = std::max(grown.height(), -listHeight * 3 / 4);
+    const int listBottom = list.at.y + list.at.height;
+    int equate = 0;
+    for (const ControlDefinition& control : window.definition.controls) {
+        if (!control.equate.empty())
+            ++equate;
+        auto found = window.controls.find(equate);
+        if (control.equate.empty() || found == window.controls.end() || !found->second.widget)
+            continue;
+        QWidget& widget = *found->second.widget;
+        if (&control == &list)
+            widget.setGeometry(units.across(list.at.x), units.down(list.at.y), listWidth + dx, listHeight + dy);
+        else if (control.at.y != DEFAULT && control.at.y >= listBottom)
+            widget.move(widget.x(), units.down(control.at.y) + dy);
+    }
+}
+
+class FollowSize : public QObject {
+public:
+    FollowSize(WindowImpl& window, const ControlDefinition& list, QObject* parent)
+        : QObject(parent), window_(window), list_(list)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && window_.client)
+            layOut(window_, list_);
+        return false;
+    }
+
+private:
+    WindowImpl& window_;
+    const ControlDefinition& list_;
+};
+
+QSize definedSize(const QMdiSubWindow& sub)
+{
+    const QVariant defined = sub.property(DEFINED_SIZE);
+    return defined.isValid() ? defined.toSize() : sub.minimumSizeHint();
+}
+
+// The windows an arrangement moves: those shown and not minimised.
+QList<QMdiSubWindow*> arranged(QMdiArea& area)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        if (sub->isMaximized())
+            sub->showNormal();
+        windows.push_back(sub);
+    }
+    return windows;
+}
+
+// A place for a window of this size at this point, moved up and left as far
+// as it takes to keep it inside the area; a window larger than the area
+// keeps to its top left corner.
+QPoint inside(const QMdiArea& area, QPoint at, QSize size)
+{
+    const QSize room = area.viewport()->size();
+    return {std::max(0, std::min(at.x(), room.width() - size.width())),
+            std::max(0, std::min(at.y(), room.height() - size.height()))};
+}
+
+int titleBarHeight(const QMdiSubWindow& sub)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(&sub);
+    return std::max(sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub), 16);
+}
+
+} // namespace
+
+void followClientSize(WindowImpl& window)
+{
+    const ControlDefinition* list = followingList(window.definition);
+    if (!list || !window.client || !window.definition.mdiChild)
+        return;
+    window.client->installEventFilter(new FollowSize(window, *list, window.client));
+}
+
+void keepDefinedSize(QMdiSubWindow& sub)
+{
+    sub.setProperty(DEFINED_SIZE, sub.size());
+}
+
+void placeInsideArea(QMdiSubWindow& sub)
+{
+    if (QMdiArea* area = sub.mdiArea(); area && !sub.isMaximized())
+        sub.move(inside(*area, sub.pos(), sub.size()));
+}
+
+// Side by side in a grid of about as many columns as rows, each window as
+// large as its cell but never smaller than it was defined.
+void tileWindows(QMdiArea& area)
+{
+    const QList<QMdiSubWindow*> windows = arranged(area);
+    if (windows.isEmpty())
+        return;
+    const int count = static_cast<int>(windows.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + columns - 1) / columns;
+    const QSize room = area.viewport()->size();
+    for (int n = 0; n < count; ++n) {
+        QMdiSubWindow* sub = windows[n];
+        const int column = n % columns;
+        const int row = n / columns;
+        const QPoint at(column * room.width() / columns, row * room.height() / rows);
+        const QPoint end((column + 1) * room.width() / columns, (row + 1) * room.height() / rows);
+        const QSize size = QSize(end.x() - at.x(), end.y() - at.y()).expandedTo(definedSize(*sub));
+        sub->setGeometry(QRect(inside(area, at, size), size));
+    }
+}
+
+// Each window a title bar's height below and right of the one before, at
+// its own size as far as the area has room for it there, but never smaller
+// than it was defined; where the next one would not fit even so, the steps
+// begin again at the area's top left corner.
+void cascadeWindows(QMdiArea& area)
+{
+    const QList<QMdiSubWindow*> windows = arranged(area);
+    const QSize room = area.viewport()->size();
+    QPoint at(0, 0);
+    for (QMdiSubWindow* sub : windows) {
+        const QSize defined = definedSize(*sub);
+        if (at != QPoint(0, 0) &&
+            (at.x() + defined.width() > room.width() || at.y() + defined.height() > room.height()))
+            at = QPoint(0, 0);
+        const QSize size = sub->size().boundedTo(room - QSize(at.x(), at.y())).expandedTo(defined);
+        sub->setGeometry(QRect(inside(area, at, size), size));
+        sub->raise();
+        const int step = titleBarHeight(*sub);
+        at += QPoint(step, step);
+    }
+    if (!windows.isEmpty())
+        area.setActiveSubWindow(windows.back());
+}
+
+} // namespace rt

@@ -1,0 +1,139 @@
+// Browses inside the frame at other sizes than their own: maximised, the
+// list and its columns take the room and the buttons stay below it; the
+// Window menu's arrangements never make a browse smaller than it was
+// defined; a new browse opens inside the frame's area.
+
+#include "runtime/windows/definitions.h"
+#include "runtime/windows/window_impl.h"
+#include "tests/browse/browse_fixture.h"
+#include "tests/support/gui.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using browse_testing::BrowseTest;
+using testing_support::waitUntil;
+
+QMdiSubWindow* subWindowOf(QWidget* browse)
+{
+    return qobject_cast<QMdiSubWindow*>(browse->parentWidget());
+}
+
+QMdiArea* area(QWidget* browse)
+{
+    return subWindowOf(browse)->mdiArea();
+}
+
+std::vector<int> columnWidths(QTableView* view)
+{
+    std::vector<int> widths;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        widths.push_back(view->columnWidth(column));
+    return widths;
+}
+
+const char* const BUTTONS[] = {"?INSERT", "?CHANGE", "?DELETE", "?CLOSE"};
+
+class WindowSize : public BrowseTest {
+protected:
+    int shownRows() const { return list()->view()->model()->rowCount(); }
+
+    // Every button of a browse is whole inside the browse, below its list.
+    void expectButtonsBelowTheList(int n)
+    {
+        const QRect client = browseWindow(n)->rect();
+        for (const char* equate : BUTTONS) {
+            const QRect button = this->button(equate, n)->geometry();
+            EXPECT_TRUE(client.contains(button)) << equate << " of browse " << n;
+            EXPECT_GT(button.top(), list(n)->geometry().bottom()) << equate << " of browse " << n;
+        }
+    }
+};
+
+TEST_F(WindowSize, AMaximisedBrowseShowsMoreRowsAndEveryColumnAndItsButtonsBelow)
+{
+    data_testing::makeAddressFile(numbered(80));
+    openBrowse();
+    const QRect listAtItsSize = list()->geometry();
+    const std::vector<int> columnsAtItsSize = columnWidths(list()->view());
+    const int rowsAtItsSize = pageSize();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down); // the third row selected
+
+    // A frame as large as a screen's, the browse maximised in it.
+    testing_support::visibleWindow("TEST$FRAME")->resize(1000, 700);
+    subWindowOf(browseWindow())->showMaximized();
+    ASSERT_TRUE(waitUntil([this, rowsAtItsSize] { return shownRows() > rowsAtItsSize; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(static_cast<int>(names().size()), pageSize()) << "the page fills the list";
+    EXPECT_EQ(names().front(), numberedName(1)) << "the page keeps its top row";
+    EXPECT_EQ(selected(), 3) << "and its selected row";
+    EXPECT_GT(list()->width(), listAtItsSize.width());
+    QTableView* view = list()->view();
+    EXPECT_LE(view->columnViewportPosition(3) + view->columnWidth(3), view->viewport()->width())
+        << "the last column shows without scrolling";
+    expectButtonsBelowTheList(0);
+
+    subWindowOf(browseWindow())->showNormal();
+    ASSERT_TRUE(waitUntil([this, rowsAtItsSize] { return shownRows() == rowsAtItsSize; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list()->geometry(), listAtItsSize) << "at its own size nothing changed";
+    EXPECT_EQ(columnWidths(list()->view()), columnsAtItsSize);
+    EXPECT_EQ(static_cast<int>(names().size()), rowsAtItsSize);
+    EXPECT_EQ(selected(), 3);
+}
+
+TEST_F(WindowSize, NewBrowsesOpenInsideTheFramesArea)
+{
+    data_testing::makeAddressFile(numbered(5));
+    for (int n = 0; n < 3; ++n) {
+        openBrowse();
+        const QRect room = area(browseWindow(n))->viewport()->rect();
+        EXPECT_TRUE(room.contains(subWindowOf(browseWindow(n))->geometry()))
+            << "browse " << n << " at " << subWindowOf(browseWindow(n))->geometry().x() << ","
+            << subWindowOf(browseWindow(n))->geometry().y() << " in " << room.width() << "x" << room.height();
+    }
+}
+
+struct Arrangement {
+    const char* name;
+    rt::StandardAction action;
+};
+
+class Arranging : public WindowSize, public ::testing::WithParamInterface<Arrangement> {};
+
+TEST_P(Arranging, KeepsThreeBrowsesAtTheirSizeInsideTheFrame)
+{
+    data_testing::makeAddressFile(numbered(5));
+    std::vector<QSize> defined;
+    for (int n = 0; n < 3; ++n) {
+        openBrowse();
+        defined.push_back(browseWindow(n)->size());
+    }
+    rt::performStandardAction(GetParam().action, *rt::applicationFrame());
+    ASSERT_TRUE(settled());
+    for (int n = 0; n < 3; ++n) {
+        const QSize size = browseWindow(n)->size();
+        EXPECT_GE(size.width(), defined[static_cast<size_t>(n)].width()) << "browse " << n;
+        EXPECT_GE(size.height(), defined[static_cast<size_t>(n)].height()) << "browse " << n;
+        expectButtonsBelowTheList(n);
+        EXPECT_TRUE(area(browseWindow(n))->viewport()->rect().contains(subWindowOf(browseWindow(n))->geometry()))
+            << "browse " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowMenu, Arranging,
+                         ::testing::Values(Arrangement{"Tile", rt::StandardAction::Tile},
+                                           Arrangement{"Cascade", rt::StandardAction::Cascade}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
