@@ -33,6 +33,12 @@ struct Command {
     bool header = false;
     bool skipExisting = false;
     bool help = false;
+    // Labels on a sheet of the label catalogue or of the user's own.
+    std::optional<std::string> sheet;
+    std::optional<std::string> fontSize;
+    bool centred = false;
+    bool closeUp = false;
+    bool frame = false;
 };
 
 // Paths from the command line, taken before the working folder changes.
@@ -51,5 +57,10 @@ int importFile(const Command& command);
 int exportFile(const Command& command);
 int print(const Command& command, int argc, char** argv);
 int findDuplicates(const Command& command, int argc, char** argv);
+// The products of the label catalogue and the user's own sheets.
+int listSheets(const Command& command);
+// The sheet and choices of labels --sheet, for the run; a Failure for an
+// unknown or ambiguous product or a font size that does not fit.
+void chooseSheet(const Command& command);
 
 } // namespace tool

@@ -36,6 +36,14 @@ const char* const usageText =
     "  labels LAYOUT --printer NAME                  LABEL38S or LABEL410C\n"
     "  list --pdf FILE           prints the address list\n"
     "  list --printer NAME\n"
+    "  labels --sheet \"BRAND PART\" --pdf FILE | --printer NAME\n"
+    "                            prints labels on a sheet of the label catalogue or of your own\n"
+    "      --centred             the lines centred (else at the left, as LABELS39)\n"
+    "      --close-up            blank lines closed up, as LABEL38S\n"
+    "      --frame               a frame around each label\n"
+    "      --font-size PT        smaller than the size proposed for the sheet\n"
+    "  sheets [WORDS]            lists the sheets whose brand, part, description or size hold\n"
+    "                            every word\n"
     "  duplicates                prints the groups of addresses that are probably one person\n"
     "                            or firm (same name, address and house number, spelt alike)\n"
     "  duplicates --csv FILE     ... writes them as CSV: Gruppe;Name;Zusatz;Strasse;PLZ;Ort\n"
@@ -48,6 +56,7 @@ const std::pair<const char*, std::optional<std::string> Command::*> valueOptions
     {"--file", &Command::file},         {"--pdf", &Command::pdf},           {"--printer", &Command::printer},
     {"--csv", &Command::csv},           {"--vcard", &Command::vcard},       {"--encoding", &Command::encoding},
     {"--separator", &Command::separator}, {"--columns", &Command::columns},
+    {"--sheet", &Command::sheet},       {"--font-size", &Command::fontSize},
 };
 
 Command parse(int argc, char** argv)
@@ -67,6 +76,12 @@ Command parse(int argc, char** argv)
             command.header = true;
         } else if (argument == "--skip-existing") {
             command.skipExisting = true;
+        } else if (argument == "--centred" || argument == "--centered") {
+            command.centred = true;
+        } else if (argument == "--close-up") {
+            command.closeUp = true;
+        } else if (argument == "--frame") {
+            command.frame = true;
         } else if (argument.starts_with("-") && argument != "-") {
             throw Failure{BAD_INPUT, "Unknown option " + argument + ". adressen-tool --help lists the options."};
         } else if (command.name.empty()) {
@@ -92,6 +107,8 @@ int runCommand(const Command& command, int argc, char** argv)
         return print(command, argc, argv);
     if (command.name == "duplicates")
         return findDuplicates(command, argc, argv);
+    if (command.name == "sheets")
+        return listSheets(command);
     if (command.name.empty())
         throw Failure{BAD_INPUT, "No command given. adressen-tool --help lists them."};
     throw Failure{BAD_INPUT, "Unknown command " + command.name + ". adressen-tool --help lists the commands."};

@@ -3,6 +3,7 @@
 
 #include "data/adr.h"
 #include "reports/labels.h"
+#include "reports/labels_on_sheet.h"
 #include "reports/progress.h"
 #include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
@@ -56,7 +57,12 @@ rt::Task<> printMain()
 int print(const Command& command, int argc, char** argv)
 {
     const bool labels = command.name == "labels";
-    if (labels) {
+    if (labels && command.sheet) {
+        if (!command.arguments.empty())
+            throw Failure{BAD_INPUT, "labels --sheet takes no layout."};
+        chooseSheet(command);
+        printRun = reports::printOnChosenSheet;
+    } else if (labels) {
         if (command.arguments.size() != 1)
             throw Failure{BAD_INPUT, "labels needs a layout: LABELS39, LABEL412, LABELSLAND75, LABEL37B, LABEL38S or LABEL410C."};
         std::string wanted = command.arguments.front();

@@ -1,0 +1,90 @@
+// sheets [WORDS]: the products of the label catalogue and the user's own
+// sheets; and the product that labels --sheet prints on.
+
+#include "tools/adressen-tool/command.h"
+
+#include "definitions/sheet_report.h"
+#include "reports/labels_on_sheet.h"
+#include "runtime/catalogue/catalogue.h"
+
+#include <iostream>
+
+namespace tool {
+
+namespace {
+
+std::string line(const rt::Sheet& sheet)
+{
+    std::string text = sheet.name() + "\t" + sheet.description + "\t" + rt::sizeText(sheet.width, sheet.height) +
+                       "\t" + std::to_string(sheet.labelsPerSheet()) + " per sheet\t" + sheet.paper;
+    if (sheet.own)
+        text += "\t(your own)";
+    return text;
+}
+
+// What the catalogue could not read, on standard error.
+void tellProblems(const rt::Catalogue& catalogue)
+{
+    if (!catalogue.statusLine().empty())
+        std::cerr << "adressen-tool: " << catalogue.statusLine() << std::endl;
+}
+
+} // namespace
+
+int listSheets(const Command& command)
+{
+    const rt::Catalogue& catalogue = rt::catalogue();
+    tellProblems(catalogue);
+    std::string words;
+    for (const std::string& word : command.arguments)
+        words += word + " ";
+    const std::vector<const rt::Sheet*> found = catalogue.matching(words);
+    for (const rt::Sheet* sheet : found)
+        std::cout << line(*sheet) << "\n";
+    std::cout << found.size() << (found.size() == 1 ? " sheet" : " sheets") << (words.empty() ? "." : " match.")
+              << std::endl;
+    return DONE;
+}
+
+void chooseSheet(const Command& command)
+{
+    const rt::Catalogue& catalogue = rt::catalogue();
+    const rt::Sheet* sheet = catalogue.find(*command.sheet);
+    if (!sheet) {
+        tellProblems(catalogue);
+        std::string message = "No sheet is named " + *command.sheet + " alone.";
+        const std::vector<const rt::Sheet*> nearest = catalogue.nearest(*command.sheet, 5);
+        if (!nearest.empty()) {
+            message += " The nearest are:";
+            for (const rt::Sheet* near : nearest)
+                message += "\n  " + line(*near);
+        }
+        throw Failure{BAD_INPUT, message};
+    }
+    defs::SheetChoices choices;
+    choices.centred = command.centred;
+    choices.closeUp = command.closeUp;
+    choices.framed = command.frame;
+    const int proposed = defs::proposedFontSize(*sheet);
+    if (command.fontSize) {
+        int size = 0;
+        try {
+            size_t used = 0;
+            size = std::stoi(*command.fontSize, &used);
+            if (used != command.fontSize->size())
+                size = 0;
+        } catch (const std::exception&) {
+            size = 0;
+        }
+        if (size < defs::SMALLEST_FONT || size > proposed)
+            throw Failure{BAD_INPUT, "--font-size " + *command.fontSize + " does not fit " + sheet->name() +
+                                         ": it takes " + std::to_string(defs::SMALLEST_FONT) + " to " +
+                                         std::to_string(proposed) + " points."};
+        choices.fontSize = size;
+    }
+    if (command.frame && !defs::frameable(*sheet))
+        throw Failure{BAD_INPUT, "The labels of " + sheet->name() + " are not rectangular: --frame cannot frame them."};
+    reports::chooseSheet(*sheet, choices);
+}
+
+} // namespace tool
