@@ -2,6 +2,7 @@
 // painted onto the job's document at once and dropped.
 
 #include "runtime/report/report.h"
+#include "runtime/files/blocking_calls.h"
 
 #include "runtime/report/page_layout.h"
 #include "runtime/report/page_painter.h"
@@ -137,6 +138,7 @@ void Report::close()
 {
     if (!isOpen())
         return;
+    beforeBlockingCall(); // the pages are written and the job sent
     impl_->closed_ = true;
     impl_->layout_.finish();
     if (const int cut = impl_->layout_.bandsCut(); cut > 0)

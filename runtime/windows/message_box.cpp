@@ -1,4 +1,5 @@
 #include "runtime/windows/message_box.h"
+#include "runtime/files/blocking_calls.h"
 #include "runtime/threads/scheduler.h"
 #include "runtime/windows/window_impl.h"
 
@@ -98,6 +99,7 @@ MessageAwaiter::~MessageAwaiter()
 
 void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
 {
+    beforeBlockingCall();
     const int thread = scheduler::currentThread();
     QMessageBox::StandardButtons shown;
     for (const ButtonCode& entry : buttonCodes)

@@ -1,5 +1,6 @@
 // The standard actions of menu entries, carried out with Qt's own means.
 
+#include "runtime/files/blocking_calls.h"
 #include "runtime/help/help.h"
 #include "runtime/report/printer.h"
 #include "runtime/report/print_settings.h"
@@ -89,6 +90,7 @@ void arrangeIcons(QMdiArea& area)
 
 void printSetup(WindowImpl& window)
 {
+    beforeBlockingCall(); // the dialog asks the print system for its printers
     auto* dialog = new QPrintDialog(&selectedPrinter(), window.top);
     dialog->setObjectName("PrintSetupDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);

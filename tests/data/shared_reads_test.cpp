@@ -8,12 +8,14 @@
 #include "runtime/files/blocking_calls.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/report/report.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/data/address_folder.h"
 #include "tests/data/second_connection.h"
 #include "tests/support/gui.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -115,6 +118,47 @@ TEST_F(SharedReads, HoldOffOtherWritersBetweenReadsOfOneHandlingButNotWhileTheTh
     ASSERT_TRUE(threadEnded());
     EXPECT_EQ(readAfterWait, "Bettina") << "the next handling sees what was written meanwhile";
     EXPECT_TRUE(probe->canWriteAtOnce()) << "held after the thread ended";
+}
+
+// A report's close may block (its pages are written, its job is sent):
+// the reads before it let go first, though the thread does not wait.
+TEST_F(SharedReads, ARunsReadsLetGoBeforeItsReportIsClosed)
+{
+    const QByteArray home = qgetenv("HOME");
+    std::filesystem::create_directories(folder() / "home" / "Documents");
+    qputenv("HOME", QByteArray::fromStdString((folder() / "home").string()));
+    rt::ReportDefinition definition;
+    definition.label = "SHARED$REPORT";
+    definition.body = {10, 10, 190, 270};
+    definition.font.name = "Arial";
+    definition.font.size = 10;
+    rt::ReportControl name;
+    name.equate = "?ADR:NAME";
+    name.at = {0, 0, 190, 5};
+    name.picture = 40;
+    rt::BandDefinition detail;
+    detail.at = {0, 0, 190, 10};
+    detail.controls = {name};
+    definition.bands = {detail};
+    bool heldWhileRunning = false;
+    bool freeAfterClose = false;
+    startOnThread([&]() -> rt::Task<> {
+        rt::Report report(definition, {&ADR->NAME});
+        report.open();
+        rt::setToStart(ADR.KEY_NAME);
+        for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR))
+            co_await report.print(1);
+        rt::setToStart(ADR.KEY_NAME);
+        rt::readNext(ADR); // the last read, with nothing between it and the close
+        heldWhileRunning = !probe->canWriteAtOnce();
+        report.close();
+        freeAfterClose = probe->canWriteAtOnce();
+    });
+    const bool ended = threadEnded();
+    qputenv("HOME", home);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(heldWhileRunning) << "the run's reads share no transaction";
+    EXPECT_TRUE(freeAfterClose) << "the reads before the close still hold the file";
 }
 
 // A write made after reads in one handling is written at once, holds
