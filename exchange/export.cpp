@@ -42,4 +42,51 @@ std::string exportText(const std::vector<Address>& addresses, Format format)
     return out;
 }
 
+ExportResult exportAddresses(const ExportOptions& options, const std::function<bool(std::string_view)>& write)
+{
+    // Pieces of about this size: few calls, little memory.
+    constexpr size_t PIECE = 64 * 1024;
+    ExportResult result;
+    std::string piece;
+    const bool csv = options.format == Format::Csv;
+    if (csv) {
+        if (options.byteOrderMark)
+            piece += "\xEF\xBB\xBF";
+        appendCsvRow(piece, {"Name", "Zusatz", "Strasse", "PLZ", "Ort"}, options.separator);
+    }
+    auto pass = [&write, &piece, &result] {
+        if (!piece.empty() && !write(piece))
+            result.writeFailed = true;
+        piece.clear();
+        return !result.writeFailed;
+    };
+    rt::setToStart(ADR.KEY_NAME);
+    if (rt::errorCode() != rt::error::NONE) {
+        result.readFailed = true;
+        return result;
+    }
+    for (;;) {
+        rt::readNext(ADR);
+        if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
+            break;
+        if (rt::errorCode() != rt::error::NONE) {
+            result.readFailed = true;
+            return result;
+        }
+        const Address address{ADR->NAME.clip(), ADR->ZUSATZ.clip(), ADR->STRASSE.clip(), ADR->PLZ.clip(),
+                              ADR->ORT.clip()};
+        if (csv)
+            appendCsvRow(piece, {address.name, address.zusatz, address.strasse, address.plz, address.ort},
+                         options.separator);
+        else
+            appendVcard(piece, address);
+        ++result.exported;
+        if (piece.size() >= PIECE && !pass())
+            return result;
+    }
+    rt::setError(rt::error::NONE);
+    pass();
+    return result;
+}
+
 } // namespace exchange

@@ -3,6 +3,7 @@
 #include "runtime/files/sqlite_db.h"
 
 #include <cctype>
+#include <map>
 
 namespace rt::files {
 
@@ -32,9 +33,18 @@ std::string selectColumns(const FileDeclaration& file)
 }
 } // namespace
 
+namespace {
+std::map<const FileDeclaration*, std::string>& diskPaths()
+{
+    static std::map<const FileDeclaration*, std::string> paths;
+    return paths;
+}
+} // namespace
+
 std::string diskName(const FileDeclaration& file)
 {
-    return file.name + ".db";
+    const auto named = diskPaths().find(&file);
+    return named != diskPaths().end() ? named->second : file.name + ".db";
 }
 
 std::string tableName(const FileDeclaration& file)
@@ -217,3 +227,15 @@ std::string keyEntriesSql(const KeyDeclaration& key)
 }
 
 } // namespace rt::files
+
+namespace rt {
+
+void setDiskPath(const FileDeclaration& file, std::string path)
+{
+    if (path.empty())
+        files::diskPaths().erase(&file);
+    else
+        files::diskPaths()[&file] = std::move(path);
+}
+
+} // namespace rt

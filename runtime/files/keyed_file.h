@@ -34,6 +34,8 @@ namespace access {
 inline constexpr int READ_WRITE = 0x02;
 inline constexpr int DENY_NONE = 0x40;
 inline constexpr int SHARED_READ_WRITE = READ_WRITE | DENY_NONE; // 0x42
+inline constexpr int READ_ONLY = 0x00;
+inline constexpr int SHARED_READ = READ_ONLY | DENY_NONE; // 0x40
 } // namespace access
 
 enum class FieldType { FixedText };
@@ -94,6 +96,9 @@ void createFile(const FileDeclaration& file);
 void buildKeys(const FileDeclaration& file);  // rebuilds every key
 void closeFile(const FileDeclaration& file);
 std::string fileName(const FileDeclaration& file); // the name on disk
+// The file on disk is at this path instead of under its name in the
+// working folder; an empty path goes back to the name.
+void setDiskPath(const FileDeclaration& file, std::string path);
 long recordCount(const FileDeclaration& file);
 
 // --- the key sequence ---

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <iostream>
+#include <memory>
 
 namespace rt {
 
@@ -22,11 +23,21 @@ std::function<void(const std::string&)>& noticeListener()
     static std::function<void(const std::string&)> listener;
     return listener;
 }
+std::function<void(const std::string&)>& problemListener()
+{
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
 } // namespace
 
 void tellPrintNotices(std::function<void(const std::string& notice)> listener)
 {
     noticeListener() = std::move(listener);
+}
+
+void tellPrintProblems(std::function<void(const std::string& problem)> listener)
+{
+    problemListener() = std::move(listener);
 }
 
 void showPrintNotice(const QString& text, const QString& file)
@@ -61,12 +72,41 @@ void showPrintNotice(const QString& text, const QString& file)
 void showPrintProblem(const QString& text)
 {
     WindowImpl* frame = applicationFrame();
+    if (!frame && problemListener()) {
+        problemListener()(text.toStdString());
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Printing"), text, QMessageBox::Ok,
                                 frame ? frame->top.data() : nullptr);
     box->setObjectName(QStringLiteral("PrintProblem"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+
+void askPrintQuestion(const QString& text, std::function<void(bool yes)> answered)
+{
+    WindowImpl* frame = applicationFrame();
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Printing"), text,
+                                QMessageBox::Yes | QMessageBox::No, frame ? frame->top.data() : nullptr);
+    box->setObjectName(QStringLiteral("PrintQuestion"));
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(answered));
+    auto answer = [pending](bool yes) {
+        if (!*pending)
+            return;
+        const auto once = std::move(*pending);
+        *pending = nullptr;
+        once(yes);
+    };
+    QObject::connect(box, &QMessageBox::finished, box, [answer](int button) { answer(button == QMessageBox::Yes); });
+    QObject::connect(box, &QObject::destroyed, [answer] { answer(false); });
     box->show();
 }
 

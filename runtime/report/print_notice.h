@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace rt {
 
 // The status-bar section that shows where print jobs went.
@@ -15,5 +17,8 @@ inline constexpr const char* PRINT_NOTICE_SECTION = "StatusSection3";
 // path shows as the section's tool tip.
 void showPrintNotice(const QString& text, const QString& file = {});
 void showPrintProblem(const QString& text);
+// A Yes/No question about a job, No the default; the job waits for the
+// answer, the run does not. A question closed without an answer is a No.
+void askPrintQuestion(const QString& text, std::function<void(bool yes)> answered);
 
 } // namespace rt

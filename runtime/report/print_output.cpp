@@ -1,11 +1,13 @@
 #include "runtime/report/print_output.h"
 
+#include "runtime/output/whole_file.h"
 #include "runtime/report/printer.h"
 #include "runtime/report/print_notice.h"
 #include "runtime/report/print_settings.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,24 +22,51 @@
 
 namespace rt {
 
+namespace {
+
+QString& namedPdfFile()
+{
+    static QString path;
+    return path;
+}
+
+// Characters that a file name may not hold on one of the desktops.
+QString asFileName(QString name)
+{
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('-');
+    return name;
+}
+
+} // namespace
+
 QString newPdfPath(const QString& documentName)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::homePath();
+    if (folder.isEmpty())
+        return {};
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    const QString base = QDir(folder).filePath(documentName + QLatin1Char(' ') + stamp);
-    for (int number = 1; number < 1000; ++number) {
-        const QString path = number == 1 ? base + QStringLiteral(".pdf")
-                                         : base + QStringLiteral(" (%1).pdf").arg(number);
-        // Made here and now, so that a run at the same second takes the next name.
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
-        if (!file.exists())
-            return {};
-    }
-    return {};
+    return QDir(folder).filePath(asFileName(documentName) + QLatin1Char(' ') + stamp + QStringLiteral(".pdf"));
+}
+
+bool proposedByPrintDialog(const QString& path)
+{
+    // Qt's dialog fills in print.pdf in the current folder or the home
+    // folder, and on some platforms only the folder.
+    const QFileInfo file(path);
+    if (path.endsWith(QLatin1Char('/')) || file.isDir())
+        return true;
+    const QString folder = file.absolutePath();
+    return file.fileName() == QLatin1String("print.pdf") &&
+           (folder == QDir(QDir::homePath()).absolutePath() || folder == QDir::current().absolutePath());
+}
+
+void printToNamedPdfFile(const QString& path)
+{
+    namedPdfFile() = path;
 }
 
 PrintOutput::PrintOutput(QString documentName, Orientation orientation)
@@ -48,12 +77,16 @@ PrintOutput::PrintOutput(QString documentName, Orientation orientation)
 PrintOutput::PrintOutput(QString documentName, Orientation orientation, const QPrinter& chosen)
     : documentName_(std::move(documentName)), orientation_(orientation), pageSize_(QPageSize::A4)
 {
+    const QString file = chosen.outputFileName();
+    const bool named = !file.isEmpty() && file == namedPdfFile();
     if (chosen.outputFormat() == QPrinter::NativeFormat && !chosen.printerName().isEmpty()) {
         kind_ = Kind::Printer;
         printer_ = chosen.printerName();
-    } else if (chosen.outputFormat() == QPrinter::PdfFormat && !chosen.outputFileName().isEmpty()) {
+    } else if (chosen.outputFormat() == QPrinter::PdfFormat && !file.isEmpty() &&
+               (named || !proposedByPrintDialog(file))) {
         kind_ = Kind::ChosenFile;
-        path_ = chosen.outputFileName();
+        path_ = file;
+        askFirst_ = !named;
     } else if (const QString system = QPrinterInfo::defaultPrinterName(); !system.isEmpty()) {
         kind_ = Kind::Printer;
         printer_ = system;
@@ -80,24 +113,38 @@ QString PrintOutput::printerKey() const
     return kind_ == Kind::Printer ? printer_ : FILE_OUTPUT;
 }
 
+void PrintOutput::notPrinted(const QString& why)
+{
+    failed_ = true;
+    showPrintProblem(why);
+    showPrintNotice(QStringLiteral("%1: not printed").arg(documentName_));
+}
+
 bool PrintOutput::start()
 {
+    QIODevice* device = nullptr;
     if (kind_ == Kind::Printer) {
-        auto temporary = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("print-XXXXXX.pdf")));
-        if (!temporary->open())
+        job_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("print-XXXXXX.pdf")));
+        if (!job_->open()) {
+            notPrinted(QStringLiteral("%1 could not be printed: the document for the printer cannot be written (%2).")
+                           .arg(documentName_, job_->errorString()));
             return false;
-        file_ = std::move(temporary);
+        }
+        device = job_.get();
     } else {
         if (kind_ == Kind::NewFile)
             path_ = newPdfPath(documentName_);
-        if (path_.isEmpty())
+        file_ = std::make_unique<WholeFile>(path_.toStdString());
+        if (path_.isEmpty() || !file_->open()) {
+            notPrinted(QStringLiteral("%1 could not be printed. %2")
+                           .arg(documentName_, path_.isEmpty() ? QStringLiteral("There is no folder to save it in.")
+                                                               : QString::fromStdString(file_->error())));
+            file_.reset();
             return false;
-        auto file = std::make_unique<QFile>(path_);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        file_ = std::move(file);
+        }
+        device = file_->device();
     }
-    auto writer = std::make_unique<QPdfWriter>(file_.get());
+    auto writer = std::make_unique<QPdfWriter>(device);
     writer->setTitle(documentName_);
     writer->setCreator(QStringLiteral("Adressen"));
     // Positions count from the paper's edge.
@@ -108,6 +155,7 @@ bool PrintOutput::start()
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(writer.get())) {
         painter_.reset();
+        notPrinted(QStringLiteral("%1 could not be printed: its pages cannot be made.").arg(documentName_));
         return false;
     }
     writer_ = std::move(writer);
@@ -119,10 +167,8 @@ QPainter* PrintOutput::nextPage()
     if (failed_)
         return nullptr;
     if (pages_ == 0 && !start()) {
+        drop();
         failed_ = true;
-        showPrintProblem(QStringLiteral("%1 could not be printed: the file %2 cannot be written.")
-                             .arg(documentName_, kind_ == Kind::Printer ? QStringLiteral("for the printer") : path_));
-        showPrintNotice(QStringLiteral("%1: not printed").arg(documentName_));
         return nullptr;
     }
     if (pages_ > 0)
@@ -139,16 +185,54 @@ void PrintOutput::finish()
         showPrintNotice(QStringLiteral("%1: nothing to print").arg(documentName_));
         return;
     }
+    // The document's last bytes go to the device; its write errors show
+    // when it is flushed.
     painter_->end();
     painter_.reset();
     writer_.reset();
-    file_->close();
-    if (kind_ == Kind::Printer)
-        send();
-    else
-        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), path_);
-    file_.reset();
     pages_ = 0;
+    if (kind_ == Kind::Printer) {
+        if (!job_->flush() || job_->error() != QFileDevice::NoError) {
+            notPrinted(QStringLiteral("%1 could not be printed: the document for the printer cannot be written (%2).")
+                           .arg(documentName_, job_->errorString()));
+            job_.reset();
+            return;
+        }
+        job_->close();
+        send();
+        job_.reset();
+        return;
+    }
+    save();
+}
+
+// The finished file goes under its name. One the user named in Print
+// Setup that is there already is replaced only on a Yes; the default, No,
+// keeps it and saves the job beside it, so that the job is not lost.
+void PrintOutput::save()
+{
+    std::shared_ptr<WholeFile> file(std::move(file_));
+    const QString name = documentName_;
+    const QString remark = this->remark();
+    auto commit = [file, name, remark](Earlier earlier) {
+        if (!file->commit(earlier)) {
+            showPrintProblem(QStringLiteral("%1 could not be saved. %2").arg(name, QString::fromStdString(file->error())));
+            showPrintNotice(QStringLiteral("%1: not printed").arg(name));
+            return false;
+        }
+        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(name) + remark, QString::fromStdString(file->target()));
+        return true;
+    };
+    if (kind_ == Kind::NewFile) {
+        failed_ = !commit(Earlier::Kept);
+        return;
+    }
+    if (!askFirst_ || !file->targetExists()) {
+        failed_ = !commit(Earlier::Replaced);
+        return;
+    }
+    askPrintQuestion(QStringLiteral("The file %1 is there already. Replace it with %2?").arg(path_, name),
+                     [commit](bool yes) { commit(yes ? Earlier::Replaced : Earlier::Kept); });
 }
 
 void PrintOutput::drop()
@@ -158,13 +242,25 @@ void PrintOutput::drop()
         painter_.reset();
     }
     writer_.reset();
-    if (file_) {
-        file_->close();
-        if (kind_ != Kind::Printer)
-            QFile::remove(file_->fileName());
-        file_.reset();
-    }
+    file_.reset(); // the earlier file stays as it was
+    job_.reset();
     pages_ = 0;
+}
+
+// A copy of the printer's document as a PDF file of its own; its path, or
+// empty when none could be made.
+QString PrintOutput::keepJob()
+{
+    WholeFile kept(newPdfPath(documentName_).toStdString());
+    QFile job(job_->fileName());
+    if (kept.target().empty() || !job.open(QIODevice::ReadOnly) || !kept.open())
+        return {};
+    while (!job.atEnd()) {
+        const QByteArray bytes = job.read(1 << 16);
+        if (bytes.isEmpty() || !kept.write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+            return {};
+    }
+    return kept.commit(Earlier::Kept) ? QString::fromStdString(kept.target()) : QString();
 }
 
 // The document goes to the print system; one it refuses is kept as a PDF
@@ -181,7 +277,7 @@ void PrintOutput::send()
     if (duplex_)
         count = cupsAddOption("sides", "two-sided-long-edge", count, &options);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer_.toUtf8().constData(),
-                                   QFile::encodeName(file_->fileName()).constData(),
+                                   QFile::encodeName(job_->fileName()).constData(),
                                    documentName_.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
     if (job == 0)
@@ -194,15 +290,11 @@ void PrintOutput::send()
         showPrintNotice(QStringLiteral("%1 sent to %2").arg(documentName_, printer_) + remark());
         return;
     }
-    const QString kept = newPdfPath(documentName_);
-    if (!kept.isEmpty()) {
-        QFile::remove(kept);
-        if (QFile::copy(file_->fileName(), kept)) {
-            showPrintProblem(QStringLiteral("The printer %1 did not take %2 (%3). It is saved as PDF in %4.")
-                                 .arg(printer_, documentName_, refusal, kept));
-            showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), kept);
-            return;
-        }
+    if (const QString kept = keepJob(); !kept.isEmpty()) {
+        showPrintProblem(QStringLiteral("The printer %1 did not take %2 (%3). It is saved as PDF in %4.")
+                             .arg(printer_, documentName_, refusal, kept));
+        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), kept);
+        return;
     }
     showPrintProblem(QStringLiteral("The printer %1 did not take %2 (%3).").arg(printer_, documentName_, refusal));
     showPrintNotice(QStringLiteral("%1: not printed").arg(documentName_));

@@ -4,6 +4,10 @@
 // job's own. Pages are painted onto a PDF document as they come; at the end
 // a printer's document is handed to the print system, and the user is told
 // where the job went, or why it did not.
+//
+// A PDF file is written whole: only a complete file replaces an earlier one.
+// A file named in Print Setup that is there already is replaced only when
+// the user says so; a file of the job's own never replaces one.
 
 #include "runtime/report/report_definition.h"
 
@@ -12,12 +16,14 @@
 
 #include <memory>
 
-class QFileDevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 
 namespace rt {
+
+class WholeFile;
 
 class PrintOutput {
 public:
@@ -54,6 +60,9 @@ private:
     bool start();
     QString remark() const { return remark_.isEmpty() ? QString() : QStringLiteral("; ") + remark_; }
     void send();
+    void save();
+    void notPrinted(const QString& why);
+    QString keepJob();
 
     QString documentName_;
     Orientation orientation_;
@@ -67,13 +76,24 @@ private:
     int pages_ = 0;
     bool failed_ = false;
     bool sent_ = false;
-    std::unique_ptr<QFileDevice> file_;
+    bool askFirst_ = true;   // before a chosen file that is there is replaced
+    std::unique_ptr<QTemporaryFile> job_; // a printer's document
+    std::unique_ptr<WholeFile> file_;     // a PDF file's
     std::unique_ptr<QPagedPaintDevice> writer_;
     std::unique_ptr<QPainter> painter_;
 };
 
-// A new PDF file for a document in the user's documents folder; an earlier
-// one of the same name is never replaced. Empty when none can be made.
+// The name for a new PDF file of a document in the user's documents
+// folder, from the document's name and the time; the file takes the next
+// free name beside it when that one is taken. Empty without a folder.
 QString newPdfPath(const QString& documentName);
+
+// Print Setup's file that the print dialog proposed itself, not one the
+// user named: such a choice prints as if no printer were chosen.
+bool proposedByPrintDialog(const QString& path);
+
+// The file a command line names: jobs printed to it replace an earlier
+// file there without a question.
+void printToNamedPdfFile(const QString& path);
 
 } // namespace rt

@@ -77,5 +77,8 @@ void observePages(std::function<void(const Page&)> observer);
 // as PDF, sent to a printer, not printed) go to standard error, or to this
 // listener of a program that has a place of its own for them.
 void tellPrintNotices(std::function<void(const std::string& notice)> listener);
+// ... and the problems (a job not printed, a file not saved) to this one at
+// once, instead of in a message box that the run would end before.
+void tellPrintProblems(std::function<void(const std::string& problem)> listener);
 
 } // namespace rt

@@ -1,5 +1,6 @@
 #include "runtime/startup/batch.h"
 
+#include "runtime/report/print_output.h"
 #include "runtime/report/printer.h"
 #include "runtime/threads/program.h"
 #include "runtime/windows/window.h"
@@ -65,6 +66,7 @@ void printToPdfFile(const std::string& path)
     QPrinter& printer = selectedPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path));
+    printToNamedPdfFile(printer.outputFileName());
 }
 
 bool printToPrinter(const std::string& name)

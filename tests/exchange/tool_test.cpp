@@ -3,7 +3,7 @@
 // program's own run's pages.
 
 #include "tests/data/second_connection.h"
-#include "tests/exchange/exchange_fixture.h"
+#include "tests/exchange/tool_fixture.h"
 #include "tests/support/gui.h"
 
 #include "reports/labels.h"
@@ -32,99 +32,6 @@ extern char** environ;
 namespace exchange_testing {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& argument)
-{
-    std::string q = "'";
-    for (const char c : argument)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class Tool : public ExchangeTest {
-protected:
-    void SetUp() override
-    {
-        ExchangeTest::SetUp();
-        setenv("HOME", (folder() / "home").c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-    }
-
-    std::string commandLine(const std::vector<std::string>& arguments)
-    {
-        // Its settings and documents stay in the test's folder, apart from
-        // those of the runs inside the test.
-        std::string command = "HOME=" + quoted((folder() / "tool-home").string()) + " " + quoted(ADRESSEN_TOOL);
-        for (const auto& argument : arguments)
-            command += " " + quoted(argument);
-        return command;
-    }
-
-    ToolRun tool(const std::vector<std::string>& arguments)
-    {
-        const std::string command = commandLine(arguments) + " >tool.out 2>tool.err";
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = data_testing::fileBytes(folder() / "tool.out");
-        run.err = data_testing::fileBytes(folder() / "tool.err");
-        return run;
-    }
-
-    // ... with standard error on a terminal, as when a user types the
-    // command: err is all the terminal was sent.
-    ToolRun toolOnTerminal(const std::vector<std::string>& arguments)
-    {
-        ToolRun run;
-        int terminal = -1;
-        int side = -1;
-        if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) {
-            ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-            return run;
-        }
-        // Raw, so that the bytes read are the bytes written.
-        termios mode{};
-        tcgetattr(side, &mode);
-        cfmakeraw(&mode);
-        tcsetattr(side, TCSANOW, &mode);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, side, 2);
-        posix_spawn_file_actions_addclose(&actions, side);
-        posix_spawn_file_actions_addclose(&actions, terminal);
-        const std::string command = commandLine(arguments) + " >tool.out";
-        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        pid_t child = -1;
-        const int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(side);
-        if (spawned == 0) {
-            // Read while it runs, so that it never waits for a full terminal;
-            // once it has ended, the read fails.
-            char buffer[4096];
-            for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) != 0;) {
-                if (n > 0)
-                    run.err.append(buffer, static_cast<size_t>(n));
-                else if (errno != EINTR)
-                    break;
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            run.out = data_testing::fileBytes(folder() / "tool.out");
-        } else {
-            ADD_FAILURE() << "the tool was not started: " << std::strerror(spawned);
-        }
-        close(terminal);
-        return run;
-    }
-};
-
 TEST_F(Tool, RefusesBadInputWithExitCode1AndFileErrorsWith2)
 {
     data_testing::writeBytes(folder() / "binary.dat", std::string("\x7F" "ELF\2\1\1\0\0\0", 10));
@@ -147,10 +54,11 @@ TEST_F(Tool, RefusesBadInputWithExitCode1AndFileErrorsWith2)
         {{"import", "binary.dat"}, 1, "binary data. Nothing was imported."},
         {{"import", "addresses.csv", "--encoding", "EBCDIC"}, 1, "Unknown encoding EBCDIC"},
         {{"import", "addresses.csv", "--columns", "name,telefon"}, 1, "Unknown column telefon"},
-        {{"import", "addresses.csv", "--file", "elsewhere.db"}, 1, "always named ADRESSEN.db"},
+        {{"import", "addresses.csv", "--file", "/dev/null"}, 1, "names neither an address file nor a folder"},
         {{"export", "--csv", "out.csv"}, 2, "There is no address file"},
         {{"labels", "LABELS39", "--pdf", "l.pdf"}, 2, "There is no address file"},
-        {{"list", "--pdf", "l.pdf", "--file", "nowhere/ADRESSEN.db"}, 2, "cannot be opened"},
+        {{"list", "--pdf", "l.pdf", "--file", "nowhere/ADRESSEN.db"}, 2, "names neither an address file nor a folder: there is no folder"},
+        {{"export", "--csv", "out.csv", "--file", "elsewhere.db"}, 2, "elsewhere.db is not an address file"},
     };
     for (const auto& c : cases) {
         const ToolRun run = tool(c.arguments);
@@ -293,8 +201,6 @@ TEST_F(Tool, LongRunsShowHowFarTheyHaveGotOnATerminalAndNowhereElse)
     EXPECT_EQ(stored.addresses().size(), static_cast<size_t>(count));
 }
 
-std::string pdfWords(const std::filesystem::path& pdf);
-
 TEST_F(Tool, PrintsTheListToThePdfNamedAndRefusesAPrinterThatIsNotThere)
 {
     data_testing::makeAddressFile({record("Zoë Zander", "", "Weg 1", "01067", "Dresden")});
@@ -323,33 +229,10 @@ TEST_F(Tool, AFailedImportIsAFileErrorThatSaysHowManyWereAdded)
     EXPECT_EQ(other.addresses().size(), 0u);
 }
 
-// The PDF's text with its places, as poppler reads it back.
-std::string pdfWords(const std::filesystem::path& pdf)
-{
-    const std::filesystem::path html = pdf.string() + ".html";
-    const std::string command = "pdftotext -bbox " + quoted(pdf.string()) + " " + quoted(html.string());
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::string words;
-    // The document's title and dates are not page data.
-    const std::regex meta("<title>|<meta ");
-    std::istringstream in(data_testing::fileBytes(html));
-    for (std::string line; std::getline(in, line);)
-        if (!std::regex_search(line, meta))
-            words += line + "\n";
-    return words;
-}
-
 TEST_F(Tool, LabelsAreThePagesOfTheProgramsOwnRun)
 {
     constexpr int count = 10000;
-    openFileWith({});
-    std::vector<exchange::Address> addresses;
-    for (int n = 1; n <= count; ++n) {
-        const std::string s = std::to_string(100000 + n).substr(1);
-        addresses.push_back({"Name " + s, "Zusatz " + s, "Strasse " + s, s, "Ort " + s});
-    }
-    ASSERT_EQ(exchange::importAddresses(addresses).added, count);
-    rt::closeFile(data::ADR);
+    makeNumberedFile(count);
 
     // The program's run, printing to a file as Print Setup's "print to file" does.
     const auto own = folder() / "program.pdf";

@@ -12,6 +12,7 @@
 #include "runtime/threads/scheduler.h"
 #include "tests/support/gui.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -95,15 +96,28 @@ TEST_F(ReportTest, WithNoPrinterEveryRunHasAPdfFileOfItsOwn)
         EXPECT_EQ(report_testing::pdfFacts(file).pages, 1) << file;
 }
 
-TEST_F(ReportTest, ANewPdfNameNeverTakesOneThatIsThere)
+TEST_F(ReportTest, ARunsOwnPdfFileNeverReplacesOneThatIsThere)
 {
-    const QString first = rt::newPdfPath("LABELS39");
-    ASSERT_FALSE(first.isEmpty());
-    EXPECT_TRUE(QFile::exists(first));
-    EXPECT_TRUE(first.startsWith(QString::fromStdString(documents().string())));
-    const QString second = rt::newPdfPath("LABELS39");
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(QFile::exists(second));
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    // Files under the names of this second and the next, as another run
+    // or program might have left them.
+    std::filesystem::create_directories(documents());
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<std::filesystem::path> there;
+    for (const QDateTime& at : {now, now.addSecs(1), now.addSecs(2)}) {
+        there.push_back(documents() /
+                        ("Labels 3 x 9 " + at.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")).toStdString() + ".pdf"));
+        data_testing::writeBytes(there.back(), "another file");
+    }
+    run(reports::LABELS39);
+    ASSERT_EQ(pdfFiles().size(), there.size() + 1);
+    for (const auto& file : there)
+        EXPECT_EQ(data_testing::fileBytes(file), "another file") << file;
+    for (const auto& file : pdfFiles()) {
+        if (std::find(there.begin(), there.end(), file) == there.end()) {
+            EXPECT_EQ(report_testing::pdfFacts(file).pages, 1) << file;
+        }
+    }
 }
 
 } // namespace

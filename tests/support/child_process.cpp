@@ -33,6 +33,16 @@ int runWithFileLimit(long bytes, const std::function<int()>& body)
     return waitForChild(child);
 }
 
+int runChild(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        _exit(body());
+    return waitForChild(child);
+}
+
 pid_t startChild(const std::function<int(const std::function<void()>& ready)>& body)
 {
     int pipeEnds[2];

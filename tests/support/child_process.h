@@ -14,6 +14,9 @@ namespace testing_support {
 // body's result; -1 when it did not end by itself.
 int runWithFileLimit(long bytes, const std::function<int()>& body);
 
+// Runs `body` in a child process; its exit code as runWithFileLimit's.
+int runChild(const std::function<int()>& body);
+
 // Starts `body` in a child process and returns its id once the child has
 // called the `ready` it is given (or ended); the caller kills or waits for it.
 pid_t startChild(const std::function<int(const std::function<void()>& ready)>& body);

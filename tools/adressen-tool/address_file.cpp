@@ -16,29 +16,44 @@ std::string absolute(const std::string& path)
     return fs::absolute(path).lexically_normal().string();
 }
 
-// The address file's folder becomes the working folder: the file is always
-// ADRESSEN.db in it.
+// --file names the address file itself, under any name, or a folder that
+// holds ADRESSEN.db; without it, ADRESSEN.db in the current folder.
 void useAddressFile(const std::optional<std::string>& path)
 {
     if (!path)
         return;
-    fs::path file(*path);
+    const fs::path named = fs::absolute(*path).lexically_normal();
     std::error_code error;
-    fs::path folder = fs::is_directory(file, error) ? file : file.parent_path();
-    if (!fs::is_directory(file, error) && file.filename() != rt::fileName(ADR))
-        throw Failure{BAD_INPUT, "The address file is always named " + rt::fileName(ADR) + "; --file names it or its folder, not " +
-                                     *path + "."};
-    if (folder.empty())
-        folder = ".";
-    fs::current_path(folder, error);
-    if (error)
-        throw Failure{FILE_ERROR, "The folder " + folder.string() + " cannot be opened: " + error.message() + "."};
+    const fs::file_type type = fs::status(named, error).type();
+    fs::path file = named;
+    if (type == fs::file_type::directory) {
+        file = named / rt::fileName(ADR);
+    } else if (type == fs::file_type::not_found) {
+        // A file still to be made by an import; its folder must be there.
+        if (!fs::is_directory(named.parent_path(), error))
+            throw Failure{FILE_ERROR, "--file " + *path + " names neither an address file nor a folder: there is no folder " +
+                                          named.parent_path().string() + "."};
+    } else if (type != fs::file_type::regular) {
+        throw Failure{BAD_INPUT, "--file " + *path + " names neither an address file nor a folder."};
+    }
+    rt::setDiskPath(ADR, file.string());
+}
+
+char separatorNamed(const std::string& name)
+{
+    if (name == "," || name == "comma")
+        return ',';
+    if (name == ";" || name == "semicolon")
+        return ';';
+    if (name == "tab" || name == "\t")
+        return '\t';
+    throw Failure{BAD_INPUT, "Unknown separator " + name + ": comma, semicolon or tab."};
 }
 
 std::string where()
 {
     std::error_code error;
-    return (fs::current_path(error) / rt::fileName(ADR)).string();
+    return fs::absolute(rt::fileName(ADR), error).lexically_normal().string();
 }
 
 std::string errorDescription()
@@ -49,9 +64,9 @@ std::string errorDescription()
     return text;
 }
 
-void openAddressFile(bool createMissing)
+void openAddressFile(bool createMissing, bool toWrite)
 {
-    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    rt::openFile(ADR, toWrite ? rt::access::SHARED_READ_WRITE : rt::access::SHARED_READ);
     if (rt::errorCode() == rt::error::FILE_NOT_FOUND && createMissing) {
         rt::createFile(ADR);
         // 5: another workstation has just made it; that one is opened.

@@ -31,6 +31,7 @@ struct Command {
     std::optional<std::string> separator;
     std::optional<std::string> columns;
     bool header = false;
+    bool byteOrderMark = false;
     bool skipExisting = false;
     bool help = false;
     // Labels on a sheet of the label catalogue or of the user's own.
@@ -43,6 +44,8 @@ struct Command {
 
 // Paths from the command line, taken before the working folder changes.
 std::string absolute(const std::string& path);
+// The separator that --separator names: comma, semicolon or tab.
+char separatorNamed(const std::string& name);
 
 // The address file that --file names, or the current folder's.
 void useAddressFile(const std::optional<std::string>& path);
@@ -51,7 +54,8 @@ std::string where();
 // The file services' error, with the driver's text where there is one.
 std::string errorDescription();
 // Opens the address file, or throws a Failure that says why it cannot.
-void openAddressFile(bool createMissing);
+// Opened only to read, a file that may not be written serves as well.
+void openAddressFile(bool createMissing, bool toWrite = true);
 
 int importFile(const Command& command);
 int exportFile(const Command& command);

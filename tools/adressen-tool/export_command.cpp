@@ -4,8 +4,8 @@
 #include "exchange/export.h"
 #include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/output/whole_file.h"
 
-#include <fstream>
 #include <iostream>
 
 namespace tool {
@@ -16,23 +16,34 @@ int exportFile(const Command& command)
 {
     if (command.csv.has_value() == command.vcard.has_value() || !command.arguments.empty())
         throw Failure{BAD_INPUT, "export needs either --csv FILE or --vcard FILE."};
+    if (command.vcard && (command.separator || command.byteOrderMark))
+        throw Failure{BAD_INPUT, "--separator and --bom are for a CSV export."};
+    exchange::ExportOptions options;
+    options.format = command.csv ? exchange::Format::Csv : exchange::Format::Vcard;
+    if (command.separator)
+        options.separator = separatorNamed(*command.separator);
+    options.byteOrderMark = command.byteOrderMark;
     const std::string path = absolute(command.csv ? *command.csv : *command.vcard);
     useAddressFile(command.file);
-    openAddressFile(false);
-    std::vector<exchange::Address> addresses;
-    const bool read = exchange::readAllAddresses(addresses);
-    const std::string failure = read ? std::string() : errorDescription();
+    // Refused before anything is opened, the address file least of all.
+    if (const std::string refusal = rt::outputRefusal(path, {where()}); !refusal.empty())
+        throw Failure{BAD_INPUT, refusal + " Nothing was exported."};
+    openAddressFile(false, false);
+
+    rt::WholeFile out(path);
+    if (!out.open({where()})) {
+        rt::closeFile(ADR);
+        throw Failure{FILE_ERROR, out.error() + " Nothing was exported."};
+    }
+    const exchange::ExportResult result =
+        exchange::exportAddresses(options, [&out](std::string_view piece) { return out.write(piece); });
+    const std::string failure = result.readFailed ? errorDescription() : std::string();
     rt::closeFile(ADR);
-    if (!read)
-        throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + failure + "."};
-    const std::string text = exchange::exportText(addresses, command.csv ? exchange::Format::Csv : exchange::Format::Vcard);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        throw Failure{FILE_ERROR, "The file " + path + " cannot be written."};
-    std::cout << exchange::counted(static_cast<long>(addresses.size()), "address", "addresses") << " exported to " << path << "."
-              << std::endl;
+    if (result.readFailed)
+        throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + failure + ". Nothing was exported."};
+    if (result.writeFailed || !out.commit())
+        throw Failure{FILE_ERROR, out.error() + " Nothing was exported."};
+    std::cout << exchange::counted(result.exported, "address", "addresses") << " exported to " << path << "." << std::endl;
     return DONE;
 }
 

@@ -26,17 +26,8 @@ int importFile(const Command& command)
             throw Failure{BAD_INPUT, "Unknown encoding " + *command.encoding +
                                          ": UTF-8, UTF-8-BOM, Windows-1252 and ISO-8859-15 are known."};
     }
-    if (command.separator) {
-        const std::string& s = *command.separator;
-        if (s == "," || s == "comma")
-            choices.separator = ',';
-        else if (s == ";" || s == "semicolon")
-            choices.separator = ';';
-        else if (s == "tab" || s == "\t")
-            choices.separator = '\t';
-        else
-            throw Failure{BAD_INPUT, "Unknown separator " + s + ": comma, semicolon or tab."};
-    }
+    if (command.separator)
+        choices.separator = separatorNamed(*command.separator);
     if (command.columns) {
         exchange::Mapping mapping;
         mapping.headerRow = command.header;

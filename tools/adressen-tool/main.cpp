@@ -20,7 +20,9 @@ const char* const usageText =
     "Usage: adressen-tool [--file PATH] COMMAND ...\n"
     "\n"
     "Works on the address file ADRESSEN.db in the current folder, or on the one\n"
-    "that PATH names (the file or its folder).\n"
+    "that PATH names: the file, under any name, or a folder that holds ADRESSEN.db.\n"
+    "An output file is written whole: an earlier file stays until the new one is\n"
+    "complete. Nothing is written over the address file or a folder.\n"
     "\n"
     "Commands:\n"
     "  import FILE               adds the addresses of a CSV or vCard file\n"
@@ -31,6 +33,8 @@ const char* const usageText =
     "                            name, zusatz, strasse, plz, ort, vorname, nachname, -\n"
     "                            (the first row is then an address; add --header to skip it)\n"
     "  export --csv FILE         the whole file in name order as CSV (UTF-8, header row)\n"
+    "      --separator SEP       comma (the default), semicolon or tab\n"
+    "      --bom                 begins the file with UTF-8's byte-order mark\n"
     "  export --vcard FILE       ... as vCard 4.0\n"
     "  labels LAYOUT --pdf FILE  prints labels: LABELS39, LABEL412, LABELSLAND75, LABEL37B,\n"
     "  labels LAYOUT --printer NAME                  LABEL38S or LABEL410C\n"
@@ -74,6 +78,8 @@ Command parse(int argc, char** argv)
             command.help = true;
         } else if (argument == "--header") {
             command.header = true;
+        } else if (argument == "--bom") {
+            command.byteOrderMark = true;
         } else if (argument == "--skip-existing") {
             command.skipExisting = true;
         } else if (argument == "--centred" || argument == "--centered") {

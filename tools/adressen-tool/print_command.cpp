@@ -7,6 +7,7 @@
 #include "reports/progress.h"
 #include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/output/whole_file.h"
 #include "runtime/report/report.h"
 #include "runtime/startup/batch.h"
 
@@ -83,19 +84,16 @@ int print(const Command& command, int argc, char** argv)
     const std::string pdf = command.pdf ? absolute(*command.pdf) : std::string();
 
     useAddressFile(command.file);
+    // Refused before anything is opened, the address file least of all.
+    if (command.pdf)
+        if (const std::string refusal = rt::outputRefusal(pdf, {where()}); !refusal.empty())
+            throw Failure{BAD_INPUT, refusal + " Nothing was printed."};
     // Opened here, so that a missing or damaged file is told in words; the
-    // run then finds it open.
-    openAddressFile(false);
+    // run then finds it open. A run only reads it.
+    openAddressFile(false, false);
     if (rt::recordCount(ADR) == 0) {
         rt::closeFile(ADR);
         throw Failure{FILE_ERROR, "The address file " + where() + " holds no address: nothing was printed."};
-    }
-    if (command.pdf) {
-        std::error_code error;
-        // A file of an earlier run would look like this run's output.
-        fs::remove(pdf, error);
-        if (error)
-            throw Failure{FILE_ERROR, "The file " + pdf + " cannot be replaced: " + error.message() + "."};
     }
     pdfPath = pdf;
     printerName = command.printer.value_or(std::string());
@@ -108,13 +106,22 @@ int print(const Command& command, int argc, char** argv)
         progress.clear();
         std::cout << notice << "." << std::endl;
     });
+    // A job not printed or a file not saved ends the run with its reason.
+    std::string problems;
+    rt::tellPrintProblems([&progress, &problems](const std::string& problem) {
+        progress.clear();
+        problems += (problems.empty() ? "" : " ") + problem;
+    });
     const int exitCode = rt::runBatch(argc, argv, printMain);
     rt::tellPrintNotices({});
+    rt::tellPrintProblems({});
     reports::watchRecordsRead({});
     progress.clear();
     rt::closeFile(ADR);
     if (printerMissing)
         throw Failure{BAD_INPUT, "There is no printer named " + printerName + "."};
+    if (!problems.empty())
+        throw Failure{FILE_ERROR, problems};
     if (exitCode != DONE)
         throw Failure{FILE_ERROR, "The run did not end well; the reason is written above."};
     if (command.pdf && !fs::exists(pdf))

@@ -1,0 +1,212 @@
+// The batch program's outputs on real files and real processes: never over
+// the address file or a folder, whole or not at all on a full disk or a
+// kill, and every failure's reason on standard error.
+
+#include "tests/exchange/tool_fixture.h"
+#include "tests/support/child_process.h"
+
+#include "runtime/files/keyed_file.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+namespace exchange_testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ToolOutput : public Tool {
+protected:
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename() != "tool.out" && entry.path().filename() != "tool.err")
+                found.insert(entry.path().filename().string());
+        return found;
+    }
+};
+
+// Every command that writes a file, naming it.
+std::vector<std::vector<std::string>> writingTo(const std::string& target)
+{
+    return {{"labels", "LABELS39", "--pdf", target},
+            {"list", "--pdf", target},
+            {"export", "--csv", target},
+            {"export", "--vcard", target}};
+}
+
+std::string shown(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const auto& argument : arguments)
+        text += argument + " ";
+    return text;
+}
+
+TEST_F(ToolOutput, NeverWritesOverTheAddressFileItsJournalsOrAFolder)
+{
+    makeNumberedFile(3);
+    const std::string before = data_testing::fileBytes(file());
+    fs::create_directory(folder() / "sub");
+    fs::create_directory(folder() / "empty");
+    fs::create_hard_link(file(), folder() / "hard.pdf");
+    fs::create_symlink(file(), folder() / "soft.pdf");
+    fs::copy_file(file(), folder() / "kunden.db");
+    const struct {
+        std::string target;
+        std::string said;
+        std::vector<std::string> file; // --file, where it is not the current folder's
+    } cases[] = {
+        {"ADRESSEN.db", "is the address file", {}},
+        {"sub/../ADRESSEN.db", "is the address file", {}},
+        {"hard.pdf", "is the address file", {}},
+        {"soft.pdf", "is the address file", {}},
+        {"ADRESSEN.db-journal", "belongs to the address file", {}},
+        {"ADRESSEN.db-wal", "belongs to the address file", {}},
+        {"empty", "is a folder", {}},
+        {"kunden.db", "is the address file", {"--file", "kunden.db"}},
+        {"../" + folder().filename().string() + "/kunden.db", "is the address file", {"--file", "sub/../kunden.db"}},
+    };
+    const auto files = names();
+    for (const auto& [target, said, addressFile] : cases) {
+        for (auto arguments : writingTo(target)) {
+            arguments.insert(arguments.end(), addressFile.begin(), addressFile.end());
+            SCOPED_TRACE(shown(arguments));
+            const ToolRun run = tool(arguments);
+            EXPECT_EQ(run.exitCode, 1) << run.err;
+            EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_EQ(data_testing::fileBytes(file()), before);
+    EXPECT_EQ(data_testing::fileBytes(folder() / "kunden.db"), before);
+    EXPECT_TRUE(fs::is_empty(folder() / "empty"));
+    EXPECT_EQ(names(), files);
+}
+
+TEST_F(ToolOutput, EveryFailuresReasonReachesStandardError)
+{
+    makeNumberedFile(3);
+    for (const auto& arguments : writingTo("/nonexistent/out.pdf")) {
+        SCOPED_TRACE(shown(arguments));
+        const ToolRun run = tool(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("the folder /nonexistent does not exist"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(ToolOutput, AFullDiskEndsTheRunWithItsReasonAndLeavesTheEarlierFile)
+{
+    makeNumberedFile(6000);
+    std::vector<std::vector<std::string>> runs = writingTo("out.file");
+    for (const char* layout : {"LABEL412", "LABELSLAND75", "LABEL37B", "LABEL38S", "LABEL410C"})
+        runs.push_back({"labels", layout, "--pdf", "out.file"});
+    const auto files = names();
+    for (const bool earlier : {true, false}) {
+        for (const auto& arguments : runs) {
+            SCOPED_TRACE(shown(arguments) + (earlier ? "over an earlier file" : "new"));
+            if (earlier)
+                data_testing::writeBytes(folder() / "out.file", "the earlier output");
+            const ToolRun run = toolOnFullDisk(arguments, 200 * 1024);
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_NE(run.err.find("file too large"), std::string::npos) << run.err;
+            EXPECT_EQ(run.out.find("saved as PDF"), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("exported"), std::string::npos) << run.out;
+            if (earlier)
+                EXPECT_EQ(data_testing::fileBytes(folder() / "out.file"), "the earlier output");
+            else
+                EXPECT_FALSE(fs::exists(folder() / "out.file"));
+            fs::remove(folder() / "out.file");
+            EXPECT_EQ(names(), files);
+        }
+    }
+}
+
+// Whether the process has a file open for writing in the folder that is
+// not the address file: an output on its way.
+bool writingIn(pid_t process, const fs::path& folder, const fs::path& addresses)
+{
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        const fs::path to = fs::read_symlink(fd.path(), error);
+        if (!error && to.string().starts_with(folder.string() + "/") && to != addresses &&
+            to.filename() != "tool.out" && to.filename() != "tool.err")
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ToolOutput, AKilledRunLeavesTheEarlierFileAndNothingUnderTheName)
+{
+    makeNumberedFile(20000);
+    const auto files = names();
+    for (const char* target : {"earlier.out", "new.out"}) {
+        for (const auto& arguments : writingTo(target)) {
+            SCOPED_TRACE(shown(arguments));
+            data_testing::writeBytes(folder() / "earlier.out", "the earlier output");
+            const pid_t child = startTool(arguments);
+            ASSERT_GT(child, 0);
+            bool caught = false;
+            for (int tries = 0; tries < 200000 && !caught; ++tries) {
+                caught = writingIn(child, folder(), file());
+                if (!caught && waitpid(child, nullptr, WNOHANG) == child)
+                    break;
+            }
+            ASSERT_TRUE(caught) << "the run ended before it was killed: " << data_testing::fileBytes(folder() / "tool.err");
+            kill(child, SIGKILL);
+            EXPECT_EQ(testing_support::waitForChild(child), -1);
+            EXPECT_EQ(data_testing::fileBytes(folder() / "earlier.out"), "the earlier output");
+            EXPECT_FALSE(fs::exists(folder() / "new.out"));
+            auto expected = files;
+            expected.insert("earlier.out");
+            EXPECT_EQ(names(), expected);
+        }
+    }
+}
+
+// Runs a shell command as a user whom file permissions hold for: as root,
+// as nobody; its exit code.
+int asUser(const std::string& line)
+{
+    return testing_support::runChild([&line] {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                return 125;
+        }
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+}
+
+TEST_F(ToolOutput, CommandsThatOnlyReadTakeAnAddressFileThatCannotBeWritten)
+{
+    makeNumberedFile(3);
+    fs::permissions(file(), fs::perms(0444));
+    // As root the permissions would not hold: the tool runs as nobody, in
+    // a folder that nobody may write to, so that its outputs can be made.
+    fs::permissions(folder(), fs::perms::all);
+    for (const auto& arguments : writingTo("out.file")) {
+        SCOPED_TRACE(shown(arguments));
+        const int code = asUser(commandLine(arguments) + " >tool.out 2>tool.err");
+        EXPECT_EQ(code, 0) << data_testing::fileBytes(folder() / "tool.err");
+        EXPECT_TRUE(fs::exists(folder() / "out.file"));
+        fs::remove(folder() / "out.file");
+    }
+    // Import writes, and says why it cannot.
+    data_testing::writeBytes(folder() / "in.csv", "Name;Ort\nAnna;Bonn\n");
+    EXPECT_EQ(asUser(commandLine({"import", "in.csv"}) + " >tool.out 2>tool.err"), 2);
+    EXPECT_NE(data_testing::fileBytes(folder() / "tool.err").find("cannot be written"), std::string::npos);
+}
+
+} // namespace
+} // namespace exchange_testing
