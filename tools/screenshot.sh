@@ -32,7 +32,9 @@ export DISPLAY="$display"
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-(cd "$work" && exec "$program") >/dev/null 2>&1 &
+# Its own configuration folder: what a run keeps (the window's size) does
+# not carry into the next.
+(cd "$work" && XDG_CONFIG_HOME="$work/config" exec "$program") >/dev/null 2>&1 &
 app=$!
 # A busy machine takes a while to start it.
 info=""

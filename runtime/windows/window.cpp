@@ -81,6 +81,8 @@ void Window::open()
     } else if (w.top) {
         if (!w.frame)
             standOver(w.top, w.thread);
+        else
+            restoreFrameGeometry(w);
         w.top->show();
         w.top->raise();
         w.top->activateWindow();
@@ -107,6 +109,8 @@ void Window::close()
     if (!blocked.empty() && blocked.back()->top && isModalKind(w))
         activate(*blocked.back());
     if (w.top) {
+        if (w.frame)
+            keepFrameGeometry(w);
         w.top->setProperty("rtClosing", true);
         w.top->hide();
     }

@@ -149,6 +149,11 @@ void installWindowEvents(WindowImpl& window, QWidget* watched);
 bool handleWindowKey(WindowImpl& window, QKeyEvent& key);
 QFont fontFrom(const FontSpec& wanted, const QFont& base);
 
+// The frame's size, place and maximised state from the last time it
+// closed, and keeping them when it closes.
+void restoreFrameGeometry(WindowImpl& frame);
+void keepFrameGeometry(const WindowImpl& frame);
+
 // Windows inside the frame: a list that follows the window's size, the
 // size the window was opened at (an arrangement never goes below it), a
 // place inside the frame's area, and the Window menu's arrangements.
