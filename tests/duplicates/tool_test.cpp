@@ -126,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DuplicatesToolFails,
     ::testing::Values(FailureCase{"AnArgument", {"duplicates", "more"}, true, 1, "duplicates takes no argument"},
                       FailureCase{"NoAddressFile", {"duplicates"}, false, 2, "There is no address file"},
-                      FailureCase{"CsvOverTheAddressFile", {"duplicates", "--csv", "ADRESSEN.db"}, true, 2,
-                                  "is the address file"}),
+                      FailureCase{"CsvOverTheAddressFile", {"duplicates", "--csv", "ADRESSEN.db"}, true, 1,
+                                  "Nothing was written."},
+                      FailureCase{"CsvOverAFolder", {"duplicates", "--csv", "."}, true, 1, "Nothing was written."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

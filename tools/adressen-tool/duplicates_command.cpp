@@ -87,15 +87,19 @@ int findDuplicates(const Command& command, int argc, char** argv)
         throw Failure{BAD_INPUT, "duplicates takes no argument but --csv FILE."};
     const std::string csv = command.csv ? absolute(*command.csv) : std::string();
     useAddressFile(command.file);
-    openAddressFile(false);
-    // Made before the search, so that a file that may not be written is
-    // told at once; the address file is among those refused.
+    // Refused before anything is opened, the address file least of all.
+    if (command.csv) {
+        if (const std::string refusal = rt::outputRefusal(csv, {where()}); !refusal.empty())
+            throw Failure{BAD_INPUT, refusal + " Nothing was written."};
+    }
+    openAddressFile(false, false); // the search only reads
+    // Made before the search, so that a file that cannot be made is told at once.
     std::optional<rt::WholeFile> out;
     if (command.csv) {
         out.emplace(csv);
-        if (!out->open()) {
+        if (!out->open({where()})) {
             rt::closeFile(ADR);
-            throw Failure{FILE_ERROR, "Nothing was written to " + csv + ": " + out->error()};
+            throw Failure{FILE_ERROR, out->error() + " Nothing was written."};
         }
     }
 
@@ -109,7 +113,7 @@ int findDuplicates(const Command& command, int argc, char** argv)
 
     if (out) {
         if (!out->write(csvOf(groups)) || !out->commit())
-            throw Failure{FILE_ERROR, "Nothing was written to " + csv + ": " + out->error()};
+            throw Failure{FILE_ERROR, out->error() + " Nothing was written."};
         std::cout << duplicates::summaryOf(groups, found.searched) << " Written to " << out->target() << "."
                   << std::endl;
         return DONE;
