@@ -41,14 +41,9 @@ struct Source {
     std::vector<std::string> leftOut; // headings of the columns not imported
 };
 
-// Larger files are refused before they are read.
-inline constexpr long long MAX_FILE_BYTES = 64LL * 1024 * 1024;
-
-// The file's bytes; refused when it cannot be read or is too large.
-std::string readFileBytes(const std::string& path);
-
-// Refused, in plain words, when the bytes are empty, binary, not CSV or
-// vCard, or hold no address.
+// All the addresses of bytes in memory, for small files and tests; a file
+// is read with an AddressStream. Refused, in plain words, when the bytes
+// are empty, binary, not CSV or vCard, or hold no address.
 Source readSource(std::string_view bytes, const SourceChoices& choices = {});
 
 } // namespace exchange

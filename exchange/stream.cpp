@@ -248,6 +248,25 @@ void AddressStream::rewind()
     reader_->start();
 }
 
+AddressStream::Mark AddressStream::mark() const
+{
+    const Reader& r = *reader_;
+    const TextInput::Position at = r.input->position();
+    return {at.piece, at.pending, at.at, r.csv ? r.csv->line() : r.vcard->line(), r.nameless, r.index};
+}
+
+void AddressStream::seek(const Mark& mark)
+{
+    Reader& r = *reader_;
+    r.input->seek({mark.piece, mark.pending, mark.at});
+    if (r.csv)
+        r.csv->setLine(mark.line);
+    else
+        r.vcard->setLine(mark.line);
+    r.nameless = mark.nameless;
+    r.index = mark.index;
+}
+
 StreamCounts countAddresses(AddressStream& stream)
 {
     StreamCounts counts;

@@ -44,6 +44,19 @@ public:
     long long bytesTotal() const;    // the file's bytes
     void rewind();                   // back to the first address
 
+    // Where the stream is between two addresses, to come back to: a
+    // preview pages through a long file by the marks it took on a pass.
+    struct Mark {
+        long long piece = 0;
+        std::string pending;
+        size_t at = 0;
+        long line = 0;
+        long nameless = 0;
+        long index = 0; // of the address that follows, from 0
+    };
+    Mark mark() const;
+    void seek(const Mark& mark);
+
 private:
     struct Reader;
     explicit AddressStream(std::unique_ptr<Reader> reader);

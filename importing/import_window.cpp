@@ -63,6 +63,9 @@ std::string fieldText(Field field)
 
 long passes = 0;
 
+// Addresses between two marks of the preview.
+constexpr int MARK_EVERY = 256;
+
 } // namespace
 
 long wholePasses()
@@ -108,8 +111,8 @@ PreviewRow previewOf(const Address& address, bool lostZero)
     return row;
 }
 
-ImportWindow::ImportWindow(std::string path_, std::string bytes_, Source source_)
-    : path(std::move(path_)), bytes(std::move(bytes_)), source(std::move(source_)),
+ImportWindow::ImportWindow(std::string path_, AddressStream stream_)
+    : path(std::move(path_)), stream(std::move(stream_)), source(stream->source()),
       window(defs::IMPORTADDRESSES_IMPORTWINDOW, {{FILENAME, &fileLine},
                                                   {ENCODING, &encoding},
                                                   {SEPARATOR, &separator},
@@ -121,6 +124,33 @@ ImportWindow::ImportWindow(std::string path_, std::string bytes_, Source source_
                                                   {COUNT, &countLine}})
 {
     countAddresses();
+    if (!problem.empty())
+        throw RefusedFile{problem};
+}
+
+AddressStream& ImportWindow::addresses()
+{
+    stream->rewind();
+    nextIndex_ = 0;
+    return *stream;
+}
+
+void ImportWindow::readAt(int index, Address& address)
+{
+    address = Address{};
+    try {
+        if (index != nextIndex_) {
+            const auto mark = static_cast<size_t>(index / MARK_EVERY);
+            stream->seek(marks.at(mark));
+            for (int skip = index % MARK_EVERY; skip > 0; --skip)
+                stream->next(address);
+        }
+        nextIndex_ = stream->next(address) ? index + 1 : -1;
+    } catch (const RefusedFile&) {
+        // The file changed on disk since it was counted: the row stays empty.
+        address = Address{};
+        nextIndex_ = -1;
+    }
 }
 
 int ImportWindow::columnCount() const
@@ -151,7 +181,8 @@ void ImportWindow::showPreview()
 {
     previewAt.show(window, PREVIEW, preview, readable() ? addressCount() : 0,
                    [&](int index) {
-                       const Address& address = source.addresses[static_cast<size_t>(index)];
+                       Address address;
+                       readAt(index, address);
                        return previewOf(address, lostLeadingZero(source, address));
                    });
 }
@@ -159,12 +190,30 @@ void ImportWindow::showPreview()
 void ImportWindow::countAddresses()
 {
     ++passes;
-    cutCount = 0;
-    lostZeroCount = 0;
-    for (const auto& address : source.addresses) {
-        cutCount += wouldBeCut(address) ? 1 : 0;
-        lostZeroCount += lostLeadingZero(source, address) ? 1 : 0;
+    addressTotal = namelessTotal = cutCount = lostZeroCount = 0;
+    marks.clear();
+    if (!stream)
+        return;
+    stream->rewind();
+    Address address;
+    try {
+        for (;;) {
+            if (addressTotal % MARK_EVERY == 0)
+                marks.push_back(stream->mark());
+            if (!stream->next(address))
+                break;
+            ++addressTotal;
+            cutCount += wouldBeCut(address) ? 1 : 0;
+            lostZeroCount += lostLeadingZero(source, address) ? 1 : 0;
+        }
+        namelessTotal = stream->nameless();
+    } catch (const RefusedFile& refused) {
+        problem = refused.message;
+        addressTotal = 0;
+        marks.clear();
     }
+    stream->rewind();
+    nextIndex_ = 0;
 }
 
 void ImportWindow::showCount()
@@ -181,8 +230,8 @@ void ImportWindow::showCount()
         line += ", " + std::to_string(cutCount) + " with a field cut (marked in the preview)";
     if (lostZeroCount > 0)
         line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
-    if (source.nameless > 0)
-        line += "; " + counted(source.nameless, "entry", "entries") + " without a name left out";
+    if (namelessTotal > 0)
+        line += "; " + counted(namelessTotal, "entry", "entries") + " without a name left out";
     if (csv() && !source.leftOut.empty())
         line += "; " + counted(static_cast<long>(source.leftOut.size()), "column", "columns") + " not imported";
     countLine = line + ".";
@@ -208,12 +257,13 @@ void ImportWindow::rereadAndShow()
 {
     ++passes;
     try {
-        source = readSource(bytes, choices);
+        stream.emplace(path, choices);
+        source = stream->source();
         problem.clear();
+        countAddresses();
     } catch (const RefusedFile& refused) {
         problem = refused.message;
     }
-    countAddresses();
     showAll();
 }
 

@@ -8,12 +8,15 @@
 #include "data/adr.h"
 #include "definitions/importaddresses_importwindow.h"
 #include "exchange/source.h"
+#include "exchange/stream.h"
 #include "importing/scrolled_rows.h"
 #include "runtime/text/fixed_text.h"
 #include "runtime/windows/window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace importing {
 
@@ -39,17 +42,24 @@ PreviewRow previewOf(const exchange::Address& address, bool lostZero = false);
 // their files, reading or counting them.
 long wholePasses();
 
+// The window holds the file as a stream, never its addresses: a pass over
+// it counts them and takes a mark every few hundred, from which the
+// preview reads the rows it shows.
 struct ImportWindow {
-    ImportWindow(std::string path, std::string bytes, exchange::Source source);
+    // Refused when the file does not read to its end.
+    ImportWindow(std::string path, exchange::AddressStream stream);
 
     std::string path;
-    std::string bytes;
     exchange::SourceChoices choices;
-    exchange::Source source;
+    std::optional<exchange::AddressStream> stream; // the file read with the choices made
+    exchange::Source source;                      // what was recognised
     std::string problem; // why the file does not read with the choices made
     // Counted once each time the file is read.
+    long addressTotal = 0;
+    long namelessTotal = 0;
     long cutCount = 0;
     long lostZeroCount = 0;
+    std::vector<exchange::AddressStream::Mark> marks;
 
     rt::Text<255> fileLine;
     rt::Text<20> encoding;
@@ -71,7 +81,9 @@ struct ImportWindow {
     exchange::Mapping mapping() const { return choices.mapping ? *choices.mapping : source.mapping; }
     // The columns the file has; the mapping's own where it has no rows.
     int columnCount() const;
-    int addressCount() const { return static_cast<int>(source.addresses.size()); }
+    int addressCount() const { return static_cast<int>(addressTotal); }
+    // The stream at its first address, for the import.
+    exchange::AddressStream& addresses();
 
     // Everything the window shows, from the file as read now.
     void showAll();
@@ -88,6 +100,8 @@ struct ImportWindow {
 private:
     void rereadAndShow();
     void countAddresses();
+    void readAt(int index, exchange::Address& address);
+    int nextIndex_ = -1; // of the address the stream is at, -1 when unknown
     void showCount();
 };
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <utility>
 
 namespace importing {
@@ -128,12 +129,10 @@ rt::Task<> IMPORTADDRESSES()
     std::int32_t ownResponse = RESPONSE_CANCELLED;
 
     // No window for a file that is refused.
-    std::string bytes;
-    Source source;
+    std::unique_ptr<ImportWindow> opened;
     std::string refusal;
     try {
-        bytes = readFileBytes(path);
-        source = readSource(bytes);
+        opened = std::make_unique<ImportWindow>(path, AddressStream(path));
     } catch (const RefusedFile& refused) {
         refusal = refused.message;
     }
@@ -144,7 +143,7 @@ rt::Task<> IMPORTADDRESSES()
         co_return;
     }
 
-    ImportWindow in(path, std::move(bytes), std::move(source));
+    ImportWindow& in = *opened;
     rt::Window& window = in.window;
     bool initialised = false;
     bool importAsked = false;
@@ -216,7 +215,8 @@ rt::Task<> IMPORTADDRESSES()
     co_await borrowAdrFile();
     ImportOptions options;
     options.skipExisting = in.skipExisting != 0;
-    Importer importer(in.source.addresses, options);
+    AddressStream& addresses = in.addresses();
+    Importer importer([&addresses](Address& address) { return addresses.next(address); }, in.addressCount(), options);
     bool closingDown = false;
     if (importer.total() <= SMALL_IMPORT) {
         rt::setCursor(rt::Cursor::Busy);

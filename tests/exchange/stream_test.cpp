@@ -75,6 +75,30 @@ TEST_P(StreamTable, HandsOnEveryAddressInTheFilesOrderAndAgainAfterARewind)
     EXPECT_EQ(readAll(stream), addresses);
 }
 
+TEST_P(StreamTable, ComesBackToAMarkTakenBetweenTwoAddresses)
+{
+    const auto addresses = manyAddresses(20000);
+    data_testing::writeBytes(folder() / "in.txt", GetParam().write(addresses));
+    exchange::AddressStream stream((folder() / "in.txt").string());
+    std::vector<exchange::AddressStream::Mark> marks;
+    Address address;
+    for (int index = 0;; ++index) {
+        if (index % 997 == 0)
+            marks.push_back(stream.mark());
+        if (!stream.next(address))
+            break;
+    }
+    // Backwards, so that every seek goes to another piece of the file.
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        stream.seek(*mark);
+        const auto index = static_cast<size_t>(mark->index);
+        for (size_t i = index; i < index + 3 && i < addresses.size(); ++i) {
+            ASSERT_TRUE(stream.next(address)) << i;
+            EXPECT_EQ(address, addresses[i]) << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, StreamTable,
                          testing::Values(StreamCase{"csv", asCsv}, StreamCase{"vcard", asVcards}),
                          [](const auto& info) { return info.param.label; });

@@ -10,6 +10,7 @@
 #include "tests/support/gui.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,41 @@ TEST_F(ImportWindowTest, SaysBeforeOkWhatItCountedAndMarksCodesThatLostAZero)
     EXPECT_EQ(countLine(), "No street, postal code or city column is recognised: only names would be imported. "
                            "1 address to import; 1 column not imported.");
     EXPECT_TRUE(button("?OK")->isEnabled()) << "the user may still want the names";
+}
+
+TEST_F(ImportWindowTest, ThePreviewPagesThroughAFileOfManyAddressesToItsEnd)
+{
+    std::string csv = "Name;Ort\n";
+    for (int n = 1; n <= 1000; ++n)
+        csv += "Adresse " + std::to_string(n) + ";Ulm\n";
+    dropAndOpen(writeFile("viele.csv", csv));
+    EXPECT_EQ(countLine(), "1000 addresses to import.");
+    const int visible = list("?PREVIEW")->visibleRows();
+    QTest::keyClick(list("?PREVIEW")->view(), Qt::Key_End);
+    EXPECT_EQ(rows("?PREVIEW").back().at(1), "Adresse 1000");
+    EXPECT_EQ(rows("?PREVIEW").front().at(1), "Adresse " + std::to_string(1001 - visible));
+    QTest::keyClick(list("?PREVIEW")->view(), Qt::Key_PageUp);
+    EXPECT_EQ(rows("?PREVIEW").front().at(1), "Adresse " + std::to_string(1001 - 2 * visible));
+    QTest::keyClick(list("?PREVIEW")->view(), Qt::Key_Home);
+    EXPECT_EQ(rows("?PREVIEW").front().at(1), "Adresse 1");
+}
+
+TEST_F(ImportWindowTest, AFileLargerThan64MegabytesIsReadAndCounted)
+{
+    // Rows of 64 bytes, up to 65 MiB.
+    const std::string row = "\"Adresse mit einem recht langen Namen\";Weg 1;01067;Dresden 123\r\n";
+    ASSERT_EQ(row.size(), 64u);
+    const long rows = 65L * 1024 * 1024 / 64;
+    std::string csv = "Name;Strasse;PLZ;Ort\r\n";
+    csv.reserve(static_cast<size_t>(rows) * row.size() + csv.size());
+    for (long n = 0; n < rows; ++n)
+        csv += row;
+    dropAndOpen(writeFile("gross.csv", csv));
+    csv.clear();
+    csv.shrink_to_fit();
+    EXPECT_EQ(countLine(), std::to_string(rows) + " addresses to import.");
+    EXPECT_EQ(this->rows("?PREVIEW").at(0), (std::vector<std::string>{"", "Adresse mit einem recht langen Namen", "",
+                                                                       "Weg 1", "01067", "Dresden 123"}));
 }
 
 } // namespace
