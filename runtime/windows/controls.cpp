@@ -63,9 +63,40 @@ int pictureWidth(const std::string& picture)
     return match.hasMatch() ? match.captured(1).toInt() : 20;
 }
 
+namespace {
+
+bool showsText(ControlKind kind)
+{
+    return kind == ControlKind::FixedText || kind == ControlKind::DisplayString || kind == ControlKind::Prompt ||
+           kind == ControlKind::Check;
+}
+
+// A text over a box whose colour the definition fixes is drawn in a fixed
+// colour too, dark on a light box and light on a dark one: in the palette's
+// text colour it could be as light as the box under a dark theme.
+std::optional<Color> textColourOver(const std::vector<const ControlDefinition*>& filled,
+                                    const ControlDefinition& control)
+{
+    if (control.at.x == DEFAULT || control.at.y == DEFAULT)
+        return std::nullopt;
+    for (auto box = filled.rbegin(); box != filled.rend(); ++box) {
+        const Rect& at = (*box)->at;
+        if (control.at.x >= at.x && control.at.x < at.x + at.width && control.at.y >= at.y &&
+            control.at.y < at.y + at.height) {
+            const Color& fill = *(*box)->fill;
+            const int lightness = (299 * fill.red + 587 * fill.green + 114 * fill.blue) / 1000;
+            return lightness >= 128 ? Color{0, 0, 0} : Color{255, 255, 255};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void buildControls(WindowImpl& window)
 {
     int equate = 0;
+    std::vector<const ControlDefinition*> filled; // boxes with a colour, in drawing order
     for (const ControlDefinition& control : window.definition.controls) {
         // Controls without a name get no number; the others count on.
         if (!control.equate.empty())
@@ -124,11 +155,17 @@ void buildControls(WindowImpl& window)
         widget->setObjectName(QString::fromStdString(control.equate));
         widget->setProperty("equate", equate);
         widget->setFont(font);
-        if (control.font && control.font->color) {
+        std::optional<Color> colour = control.font ? control.font->color : std::nullopt;
+        if (!colour && showsText(control.kind))
+            colour = textColourOver(filled, control);
+        if (colour) {
             QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText, qColor(*control.font->color));
+            palette.setColor(QPalette::WindowText, qColor(*colour));
             widget->setPalette(palette);
         }
+        if (control.kind == ControlKind::Box && control.fill && control.at.width != DEFAULT &&
+            control.at.height != DEFAULT)
+            filled.push_back(&control);
         int width = control.at.width == DEFAULT ? 0 : window.units.across(control.at.width);
         int height = control.at.height == DEFAULT ? 0 : window.units.down(control.at.height);
         if (width == 0 || height == 0) {

@@ -4,7 +4,9 @@
 #include "runtime/windows/window_impl.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QLabel>
 #include <QMdiArea>
 
@@ -57,6 +59,38 @@ TEST_F(ShellTest, InformationWindowLooksAsDefined)
             if (QColor(image.pixel(x, y)) == QColor(0, 0, 255))
                 ++blue;
     EXPECT_GT(blue, 50) << "the title is drawn in blue";
+}
+
+// Under a dark theme the texts over the grey box are drawn dark, as under a
+// lightPixels one: the box's colour is the definition's, not the theme's.
+TEST_F(ShellTest, InformationWindowIsReadableUnderADarkTheme)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    startProgram();
+    QWidget* info = visibleWindow("INFO$WINDOW");
+    auto* subtitle = info->findChild<QLabel*>("?STRING2");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    const QImage image = info->grab().toImage();
+    const QRect drawn = subtitle->geometry();
+    int darkPixels = 0;
+    int lightPixels = 0;
+    for (int x = drawn.left(); x <= drawn.right(); ++x) {
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            const int value = QColor(image.pixel(x, y)).value();
+            darkPixels += value < 60 ? 1 : 0;
+            lightPixels += value > 220 ? 1 : 0;
+        }
+    }
+    QApplication::setPalette(before);
+    EXPECT_GT(darkPixels, 50) << "the subtitle is drawn dark on the grey box";
+    EXPECT_EQ(lightPixels, 0) << "nothing of it is drawn in the theme's lightPixels text colour";
 }
 
 } // namespace
