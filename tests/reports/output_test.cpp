@@ -6,16 +6,23 @@
 #include "reports/labels.h"
 #include "runtime/report/printer.h"
 #include "runtime/report/print_output.h"
+#include "runtime/windows/events.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/private_cups.h"
 #include "tests/reports/report_fixture.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/support/gui.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -118,6 +125,93 @@ TEST_F(ReportTest, ARunsOwnPdfFileNeverReplacesOneThatIsThere)
             EXPECT_EQ(report_testing::pdfFacts(file).pages, 1) << file;
         }
     }
+}
+
+using PrintToFile = report_testing::FrameTest;
+
+TEST_F(PrintToFile, AcceptingPrintSetupWithoutAPrinterStillGivesEveryRunAFileOfItsOwn)
+{
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    startFrame();
+    choose("?PRINTSETUP");
+    ASSERT_TRUE(waitUntil([] { return testing_support::visibleWindow("PrintSetupDialog") != nullptr; }));
+    auto* dialog = qobject_cast<QPrintDialog*>(testing_support::visibleWindow("PrintSetupDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->accept();
+    // With no printer, the dialog's only one is Qt's "Print to File (PDF)"
+    // with a name of its own proposing.
+    ASSERT_EQ(rt::selectedPrinter().outputFormat(), QPrinter::PdfFormat);
+    const QString proposed = rt::selectedPrinter().outputFileName();
+    ASSERT_FALSE(proposed.isEmpty());
+    EXPECT_TRUE(rt::proposedByPrintDialog(proposed)) << proposed.toStdString();
+    for (size_t runs = 1; runs <= 2; ++runs) {
+        choose("?ITEM15");
+        ASSERT_TRUE(waitUntil([&] { return pdfFiles().size() == runs && frame->menuBar()->isEnabled(); })) << runs;
+    }
+    EXPECT_FALSE(QFileInfo(proposed).isFile()) << proposed.toStdString();
+    EXPECT_TRUE(testing_support::messageBoxes().empty());
+}
+
+TEST_F(ReportTest, TheDialogsOwnProposalsPrintAsIfNoPrinterWereChosen)
+{
+    // Qt proposes print.pdf in the home or the current folder, or only the
+    // folder; a name the user typed is the user's.
+    const QString home = QDir::homePath();
+    const struct {
+        QString file;
+        bool proposed;
+    } cases[] = {
+        {home + QStringLiteral("/print.pdf"), true},
+        {QDir::current().filePath(QStringLiteral("print.pdf")), true},
+        {home + QStringLiteral("/"), true},
+        {home, true},
+        {home + QStringLiteral("/labels.pdf"), false},
+        {QDir(home).filePath(QStringLiteral("sub/print.pdf")), false},
+    };
+    for (const auto& [file, proposed] : cases)
+        EXPECT_EQ(rt::proposedByPrintDialog(file), proposed) << file.toStdString();
+
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    rt::selectedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    rt::selectedPrinter().setOutputFileName(home + QStringLiteral("/print.pdf"));
+    for (size_t runs = 1; runs <= 2; ++runs) {
+        run(reports::LABELS39);
+        rt::scheduler::endProgram();
+        EXPECT_EQ(pdfFiles().size(), runs);
+    }
+    EXPECT_FALSE(QFile::exists(home + QStringLiteral("/print.pdf")));
+}
+
+TEST_F(ReportTest, AFileTheUserNamedIsReplacedOnlyAfterAYes)
+{
+    const auto chosen = folder() / "chosen.pdf";
+    data_testing::writeBytes(chosen, "the user's earlier file");
+    rt::selectedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    rt::selectedPrinter().setOutputFileName(QString::fromStdString(chosen.string()));
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+
+    run(reports::LABELS39);
+    ASSERT_TRUE(waitUntil([] { return !testing_support::messageBoxes().empty(); }));
+    QMessageBox* question = testing_support::messageBoxes().front();
+    EXPECT_NE(question->text().toStdString().find(chosen.string()), std::string::npos) << question->text().toStdString();
+    EXPECT_EQ(question->standardButton(question->defaultButton()), QMessageBox::No);
+    EXPECT_EQ(question->escapeButton(), static_cast<QAbstractButton*>(question->button(QMessageBox::No)));
+    // No: the file stays, and the labels are kept beside it.
+    ASSERT_TRUE(testing_support::answerMessageBox(rt::button::NO, chosen.string()));
+    EXPECT_EQ(data_testing::fileBytes(chosen), "the user's earlier file");
+    EXPECT_EQ(report_testing::pdfFacts(folder() / "chosen (2).pdf").pages, 1);
+
+    run(reports::LABEL37B);
+    ASSERT_TRUE(testing_support::answerMessageBox(rt::button::YES, chosen.string()));
+    EXPECT_EQ(report_testing::pdfFacts(chosen).pages, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "chosen (3).pdf"));
+
+    // A file that is not there yet is written without a question.
+    std::filesystem::remove(chosen);
+    run(reports::LABELS39);
+    testing_support::settle(200);
+    EXPECT_TRUE(testing_support::messageBoxes().empty());
+    EXPECT_EQ(report_testing::pdfFacts(chosen).pages, 1);
 }
 
 } // namespace
