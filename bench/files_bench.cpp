@@ -1,7 +1,8 @@
 // The keyed-file services on address files of 1,000 and 1,000,000 records
 // (and 100,000 for the open-time checks): a step in the key costs the same
 // on either, and the check made at every open stays cheap; the thorough one,
-// made only after damage was met, reads every entry.
+// made only after damage was met, reads every entry. A run through 100,000
+// records, beside the same run straight through SQLite.
 
 #include "bench/support/address_files.h"
 #include "data/adr.h"
@@ -85,6 +86,69 @@ void resetToPositionAndRead(benchmark::State& state)
     for (auto _ : state) {
         rt::resetToPosition(ADR.KEY_NAME, positions[at++ % positions.size()]);
         rt::readNext(ADR);
+    }
+}
+
+// A run through the whole file in key order, as the batch program's export
+// and label runs make it outside procedure threads; records per second.
+void straightRun(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    long read = 0;
+    for (auto _ : state) {
+        rt::setToStart(ADR.KEY_NAME);
+        for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR))
+            ++read;
+    }
+    state.SetItemsProcessed(read);
+}
+
+// For comparison: the same run straight through SQLite on a connection of
+// its own, in one read transaction, on the same schema and key order, each
+// record's fields copied out.
+void bareStraightRun(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    rt::files::registerKeyCollation(db);
+    sqlite3_stmt* all = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, NAME, ZUSATZ, STRASSE, PLZ, ORT FROM ADRESSEN INDEXED BY KEY_NAME ORDER BY NAME, id",
+                       -1, &all, nullptr);
+    long read = 0;
+    std::vector<std::string> fields(5);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            for (int column = 1; column <= 5; ++column)
+                fields[static_cast<size_t>(column - 1)].assign(
+                    reinterpret_cast<const char*>(sqlite3_column_text(all, column)),
+                    static_cast<size_t>(sqlite3_column_bytes(all, column)));
+            benchmark::DoNotOptimize(fields.data());
+            ++read;
+        }
+        sqlite3_reset(all);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(all);
+    sqlite3_close_v2(db);
+    state.SetItemsProcessed(read);
+}
+
+// The key order itself: names compared letter by letter, as SQLite's
+// searches of the key and every read's check compare them.
+void compareNames(benchmark::State& state)
+{
+    Names names(7);
+    std::vector<std::string> some;
+    for (int i = 0; i < 1000; ++i)
+        some.push_back(names.next());
+    size_t at = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rt::files::compareKeyText(some[at % 1000], some[(at + 1) % 1000]));
+        ++at;
     }
 }
 
@@ -243,6 +307,9 @@ BENCHMARK(readNext)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(readPrevious)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(setToKeyAndRead)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(resetToPositionAndRead)->Arg(SMALL)->Arg(LARGE);
+BENCHMARK(compareNames);
+BENCHMARK(straightRun)->Arg(MIDDLE)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareStraightRun)->Arg(MIDDLE)->Unit(benchmark::kMillisecond);
 BENCHMARK(add)->Arg(SMALL)->Arg(LARGE)->Iterations(200);
 BENCHMARK(addUnsynced)->Arg(SMALL)->Arg(LARGE)->Iterations(5000);
 BENCHMARK(addInTransaction)->Arg(SMALL)->Arg(MIDDLE)->Arg(LARGE);

@@ -49,39 +49,46 @@ struct Folded {
     char32_t second = 0; // 0: a single letter
 };
 
-struct FoldingTable {
+// Every letter below TABLE_END as it sorts, made once by the compiler.
+constexpr std::array<Folded, TABLE_END> makeTable()
+{
     std::array<Folded, TABLE_END> entries{};
-    Folded capitalSharpS;
-
-    FoldingTable()
-    {
-        for (char32_t c = 0; c < TABLE_END; ++c)
-            entries[c] = {c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c, 0};
-        for (const Folding& folding : FOLDINGS) {
-            const Folded to{folding.sortsAs[0], folding.sortsAs[1]};
-            for (const char32_t* letter = folding.letters; *letter; ++letter) {
-                if (*letter < TABLE_END)
-                    entries[*letter] = to;
-                else if (*letter == CAPITAL_SHARP_S)
-                    capitalSharpS = to;
-            }
+    for (char32_t c = 0; c < TABLE_END; ++c)
+        entries[c] = {c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c, 0};
+    for (const Folding& folding : FOLDINGS) {
+        for (const char32_t* letter = folding.letters; *letter; ++letter) {
+            if (*letter < TABLE_END)
+                entries[*letter] = {folding.sortsAs[0], folding.sortsAs[1]};
         }
     }
+    return entries;
+}
 
-    Folded fold(char32_t c) const
-    {
-        if (c < TABLE_END)
-            return entries[c];
-        if (c == CAPITAL_SHARP_S)
-            return capitalSharpS;
-        return {c, 0};
-    }
-};
-
-const FoldingTable& table()
+// A letter beyond the table as it sorts.
+constexpr Folded foldingOf(char32_t c)
 {
-    static const FoldingTable instance;
-    return instance;
+    for (const Folding& folding : FOLDINGS) {
+        for (const char32_t* letter = folding.letters; *letter; ++letter) {
+            if (*letter == c)
+                return {folding.sortsAs[0], folding.sortsAs[1]};
+        }
+    }
+    return {c, 0};
+}
+
+constexpr std::array<Folded, TABLE_END> TABLE = makeTable();
+constexpr Folded SHARP_S_FOLDED = foldingOf(CAPITAL_SHARP_S);
+
+static_assert(SHARP_S_FOLDED.first == U's' && SHARP_S_FOLDED.second == U's');
+static_assert(TABLE[U'Ä'].first == U'a' && TABLE[U'Ä'].second == 0 && TABLE[U'Q'].first == U'q');
+
+constexpr Folded fold(char32_t c)
+{
+    if (c < TABLE_END)
+        return TABLE[c];
+    if (c == CAPITAL_SHARP_S)
+        return SHARP_S_FOLDED;
+    return {c, 0};
 }
 
 // Reads UTF-8 and yields the letters as they sort, one at a time; what is
@@ -101,7 +108,7 @@ public:
             return false;
         const auto byte = static_cast<unsigned char>(text_[at_]);
         const char32_t c = byte < 0x80 ? (++at_, char32_t{byte}) : decodeNext(text_, at_);
-        const Folded folded = table().fold(c);
+        const Folded folded = fold(c);
         letter = folded.first;
         pending_ = folded.second;
         return true;
