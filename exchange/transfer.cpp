@@ -134,7 +134,9 @@ bool Importer::rollBack(const std::string& what)
 bool Importer::takeBatch()
 {
     batch_.clear();
+    order_.clear();
     batchAt_ = 0;
+    std::vector<std::string> sortBytes;
     data::AdrRecord record;
     Waiting waiting;
     while (!inputEnded_ && static_cast<long>(batch_.size()) < batchSize_) {
@@ -145,6 +147,7 @@ bool Importer::takeBatch()
             }
         } catch (const RefusedFile& refused) {
             batch_.clear();
+            order_.clear();
             finished_ = true;
             result_.failed = true;
             result_.refused = true;
@@ -155,12 +158,13 @@ bool Importer::takeBatch()
         record.NAME = waiting.address.name;
         waiting.key = record.NAME.clip();
         waiting.number = ++taken_;
+        sortBytes.push_back(rt::keySortBytes(ADR.KEY_NAME, waiting.key));
+        order_.push_back(batch_.size());
         batch_.push_back(std::move(waiting));
     }
     // Equal names keep the file's order.
-    std::stable_sort(batch_.begin(), batch_.end(), [](const Waiting& a, const Waiting& b) {
-        return rt::compareByKey(ADR.KEY_NAME, a.key, b.key) < 0;
-    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&sortBytes](size_t a, size_t b) { return sortBytes[a] < sortBytes[b]; });
     return true;
 }
 
@@ -189,12 +193,12 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
 {
     const Clock::time_point began = Clock::now();
     data::AdrRecord record;
-    for (; batchAt_ < batch_.size(); ++batchAt_) {
+    for (; batchAt_ < order_.size(); ++batchAt_) {
         if (done() + added + skipped >= reportAt_ && !tell(done() + added + skipped))
             break;
         if (Clock::now() - began >= std::max(LONGEST_TRANSACTION, options_.transactionTime))
             break; // the rest of the batch goes into the next transaction
-        const Waiting& waiting = batch_[batchAt_];
+        const Waiting& waiting = batch_[order_[batchAt_]];
         fill(record, waiting.address);
         if (options_.skipExisting) {
             const Found found = inFile(record, waiting.key);

@@ -98,8 +98,9 @@ private:
     AddressPull next_;
     long total_ = 0;
     ImportOptions options_;
-    std::vector<Waiting> batch_; // sorted in key order
-    size_t batchAt_ = 0;         // the first of it not yet committed
+    std::vector<Waiting> batch_; // as the source gave them
+    std::vector<size_t> order_;  // the batch in key order
+    size_t batchAt_ = 0;         // in that order, the first not yet committed
     long taken_ = 0;             // from the source so far
     long batchSize_ = 200;       // the next batch's, as many as fit a transaction's time
     long reportAt_ = 0;          // done at which progress is next told

@@ -162,6 +162,11 @@ int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view
     return key.ignoreCase ? compareKeyText(a, b) : a.compare(b);
 }
 
+std::string keySortBytes(const KeyDeclaration& key, std::string_view value)
+{
+    return key.ignoreCase ? keySortText(value) : std::string(value);
+}
+
 void setBusyTimeout(int milliseconds)
 {
     setBusyTimeoutForAll(milliseconds);

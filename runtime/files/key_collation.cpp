@@ -160,6 +160,23 @@ int compareKeyText(std::string_view a, std::string_view b)
     return compareBytes(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
 }
 
+std::string keySortText(std::string_view value)
+{
+    const int length = withoutTrailingBlanks(reinterpret_cast<const unsigned char*>(value.data()),
+                                             static_cast<int>(value.size()));
+    SortLetters letters(value.substr(0, static_cast<size_t>(length)));
+    std::string sortText;
+    sortText.reserve(3 * static_cast<size_t>(length) + 6);
+    // Three bytes a letter, most significant first: plain byte order is
+    // then the order of the letters, and a shorter text sorts first.
+    for (char32_t letter = 0; letters.next(letter);) {
+        sortText += static_cast<char>((letter >> 16) & 0xFF);
+        sortText += static_cast<char>((letter >> 8) & 0xFF);
+        sortText += static_cast<char>(letter & 0xFF);
+    }
+    return sortText;
+}
+
 int registerKeyCollation(sqlite3* db)
 {
     return sqlite3_create_collation_v2(db, KEY_COLLATION, SQLITE_UTF8, nullptr, collate, nullptr);

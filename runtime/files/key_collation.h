@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <string_view>
 
 namespace rt::files {
@@ -17,6 +18,10 @@ inline constexpr const char* KEY_COLLATION = "KEYTEXT2";
 
 // Negative, zero or positive, as a sorts before, with or after b (UTF-8).
 int compareKeyText(std::string_view a, std::string_view b);
+
+// Bytes whose plain byte order is the key order of the texts: a and b
+// compare as compareKeyText(a, b) does.
+std::string keySortText(std::string_view text);
 
 // Makes the collation known to a connection; every connection to one of
 // our files needs it before it reads or writes by key. An SQLite result code.

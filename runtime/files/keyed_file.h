@@ -111,6 +111,9 @@ void resetToPosition(const KeyDeclaration& key, const std::string& position);
 void rereadByPosition(const KeyDeclaration& key, const std::string& position);
 // How the key orders two values of its field: negative, zero or positive.
 int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view b);
+// Bytes whose plain byte order is the key's order of its values: sorting
+// many values by them is quicker than comparing each pair by the key.
+std::string keySortBytes(const KeyDeclaration& key, std::string_view value);
 
 // --- records ---
 void addRecord(const FileDeclaration& file);     // the buffer as a new record; it becomes current

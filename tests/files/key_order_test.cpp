@@ -27,6 +27,9 @@ TEST_P(KeyCollation, ComparesAsTheKeyOrders)
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
     const int reverse = rt::files::compareKeyText(c.b, c.a);
     EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
+    // Sorted by their sort bytes, texts come in the same order.
+    const int bytes = rt::files::keySortText(c.a).compare(rt::files::keySortText(c.b));
+    EXPECT_EQ((bytes > 0) - (bytes < 0), c.sign) << c.a << " vs " << c.b << " by their sort bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyCollation,
