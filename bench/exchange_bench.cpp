@@ -1,0 +1,338 @@
+// Import and export of 100,000 and 1,000,000 addresses in random name
+// order, each next to a bare loop on the same schema and collation: the
+// bare import adds every address in one transaction, the bare export reads
+// the whole file in one read. Every run is a child process of its own, so
+// that its peak memory (getrusage) is its own; rounds are interleaved, and
+// the end of the run prints the medians side by side with the targets.
+//
+//   exchange_bench                       # 3 rounds
+//   exchange_bench --benchmark_filter=100000
+
+#include "bench/support/address_files.h"
+#include "data/adr.h"
+#include "exchange/csv.h"
+#include "exchange/export.h"
+#include "exchange/stream.h"
+#include "exchange/transfer.h"
+#include "runtime/files/file_layout.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/files/keyed_file.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::ADR;
+using Fields = std::array<std::string, 5>;
+
+constexpr long SIZES[] = {100000, 1000000};
+constexpr int ROUNDS = 3;
+constexpr int RUNTIME_CACHE_KIB = 16384; // as the file services open a file
+
+// The i-th address of a file, its name from the generator in turn.
+Fields addressAt(bench_support::Names& names, long i)
+{
+    return {names.next(), i % 7 == 0 ? "c/o Firma " + std::to_string(i % 1000) : std::string(),
+            "Hauptstraße " + std::to_string(i % 200 + 1), std::to_string(10000 + i % 89999), "Dresden"};
+}
+
+fs::path runFolder()
+{
+    static const fs::path folder = fs::temp_directory_path() / ("exchange_bench_" + std::to_string(getpid()));
+    return folder;
+}
+
+fs::path csvFile(long records)
+{
+    return runFolder() / ("in_" + std::to_string(records) + ".csv");
+}
+
+// A file of `records` addresses, made by the bare import, for the exports.
+fs::path filledFolder(long records)
+{
+    return runFolder() / ("filled_" + std::to_string(records));
+}
+
+void writeCsv(long records)
+{
+    bench_support::Names names(static_cast<std::uint32_t>(records));
+    std::ofstream out(csvFile(records), std::ios::binary);
+    std::string text;
+    exchange::appendCsvRow(text, {"Name", "Zusatz", "Strasse", "PLZ", "Ort"});
+    for (long i = 0; i < records; ++i) {
+        const Fields f = addressAt(names, i);
+        exchange::appendCsvRow(text, {f[0], f[1], f[2], f[3], f[4]});
+        if (text.size() > (1 << 16)) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+}
+
+// A fresh, empty address file in its own folder, which becomes the
+// working folder.
+void freshFile(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    rt::createFile(ADR);
+}
+
+sqlite3* bareConnection()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    rt::files::registerKeyCollation(db);
+    sqlite3_exec(db, ("PRAGMA cache_size = -" + std::to_string(RUNTIME_CACHE_KIB)).c_str(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+// --- the four runs; each returns the number of addresses it moved ---
+
+long bareImport(long records)
+{
+    sqlite3* db = bareConnection();
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, rt::files::recordSql(ADR).insert.c_str(), -1, &insert, nullptr);
+    bench_support::Names names(static_cast<std::uint32_t>(records));
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    long added = 0;
+    for (long i = 0; i < records; ++i) {
+        const Fields f = addressAt(names, i);
+        for (int column = 0; column < 5; ++column)
+            sqlite3_bind_text(insert, column + 1, f[column].data(), static_cast<int>(f[column].size()), SQLITE_STATIC);
+        added += sqlite3_step(insert) == SQLITE_DONE ? 1 : 0;
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(db);
+    return added;
+}
+
+long ourImport(long records)
+{
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    // As the batch program imports: a counting pass, then the import.
+    exchange::AddressStream stream(csvFile(records).string());
+    const exchange::StreamCounts counts = exchange::countAddresses(stream);
+    const exchange::ImportResult result = exchange::importAddresses(
+        [&stream](exchange::Address& address) { return stream.next(address); }, counts.addresses);
+    rt::closeFile(ADR);
+    return result.failed ? 0 : result.added;
+}
+
+long bareExport(long)
+{
+    sqlite3* db = bareConnection();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT NAME, ZUSATZ, STRASSE, PLZ, ORT FROM ADRESSEN ORDER BY NAME, id", -1, &select,
+                       nullptr);
+    std::FILE* out = std::fopen("out.csv", "wb");
+    std::string text;
+    exchange::appendCsvRow(text, {"Name", "Zusatz", "Strasse", "PLZ", "Ort"});
+    std::vector<std::string> cells(5);
+    long written = 0;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int column = 0; column < 5; ++column)
+            cells[column].assign(reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
+                                 static_cast<size_t>(sqlite3_column_bytes(select, column)));
+        exchange::appendCsvRow(text, cells);
+        ++written;
+        if (text.size() > (1 << 16)) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            text.clear();
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    sqlite3_finalize(select);
+    sqlite3_close_v2(db);
+    return written;
+}
+
+long ourExport(long)
+{
+    // As the batch program exports.
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    std::vector<exchange::Address> addresses;
+    const bool read = exchange::readAllAddresses(addresses);
+    rt::closeFile(ADR);
+    std::ofstream("out.csv", std::ios::binary) << exchange::exportText(addresses, exchange::Format::Csv);
+    return read ? static_cast<long>(addresses.size()) : 0;
+}
+
+struct Run {
+    const char* what; // "import" or "export"
+    const char* whose; // "ours" or "bare"
+    long (*work)(long records);
+};
+constexpr Run RUNS[] = {
+    {"import", "ours", ourImport},
+    {"import", "bare", bareImport},
+    {"export", "ours", ourExport},
+    {"export", "bare", bareExport},
+};
+
+struct Measured {
+    double seconds = 0;
+    long moved = 0;
+    double peakMiB = 0;
+};
+
+// Runs the work in a child process in its folder: its time, the addresses
+// it moved and its peak memory.
+Measured inChild(const Run& run, long records)
+{
+    const bool import = std::string(run.what) == "import";
+    const fs::path folder = import ? runFolder() / (std::string("import_") + run.whose) : filledFolder(records);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (import)
+            freshFile(folder);
+        else
+            fs::current_path(folder);
+        const auto began = std::chrono::steady_clock::now();
+        Measured measured;
+        measured.moved = run.work(records);
+        measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        measured.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        const ssize_t written = write(pipeEnds[1], &measured, sizeof measured);
+        _exit(written == sizeof measured ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Measured measured;
+    const ssize_t got = read(pipeEnds[0], &measured, sizeof measured);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != sizeof measured || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return measured;
+}
+
+std::map<std::string, std::vector<Measured>>& results()
+{
+    static std::map<std::string, std::vector<Measured>> all;
+    return all;
+}
+
+std::string keyOf(const Run& run, long records)
+{
+    return std::string(run.what) + "/" + run.whose + "/" + std::to_string(records);
+}
+
+void measure(benchmark::State& state, const Run* run, long records)
+{
+    for (auto _ : state) {
+        const Measured measured = inChild(*run, records);
+        if (measured.moved != records) {
+            state.SkipWithError("the run did not move every address");
+            return;
+        }
+        state.SetIterationTime(measured.seconds);
+        state.counters["addresses_per_s"] = static_cast<double>(records) / measured.seconds;
+        state.counters["peak_MiB"] = measured.peakMiB;
+        results()[keyOf(*run, records)].push_back(measured);
+    }
+}
+
+Measured median(std::vector<Measured> all)
+{
+    std::sort(all.begin(), all.end(), [](const Measured& a, const Measured& b) { return a.seconds < b.seconds; });
+    Measured m = all[all.size() / 2];
+    double peak = 0;
+    for (const auto& one : all)
+        peak = std::max(peak, one.peakMiB);
+    m.peakMiB = peak; // the largest of the rounds
+    return m;
+}
+
+void printSummary()
+{
+    std::printf("\n%-8s %9s %12s %12s %7s %9s %9s\n", "", "addresses", "ours a/s", "bare a/s", "ratio", "ours MiB",
+                "bare MiB");
+    std::map<std::string, double> oursSeconds;
+    for (const char* what : {"import", "export"}) {
+        for (const long records : SIZES) {
+            const std::string ours = std::string(what) + "/ours/" + std::to_string(records);
+            const std::string bare = std::string(what) + "/bare/" + std::to_string(records);
+            if (!results().count(ours) || !results().count(bare))
+                continue;
+            const Measured o = median(results()[ours]);
+            const Measured b = median(results()[bare]);
+            oursSeconds[ours] = o.seconds;
+            std::printf("%-8s %9ld %12.0f %12.0f %7.2f %9.1f %9.1f\n", what, records, records / o.seconds,
+                        records / b.seconds, b.seconds / o.seconds, o.peakMiB, b.peakMiB);
+        }
+        const std::string small = std::string(what) + "/ours/100000";
+        const std::string large = std::string(what) + "/ours/1000000";
+        if (oursSeconds.count(small) && oursSeconds.count(large))
+            std::printf("%-8s t(1M)/t(100k) = %.2f (target <= 11)\n", what, oursSeconds[large] / oursSeconds[small]);
+    }
+    std::printf("targets: ratio >= 0.5, peak memory at 1,000,000 <= 64 MiB\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    fs::create_directories(runFolder());
+    for (const long records : SIZES) {
+        writeCsv(records);
+        // The exports' file, made as the bare import makes its own.
+        const Run filling{"import", "bare", bareImport};
+        const fs::path made = runFolder() / "import_bare";
+        if (inChild(filling, records).moved == records)
+            fs::rename(made, filledFolder(records));
+    }
+    for (int round = 1; round <= ROUNDS; ++round) {
+        for (const long records : SIZES) {
+            for (const Run& run : RUNS) {
+                benchmark::RegisterBenchmark((keyOf(run, records) + "/round:" + std::to_string(round)).c_str(),
+                                             measure, &run, records)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary();
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(runFolder(), ignored);
+    benchmark::Shutdown();
+    return 0;
+}
