@@ -117,6 +117,63 @@ TEST_F(DuplicatesWindowTest, ADoubleClickChangesTheAddressAsChangeDoes)
     EXPECT_EQ(stored(), twoGroups());
 }
 
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool change; // else the delete question comes
+};
+
+class ListKeys : public DuplicatesWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ListKeys, ActAsTheirButtonsOnTheChosenRow)
+{
+    data_testing::makeAddressFile(twoGroups());
+    openWindow();
+    QTest::keyClick(list()->view(), Qt::Key_Down);
+    ASSERT_TRUE(settled());
+    QTest::keyClick(list()->view(), GetParam().key, GetParam().modifiers);
+    if (GetParam().change) {
+        ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+        ASSERT_TRUE(waitUntil([] { return form()->findChild<QLineEdit*>("?ADR:NAME")->text() == "Gerd Gross"; }));
+        pressInForm("?CANCEL");
+        ASSERT_TRUE(waitUntil([] { return form() == nullptr; }));
+    } else {
+        ASSERT_TRUE(answerMessageBox(button::CANCEL, "Der Unterlegte Record wurde zum Löschen ausgewählt."));
+    }
+    EXPECT_EQ(stored(), twoGroups());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ListKeys,
+    ::testing::Values(KeyCase{"EnterPressesChange", Qt::Key_Return, Qt::NoModifier, true},
+                      KeyCase{"CtrlEnter", Qt::Key_Return, Qt::ControlModifier, true},
+                      KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DuplicatesWindowTest, ShowsAPageOfManyGroupsAndFollowsTheChosenRowToTheEnd)
+{
+    std::vector<data::AdrRecord> records;
+    for (int i = 10; i < 50; ++i) {
+        records.push_back(address("Person " + std::to_string(i), "", "Hauptstr. " + std::to_string(i), "01067", "Dresden"));
+        records.push_back(address("Person " + std::to_string(i), "", "Hauptstraße " + std::to_string(i), "01067", "Dresden"));
+    }
+    data_testing::makeAddressFile(records);
+    openWindow();
+    const size_t shown = rows().size();
+    ASSERT_LT(shown, 80u) << "a page at a time";
+    EXPECT_EQ(rows().front()[1], "Person 10");
+    QTest::keyClick(list()->view(), Qt::Key_End);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(rows().back(), (std::vector<std::string>{"40", "Person 49", "", "≠ Hauptstraße 49", "01067", "Dresden"}));
+    EXPECT_EQ(list()->selectedRow(), static_cast<int>(rows().size()));
+    click("?CHANGE");
+    ASSERT_TRUE(waitUntil([] { return form() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return form()->findChild<QLineEdit*>("?ADR:STRASSE")->text() == "Hauptstraße 49"; }));
+    pressInForm("?CANCEL");
+    ASSERT_TRUE(waitUntil([] { return form() == nullptr; }));
+}
+
 struct DeleteCase {
     const char* name;
     int answer;
