@@ -14,6 +14,7 @@ packages=(
   libcups2-dev cups-daemon cups-client
   xvfb xauth x11-utils imagemagick xdotool openbox
   dpkg-dev desktop-file-utils appstream librsvg2-bin libglib2.0-bin man-db
+  lintian
 )
 
 missing=()

@@ -41,10 +41,12 @@ done
 
 dpkg-deb --contents "$deb" | tee "$tmp/contents"
 awk '{print $6}' "$tmp/contents" >"$tmp/paths"
+metainfo=usr/share/metainfo/example.adressen.adressen.metainfo.xml
 for path in usr/bin/adressen usr/bin/adressen-tool usr/share/applications/adressen.desktop \
-            usr/share/icons/hicolor/scalable/apps/adressen.svg usr/share/metainfo/adressen.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/adressen.svg "$metainfo" \
             usr/share/man/man1/adressen.1.gz usr/share/man/man1/adressen-tool.1.gz \
-            usr/share/doc/adressen/changelog.Debian.gz usr/share/doc/adressen/help/index.html; do
+            usr/share/doc/adressen/changelog.gz usr/share/doc/adressen/copyright \
+            usr/share/doc/adressen/help/index.html usr/share/doc-base/adressen; do
   grep -qx "\./$path" "$tmp/paths" || fail "the package lacks /$path"
 done
 ! grep -v '^\./usr/' "$tmp/paths" | grep -q . || fail "the package holds files outside /usr"
@@ -57,17 +59,27 @@ share="$root/usr/share"
 desktop="$share/applications/adressen.desktop"
 desktop-file-validate "$desktop" | tee "$tmp/desktop.log" || fail "desktop-file-validate"
 ! grep -Eq 'error|warning' "$tmp/desktop.log" || fail "desktop-file-validate complains"
-# The program's id is its name, as old as the program; AppStream would
-# rather have a reverse domain name, which the project does not have.
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-  "$share/metainfo/adressen.metainfo.xml" || fail "appstreamcli validate"
+# Pedantic, every remark counts, but one: the id is the web home's domain
+# reversed, and that domain (adressen.example) is one AppStream cannot know.
+appstreamcli validate --no-net --pedantic "$root/$metainfo" >"$tmp/appstream.log" 2>&1 \
+  || { cat "$tmp/appstream.log"; fail "appstreamcli validate"; }
+cat "$tmp/appstream.log"
+remarks="$(grep -E '^[EWIP]: ' "$tmp/appstream.log" | grep -v ' cid-maybe-not-rdns ' || true)"
+[ -z "$remarks" ] || fail "appstreamcli validate --pedantic remarks on the metainfo: $remarks"
+
+# Lintian: no error and no warning; what it merely notes is shown.
+lintian --display-info --pedantic --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 \
+  || { cat "$tmp/lintian.log"; fail "lintian finds errors or warnings"; }
+grep -v 'running with root privileges' "$tmp/lintian.log" || true
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$share/doc/adressen/copyright" || fail "the copyright file is not in the machine-readable format"
 [ "$(grep -Po '^Icon=\K.*' "$desktop")" = adressen ] || fail "the desktop entry names another icon"
 
 # The changelog and the metainfo name the release the package is.
-zcat "$share/doc/adressen/changelog.Debian.gz" >"$tmp/changelog"
+zcat "$share/doc/adressen/changelog.gz" >"$tmp/changelog"
 [ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$version" ] \
   || fail "the changelog's newest entry is not $version"
-[ "$(grep -Po '<release version="\K[^"]*' "$share/metainfo/adressen.metainfo.xml" | head -n 1)" = "$version" ] \
+[ "$(grep -Po '<release version="\K[^"]*' "$root/$metainfo" | head -n 1)" = "$version" ] \
   || fail "the metainfo's newest release is not $version"
 
 for size in 48 256; do

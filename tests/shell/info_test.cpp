@@ -62,7 +62,7 @@ TEST_F(ShellTest, InformationWindowLooksAsDefined)
 }
 
 // Under a dark theme the texts over the grey box are drawn dark, as under a
-// lightPixels one: the box's colour is the definition's, not the theme's.
+// light one: the box's colour is the definition's, not the theme's.
 TEST_F(ShellTest, InformationWindowIsReadableUnderADarkTheme)
 {
     QPalette dark;
