@@ -1,7 +1,8 @@
 // CSV read from whatever bytes the fuzzer makes, and written and read back.
 // Byte 0 chooses the choices (bits 0-1 the separator, bits 2-4 the
 // encoding, bit 5 a header row of the record's fields); the rest is the
-// file. Every address read must be UTF-8; and a row of the file's first
+// file. Every address read must be UTF-8, and the same again after a seek
+// back to the mark taken before it; and a row of the file's first
 // cells, cleaned as the import cleans them, written as CSV and read again
 // must come back the same.
 
@@ -35,13 +36,24 @@ void readAsAFile(const std::string& bytes, uint8_t choice)
     try {
         exchange::AddressStream stream = exchange::AddressStream::ofBytes(bytes, choices);
         exchange::Address address;
-        long count = 0;
-        while (stream.next(address)) {
-            ++count;
+        std::vector<exchange::Address> addresses;
+        std::vector<exchange::AddressStream::Mark> marks;
+        for (;;) {
+            marks.push_back(stream.mark());
+            if (!stream.next(address))
+                break;
             fuzzing::checkImported(address);
+            addresses.push_back(address);
         }
         stream.rewind();
-        check(exchange::countAddresses(stream).addresses == count);
+        check(exchange::countAddresses(stream).addresses == static_cast<long>(addresses.size()));
+        // Back to each mark, the last first: the same address follows.
+        for (size_t index = marks.size(); index-- > 0;) {
+            stream.seek(marks[index]);
+            const bool more = stream.next(address);
+            check(more == (index < addresses.size()));
+            check(!more || address == addresses[index]);
+        }
     } catch (const exchange::RefusedFile&) {
     }
 }

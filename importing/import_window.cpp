@@ -2,6 +2,7 @@
 
 #include "exchange/stream.h"
 #include "exchange/transfer.h"
+#include "runtime/text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -232,8 +233,16 @@ void ImportWindow::showCount()
         line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
     if (namelessTotal > 0)
         line += "; " + counted(namelessTotal, "entry", "entries") + " without a name left out";
-    if (csv() && !source.leftOut.empty())
-        line += "; " + counted(static_cast<long>(source.leftOut.size()), "column", "columns") + " not imported";
+    if (csv() && !source.leftOut.empty()) {
+        // The columns by name where the line has room, else how many.
+        const std::string named = line + "; not imported: " + listed(source.leftOut) + ".";
+        if (rt::toCodePoints(named).size() <= 160) {
+            countLine = named;
+            return;
+        }
+        line += "; " + counted(static_cast<long>(source.leftOut.size()), "column", "columns") +
+                " not imported (see Columns)";
+    }
     countLine = line + ".";
 }
 

@@ -66,14 +66,24 @@ TEST_F(ImportWindowTest, SaysBeforeOkWhatItCountedAndMarksCodesThatLostAZero)
                                       {"", "Bert", "", "", "89073", "Ulm"},
                                       {"", "Carl", "", "", "10115", "Berlin"}}));
     EXPECT_EQ(countLine(), "3 addresses to import, 1 with a postal code that may have lost its leading 0 (marked); "
-                           "1 column not imported.");
+                           "not imported: \"Telefon\".");
     click(button("?CANCEL"));
     ASSERT_TRUE(settled());
 
     dropAndOpen(writeFile("namen.csv", "Display Name;Phone\nAnna Arndt;0731 1\n"));
     EXPECT_EQ(countLine(), "No street, postal code or city column is recognised: only names would be imported. "
-                           "1 address to import; 1 column not imported.");
+                           "1 address to import; not imported: \"Phone\".");
     EXPECT_TRUE(button("?OK")->isEnabled()) << "the user may still want the names";
+    click(button("?CANCEL"));
+    ASSERT_TRUE(settled());
+
+    // Too many to name on the line: how many, and the Columns list names them.
+    std::string headings = "Name;Ort";
+    for (int n = 1; n <= 20; ++n)
+        headings += ";Telefonnummer " + std::to_string(n);
+    dropAndOpen(writeFile("breit.csv", headings + "\nAnna;Ulm\n"));
+    EXPECT_EQ(countLine(), "1 address to import; 20 columns not imported (see Columns).");
+    EXPECT_EQ(rows("?COLUMNS").at(2), (std::vector<std::string>{"3", "Telefonnummer 1", "(not imported)"}));
 }
 
 TEST_F(ImportWindowTest, ThePreviewPagesThroughAFileOfManyAddressesToItsEnd)
