@@ -127,6 +127,23 @@ TEST_F(ReportTest, ARunsOwnPdfFileNeverReplacesOneThatIsThere)
     }
 }
 
+TEST_F(ReportTest, AFileChosenInPrintSetupIsNeverTheAddressFile)
+{
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    const std::string before = data_testing::fileBytes(file());
+    std::filesystem::create_symlink(file(), folder() / "link.pdf");
+    for (const auto& chosen : {file(), folder() / "link.pdf"}) {
+        SCOPED_TRACE(chosen);
+        rt::selectedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        rt::selectedPrinter().setOutputFileName(QString::fromStdString(chosen.string()));
+        run(reports::LABELS39);
+        rt::scheduler::endProgram();
+        ASSERT_TRUE(testing_support::answerMessageBox(rt::button::OK, "is the address file"));
+        EXPECT_EQ(data_testing::fileBytes(file()), before);
+    }
+    EXPECT_TRUE(pdfFiles().empty());
+}
+
 using PrintToFile = report_testing::FrameTest;
 
 TEST_F(PrintToFile, AcceptingPrintSetupWithoutAPrinterStillGivesEveryRunAFileOfItsOwn)
