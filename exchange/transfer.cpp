@@ -45,16 +45,16 @@ enum class Found { No, Yes, ReadFailed };
 
 // Whether a record with exactly these fields is in the file: those that
 // share its key value follow one another in the key.
-Found inFile(const data::AdrRecord& wanted, const std::string& key)
+Found inFile(data::AdrRecord& buffer, const data::AdrRecord& wanted, const std::string& key)
 {
-    *ADR = wanted;
+    buffer = wanted;
     rt::setToKey(ADR.KEY_NAME);
     if (rt::errorCode() != rt::error::NONE)
         return Found::ReadFailed;
     for (rt::readNext(ADR); rt::errorCode() == rt::error::NONE; rt::readNext(ADR)) {
-        if (*ADR == wanted)
+        if (buffer == wanted)
             return Found::Yes;
-        if (rt::compareByKey(ADR.KEY_NAME, ADR->NAME.clip(), key) != 0)
+        if (rt::compareByKey(ADR.KEY_NAME, buffer.NAME.clip(), key) != 0)
             return Found::No;
     }
     return rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE ? Found::No : Found::ReadFailed;
@@ -192,6 +192,7 @@ void Importer::handOver() const
 bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& failed)
 {
     const Clock::time_point began = Clock::now();
+    data::AdrRecord& buffer = *ADR; // the calling thread's, looked up once
     data::AdrRecord record;
     for (; batchAt_ < order_.size(); ++batchAt_) {
         if (done() + added + skipped >= reportAt_ && !tell(done() + added + skipped))
@@ -199,9 +200,12 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
         if (Clock::now() - began >= std::max(LONGEST_TRANSACTION, options_.transactionTime))
             break; // the rest of the batch goes into the next transaction
         const Waiting& waiting = batch_[order_[batchAt_]];
-        fill(record, waiting.address);
+        // A skip's look into the file reads into the buffer: the fields
+        // wanted are kept apart then.
+        data::AdrRecord& addedFrom = options_.skipExisting ? record : buffer;
+        fill(addedFrom, waiting.address);
         if (options_.skipExisting) {
-            const Found found = inFile(record, waiting.key);
+            const Found found = inFile(buffer, record, waiting.key);
             if (found == Found::ReadFailed) {
                 failed = "The addresses in the file could not be read";
                 return false;
@@ -211,14 +215,15 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
                 continue;
             }
         }
-        *ADR = record;
+        if (options_.skipExisting)
+            buffer = record;
         rt::addRecord(ADR);
         if (rt::errorCode() != rt::error::NONE) {
             failed = "Address " + std::to_string(waiting.number) + " could not be added";
             return false;
         }
         ++added;
-        cut += cutIn(record, waiting.address) ? 1 : 0;
+        cut += cutIn(buffer, waiting.address) ? 1 : 0;
     }
     return true;
 }

@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds TRANSACTION_TIME{150};
 inline constexpr std::chrono::milliseconds LONGEST_TRANSACTION{250};
 // Between two transactions the file is left free this long, so that a
 // writer of another workstation that waits for it gets it.
-inline constexpr std::chrono::milliseconds HAND_OVER{8};
+inline constexpr std::chrono::milliseconds HAND_OVER{4};
 // Addresses held in memory at most, for one transaction.
 inline constexpr long LARGEST_BATCH = 50000;
 

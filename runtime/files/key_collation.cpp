@@ -165,15 +165,17 @@ std::string keySortText(std::string_view value)
     const int length = withoutTrailingBlanks(reinterpret_cast<const unsigned char*>(value.data()),
                                              static_cast<int>(value.size()));
     SortLetters letters(value.substr(0, static_cast<size_t>(length)));
-    std::string sortText;
-    sortText.reserve(3 * static_cast<size_t>(length) + 6);
     // Three bytes a letter, most significant first: plain byte order is
-    // then the order of the letters, and a shorter text sorts first.
+    // then the order of the letters, and a shorter text sorts first. No
+    // byte gives more than one letter of three bytes (ß is two bytes).
+    std::string sortText(3 * static_cast<size_t>(length), '\0');
+    char* at = sortText.data();
     for (char32_t letter = 0; letters.next(letter);) {
-        sortText += static_cast<char>((letter >> 16) & 0xFF);
-        sortText += static_cast<char>((letter >> 8) & 0xFF);
-        sortText += static_cast<char>(letter & 0xFF);
+        *at++ = static_cast<char>((letter >> 16) & 0xFF);
+        *at++ = static_cast<char>((letter >> 8) & 0xFF);
+        *at++ = static_cast<char>(letter & 0xFF);
     }
+    sortText.resize(static_cast<size_t>(at - sortText.data()));
     return sortText;
 }
 
