@@ -63,6 +63,8 @@ rt::WindowDefinition makeFrame()
                  item("Labels 3 * 7 Boxed", "?ITEM17", ""),
                  item("Labels 3 * 8, suppress", "?ITEM19", ""),
                  item("Labels 4 * 10 centered", "?ITEM22", ""),
+                 item("Labels on Another &Sheet...", "?SHEETITEM",
+                      "Print labels on a sheet of the label catalogue or of your own"),
              }),
         menu("&Window", "", "Create and Arrange windows",
              {

@@ -27,12 +27,13 @@ enum : int {
     ITEM17 = -18,
     ITEM19 = -19,
     ITEM22 = -20,
-    TILE = -21,
-    CASCADE = -22,
-    ARRANGE = -23,
-    HELPINDEX = -24,
-    HELPSEARCH = -25,
-    HELPONHELP = -26,
+    SHEETITEM = -21,
+    TILE = -22,
+    CASCADE = -23,
+    ARRANGE = -24,
+    HELPINDEX = -25,
+    HELPSEARCH = -26,
+    HELPONHELP = -27,
 };
 } // namespace MAIN_APPFRAME_EQUATES
 

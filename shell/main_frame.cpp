@@ -9,6 +9,7 @@
 #include "duplicates/findduplicates.h"
 #include "importing/importaddresses.h"
 #include "reports/labels.h"
+#include "reports/labelsonsheet.h"
 #include "reports/reportbyname.h"
 #include "runtime/threads/threads.h"
 #include "runtime/windows/window.h"
@@ -98,6 +99,10 @@ rt::Task<> MAIN()
             break;
         case ITEM22:
             co_await reports::LABEL410C();
+            break;
+        case SHEETITEM:
+            // The chooser lives inside the frame, on a thread of its own.
+            rt::start(reports::LABELSONSHEET, PROCEDURE_STACK);
             break;
         default:
             break;

@@ -73,6 +73,8 @@ void bindControls(WindowImpl& window, const std::vector<Binding>& bindings)
             window.boundNumbers[binding.equate] = binding.number;
         if (ListControl* list = listOf(window, binding.equate))
             list->bind(binding.rows);
+        if (binding.drawing)
+            bindDrawing(*window.controls.at(binding.equate).widget, binding.drawing);
     }
     for (auto& [equate, control] : window.controls) {
         const ControlKind kind = control.definition->kind;
@@ -85,15 +87,26 @@ void bindControls(WindowImpl& window, const std::vector<Binding>& bindings)
         int width = pictureWidth(control.definition->text);
         if (variable)
             width = std::min(width, variable->width());
-        keepToWidth(*static_cast<QLineEdit*>(control.widget.data()), width, variable);
+        auto* entry = static_cast<QLineEdit*>(control.widget.data());
+        keepToWidth(*entry, width, variable);
+        if (control.definition->immediate) {
+            WindowImpl* target = &window;
+            const int changed = equate;
+            // After the keystroke has landed in the variable.
+            QObject::connect(entry, &QLineEdit::textEdited, entry,
+                             [target, changed] { target->enqueue(Event::NewSelection, changed, true); });
+        }
     }
 }
 
 void showBoundValues(WindowImpl& window)
 {
-    for (auto& [equate, control] : window.controls)
+    for (auto& [equate, control] : window.controls) {
         if (ListControl* list = listOf(window, equate))
             list->redisplay();
+        if (control.definition->kind == ControlKind::Drawing && control.widget)
+            redisplayDrawing(*control.widget);
+    }
     for (auto& [equate, variable] : window.bound) {
         QWidget* widget = window.controls.at(equate).widget;
         if (!widget)

@@ -151,6 +151,9 @@ void buildControls(WindowImpl& window)
         case ControlKind::Check:
             widget = new QCheckBox(text, window.client);
             break;
+        case ControlKind::Drawing:
+            widget = buildDrawing(text, window.client);
+            break;
         }
         widget->setObjectName(QString::fromStdString(control.equate));
         widget->setProperty("equate", equate);

@@ -40,6 +40,7 @@ enum class ControlKind {
     DisplayString, // a text shown from a variable
     Choice,        // a drop-down list of fixed choices, given in its text as "One|Two|Three"
     Check,         // a check box with its text beside it
+    Drawing,       // a picture of a sheet the procedure binds (see drawing.h), named by its text
 };
 
 struct ControlDefinition {
@@ -54,6 +55,7 @@ struct ControlDefinition {
     bool defaultButton = false;
     bool gauge = false;   // a box whose width shows a share of its defined width
     bool centred = false; // a text centred in its width
+    bool immediate = false; // an entry that raises the new-selection event at every change the user makes
 };
 
 // A control with the parts most controls need; the rest is set on it.

@@ -25,6 +25,7 @@
 namespace rt {
 
 class WindowImpl;
+struct Drawing;
 
 // A control bound to a variable of the procedure: an entry puts every
 // keystroke it accepts into the variable, and an entry or a display string
@@ -37,10 +38,12 @@ struct Binding {
     Binding(int equate_, FixedText* variable_) : equate(equate_), variable(variable_) {}
     Binding(int equate_, const ListRows* rows_) : equate(equate_), rows(rows_) {}
     Binding(int equate_, std::int32_t* number_) : equate(equate_), number(number_) {}
+    Binding(int equate_, const Drawing* drawing_) : equate(equate_), drawing(drawing_) {}
     int equate;
     FixedText* variable = nullptr;
     const ListRows* rows = nullptr;
     std::int32_t* number = nullptr;
+    const Drawing* drawing = nullptr;
 };
 
 class Window {

@@ -136,6 +136,10 @@ QSize defaultSize(const ControlDefinition& control, QWidget& widget);
 // A list control: its widget, and the list behind a control's widget.
 QWidget* buildList(WindowImpl& window, const ControlDefinition& control, int equate);
 ListControl* listOf(const WindowImpl& window, int equate);
+// A drawing control, and showing what is bound to it.
+QWidget* buildDrawing(const QString& name, QWidget* parent);
+void bindDrawing(QWidget& widget, const Drawing* drawing);
+void redisplayDrawing(QWidget& widget);
 void fitDefaultSize(WindowImpl& window, int equate);
 // Controls bound to variables: binding them, showing the variables, and
 // taking every entry into its variable.

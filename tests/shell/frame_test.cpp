@@ -73,7 +73,7 @@ TEST_F(ShellTest, AfterTheInformationWindowEveryEquateShowsArial10BoldButWindowA
         EXPECT_TRUE(isArial10Bold(action->font())) << action->objectName().toStdString();
     }
     std::set<int> expected;
-    for (int equate = -1; equate >= -26; --equate)
+    for (int equate = -1; equate >= HELPONHELP; --equate)
         expected.insert(equate);
     EXPECT_EQ(equates, expected);
 
@@ -115,6 +115,8 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
         {"?ITEM17", ITEM17, "Labels 3 * 7 Boxed", ""},
         {"?ITEM19", ITEM19, "Labels 3 * 8, suppress", ""},
         {"?ITEM22", ITEM22, "Labels 4 * 10 centered", ""},
+        {"?SHEETITEM", SHEETITEM, "Labels on Another &Sheet...",
+         "Print labels on a sheet of the label catalogue or of your own"},
         {"?TILE", TILE, "T&ile", "Make all open windows visible"},
         {"?CASCADE", CASCADE, "&Cascade", "Stack all open windows"},
         {"?ARRANGE", ARRANGE, "&Arrange Icons", "Align all window icons"},

@@ -1,0 +1,79 @@
+#include "reports/labelsonsheet.h"
+
+#include "data/adr_file.h"
+#include "data/globals.h"
+#include "reports/labels_on_sheet.h"
+#include "reports/sheet_chooser.h"
+
+namespace reports {
+
+using namespace data;
+using namespace defs::LABELSONSHEET_CHOOSERWINDOW_EQUATES;
+
+rt::Task<> LABELSONSHEET()
+{
+    SheetChooser chooser;
+    rt::Window& window = chooser.window;
+    takeRequest(); // always a plain run
+    std::int32_t ownResponse = RESPONSE_CANCELLED;
+    bool print = false;
+
+    co_await borrowAdrFile();
+    chooser.readFirstAddresses();
+    window.open();
+    chooser.begin(rt::keptSheetChoice());
+    window.select(SEARCH);
+
+    while (co_await window.accept()) {
+        switch (window.event()) {
+        case rt::Event::OpenWindow:
+        case rt::Event::GainFocus:
+            window.display();
+            break;
+        case rt::Event::NewSelection:
+            if (window.field() == SEARCH)
+                chooser.searchChanged();
+            break;
+        default:
+            break;
+        }
+        if (window.field() == PRODUCTS && chooser.followList())
+            continue;
+        if (window.event() != rt::Event::Accepted)
+            continue;
+        switch (window.field()) {
+        case ALIGNMENT:
+        case CLOSEUP:
+        case FRAME:
+            chooser.choicesChanged();
+            break;
+        case FONTSIZE:
+            chooser.fontSizeChosen();
+            break;
+        case OK:
+            if (chooser.chosen) {
+                print = true;
+                ownResponse = RESPONSE_COMPLETED;
+                window.post(rt::Event::CloseWindow);
+            }
+            break;
+        case CANCEL:
+            window.post(rt::Event::CloseWindow);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const rt::Sheet sheet = chooser.chosen ? *chooser.chosen : rt::Sheet{};
+    const defs::SheetChoices choices = chooser.choices();
+    if (print)
+        rt::keepSheetChoice(chooser.keptChoice());
+    co_await giveBackAdrFile();
+    window.close();
+    if (print)
+        co_await printOnSheet(sheet, choices);
+    GLOBALRESPONSE = published(ownResponse);
+}
+
+} // namespace reports

@@ -1,0 +1,221 @@
+#include "reports/sheet_chooser.h"
+
+#include "reports/label_lines.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/report/page_layout.h"
+
+#include <algorithm>
+
+namespace reports {
+
+using data::ADR;
+using namespace defs::LABELSONSHEET_CHOOSERWINDOW_EQUATES;
+
+namespace {
+constexpr size_t MOST_ADDRESSES_DRAWN = 120;
+const char* const CENTRED = "Centred";
+const char* const LEFT = "Left";
+} // namespace
+
+std::string SheetRow::column(int column) const
+{
+    switch (column) {
+    case 1: return name;
+    case 2: return description;
+    case 3: return size;
+    case 4: return labels;
+    default: return paper;
+    }
+}
+
+SheetRow rowOf(const rt::Sheet& sheet)
+{
+    return {sheet.name() + (sheet.own ? " (own)" : ""), sheet.description, rt::sizeText(sheet.width, sheet.height),
+            std::to_string(sheet.labelsPerSheet()), sheet.paper};
+}
+
+SheetChooser::SheetChooser()
+    : window(defs::LABELSONSHEET_CHOOSERWINDOW, {{SEARCH, &search},
+                                                 {PRODUCTS, &rows},
+                                                 {DRAWING, &drawing},
+                                                 {ALIGNMENT, &alignment},
+                                                 {FONTSIZE, &fontSize},
+                                                 {CLOSEUP, &closeUp},
+                                                 {FRAME, &framed},
+                                                 {STATUS, &status}})
+{
+    alignment = LEFT;
+}
+
+void SheetChooser::readFirstAddresses()
+{
+    firstAddresses.clear();
+    rt::setToStart(ADR.KEY_NAME);
+    while (firstAddresses.size() < MOST_ADDRESSES_DRAWN) {
+        rt::readNext(ADR);
+        if (rt::errorCode() != rt::error::NONE)
+            break;
+        firstAddresses.push_back(*ADR);
+    }
+    ADR->clear();
+}
+
+void SheetChooser::begin(const rt::KeptSheetChoice& kept)
+{
+    alignment = kept.centred ? CENTRED : LEFT;
+    closeUp = kept.closeUp;
+    framed = kept.framed;
+    // The last sheet is proposed by its name in the search line.
+    const rt::Sheet* last = kept.sheet.empty() ? nullptr : rt::catalogue().find(kept.sheet);
+    search = last ? last->name() : std::string();
+    found = rt::catalogue().matching(search.clip());
+    rowsAt.reset();
+    const auto at = std::find(found.begin(), found.end(), last);
+    if (at != found.end() && at != found.begin())
+        std::rotate(found.begin(), at, at + 1);
+    choose(found.empty() ? nullptr : found.front());
+    if (chosen && kept.fontSize > 0 && kept.fontSize <= defs::proposedFontSize(*chosen))
+        fontSize = std::to_string(kept.fontSize);
+    showList();
+    showDrawing();
+}
+
+void SheetChooser::searchChanged()
+{
+    found = rt::catalogue().matching(search.clip());
+    rowsAt.reset();
+    choose(found.empty() ? nullptr : found.front());
+    showList();
+    showDrawing();
+}
+
+bool SheetChooser::followList()
+{
+    if (!rowsAt.follow(window, PRODUCTS, static_cast<int>(found.size())))
+        return false;
+    const rt::Sheet* now = found.empty() ? nullptr : found[static_cast<size_t>(rowsAt.chosen())];
+    if (now != chosen)
+        choose(now);
+    showList();
+    showDrawing();
+    return true;
+}
+
+void SheetChooser::choose(const rt::Sheet* sheet)
+{
+    chosen = sheet;
+    note.clear();
+    if (!chosen)
+        return;
+    fontSize = std::to_string(defs::proposedFontSize(*chosen));
+    const bool rectangular = defs::frameable(*chosen);
+    window.set(ALIGNMENT, rt::Property::Disabled, rectangular ? 0 : 1);
+    window.set(FRAME, rt::Property::Disabled, rectangular ? 0 : 1);
+}
+
+void SheetChooser::choicesChanged()
+{
+    note.clear();
+    showDrawing();
+}
+
+void SheetChooser::fontSizeChosen()
+{
+    note.clear();
+    if (chosen) {
+        const int proposed = defs::proposedFontSize(*chosen);
+        if (std::atoi(fontSize.clip().c_str()) > proposed) {
+            note = fontSize.clip() + " points do not fit these labels: four lines of at most " +
+                   std::to_string(proposed) + " points do.";
+            fontSize = std::to_string(proposed);
+        }
+    }
+    showDrawing();
+}
+
+defs::SheetChoices SheetChooser::choices() const
+{
+    defs::SheetChoices made;
+    made.centred = alignment.clip() == CENTRED;
+    made.closeUp = closeUp != 0;
+    made.framed = framed != 0;
+    made.fontSize = std::atoi(fontSize.clip().c_str());
+    return made;
+}
+
+rt::KeptSheetChoice SheetChooser::keptChoice() const
+{
+    const defs::SheetChoices made = choices();
+    return {chosen ? chosen->name() : std::string(), made.centred, made.closeUp, made.framed, made.fontSize};
+}
+
+void SheetChooser::showList()
+{
+    rowsAt.show(window, PRODUCTS, rows, static_cast<int>(found.size()),
+                [this](int index) { return rowOf(*found[static_cast<size_t>(index)]); });
+    window.set(OK, rt::Property::Disabled, chosen ? 0 : 1);
+    const bool own = chosen && chosen->own;
+    window.set(EDITSHEET, rt::Property::Disabled, own ? 0 : 1);
+    window.set(DELETESHEET, rt::Property::Disabled, own ? 0 : 1);
+    showStatus();
+    window.display();
+}
+
+// The chosen sheet as it will print: its labels outlined, the first
+// addresses in them, laid out by the run's own report.
+void SheetChooser::showDrawing()
+{
+    drawing = {};
+    if (chosen) {
+        drawing.width = chosen->paperWidth;
+        drawing.height = chosen->paperHeight;
+        drawing.outlines = chosen->labels();
+        drawing.roundOutlines = chosen->shape != rt::LabelShape::Rectangle;
+        drawn_ = defs::sheetReport(*chosen, choices());
+        struct FirstPage : rt::PageSink {
+            void page(const rt::Page& laidOut) override
+            {
+                if (!first)
+                    first = laidOut;
+            }
+            std::optional<rt::Page> first;
+        } sink;
+        rt::Text<40> ORT;
+        rt::PageLayout layout(drawn_, {&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT}, sink);
+        const size_t shown = std::min(firstAddresses.size(), static_cast<size_t>(chosen->labelsPerSheet()));
+        for (size_t index = 0; index < shown; ++index) {
+            *ADR = firstAddresses[index];
+            if (choices().closeUp)
+                postalCodeFirstClosedUp(ORT);
+            else
+                postalCodeFirst(ORT);
+            layout.print(defs::LABELSONSHEET_REPORT_BANDS::DETAIL);
+        }
+        layout.finish();
+        ADR->clear();
+        drawing.page = sink.first;
+        drawing.description = chosen->name() + ": " + std::to_string(chosen->labelsPerSheet()) + " labels of " +
+                              rt::sizeText(chosen->width, chosen->height) + " on " + chosen->paper + ", " +
+                              std::to_string(shown) + " of them with the first addresses";
+    }
+    showStatus();
+    window.display();
+}
+
+void SheetChooser::showStatus()
+{
+    std::string text = rt::catalogue().statusLine();
+    auto add = [&text](const std::string& more) { text += (text.empty() ? "" : " ") + more; };
+    if (found.empty())
+        add("No sheet matches the search.");
+    if (chosen && chosen->kinds > 1)
+        add("This sheet has " + std::to_string(chosen->kinds) + " kinds of label; the labels print on the first kind (" +
+            std::to_string(chosen->labelsPerSheet()) + " of them).");
+    if (chosen && chosen->shape != rt::LabelShape::Rectangle)
+        add("The labels are round: the lines are centred.");
+    if (!note.empty())
+        add(note);
+    status = text;
+}
+
+} // namespace reports

@@ -1,0 +1,195 @@
+// The sheet chooser, opened from the Report menu of the program's frame
+// and driven on its real widgets: the entry after the six layouts, what
+// assistive technology reads of it, the search that narrows the list at
+// once, the drawing with the first addresses, a font size that does not
+// fit refused, and OK that prints on the chosen sheet and keeps it for
+// next time.
+
+#include "runtime/catalogue/catalogue.h"
+#include "runtime/windows/list_control.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/gui.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using report_testing::FrameTest;
+using testing_support::waitUntil;
+using testing_support::windowsSettled;
+
+class SheetChooser : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder() / "data").string()));
+        rt::rereadCatalogue();
+        data_testing::makeAddressFile(report_testing::numberedRecords(2));
+        startFrame();
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    QWidget* openChooser()
+    {
+        choose("?SHEETITEM");
+        EXPECT_TRUE(waitUntil([this] { return chooser() && chooser()->isVisible(); }));
+        EXPECT_TRUE(windowsSettled());
+        return chooser();
+    }
+    QWidget* chooser() const { return frame->findChild<QWidget*>("LABELSONSHEET$CHOOSERWINDOW"); }
+    template <class Widget>
+    Widget* control(const char* equate) const
+    {
+        return chooser()->findChild<Widget*>(equate);
+    }
+    QTableView* products() const { return chooser()->findChild<rt::ListControl*>("?PRODUCTS")->view(); }
+    std::string cell(int row, int column) const
+    {
+        return products()->model()->index(row, column).data().toString().toStdString();
+    }
+    std::string status() const { return control<QLabel>("?STATUS")->text().toStdString(); }
+    void search(const QString& words)
+    {
+        QLineEdit* line = control<QLineEdit>("?SEARCH");
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, words);
+        ASSERT_TRUE(windowsSettled());
+    }
+};
+
+TEST_F(SheetChooser, TheEntryFollowsTheSixLayoutsAndOpensTheChooserInsideTheFrame)
+{
+    QMenu* report = entry("?REPORTMENU")->menu();
+    ASSERT_NE(report, nullptr);
+    const QList<QAction*> actions = report->actions();
+    const auto layouts = std::find(actions.begin(), actions.end(), entry("?ITEM22"));
+    ASSERT_NE(layouts, actions.end());
+    ASSERT_NE(layouts + 1, actions.end());
+    EXPECT_EQ(*(layouts + 1), entry("?SHEETITEM"));
+
+    QWidget* window = openChooser();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(window->parentWidget()), nullptr) << "a window inside the frame";
+    EXPECT_EQ(window->parentWidget()->windowTitle().toStdString(), "Labels on Another Sheet");
+}
+
+TEST_F(SheetChooser, AssistiveTechnologyReadsEveryControlByItsPromptAndTheListWithHeadingsAndRows)
+{
+    openChooser();
+    auto nameOf = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        EXPECT_NE(accessible, nullptr);
+        return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
+    };
+    EXPECT_EQ(nameOf(control<QLineEdit>("?SEARCH")), "Search:");
+    // A drop-down choice reads its value as its name; its prompt labels it.
+    for (const auto& [equate, prompt] : {std::pair{"?ALIGNMENT", "Alignment:"}, std::pair{"?FONTSIZE", "Font size (points):"}}) {
+        QAccessibleInterface* choice = QAccessible::queryAccessibleInterface(control<QComboBox>(equate));
+        ASSERT_NE(choice, nullptr);
+        const auto labels = choice->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << equate;
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), prompt);
+    }
+    EXPECT_EQ(nameOf(control<QCheckBox>("?CLOSEUP")), "Close up blank lines");
+    EXPECT_EQ(nameOf(control<QCheckBox>("?FRAME")), "Frame around each label");
+    QWidget* drawing = control<QWidget>("?DRAWING");
+    EXPECT_EQ(nameOf(drawing), "Drawing of the sheet");
+    EXPECT_NE(QAccessible::queryAccessibleInterface(drawing)->text(QAccessible::Description).toStdString().find("labels of"),
+              std::string::npos);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(products());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name).toStdString(), "Sheets of labels");
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columnCount(), 5);
+    const char* headings[] = {"Product", "Description", "Label size", "Labels", "Paper"};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(table->columnDescription(column).toStdString(), headings[column]);
+    ASSERT_GT(table->rowCount(), 5);
+    QAccessibleInterface* first = table->cellAt(0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->text(QAccessible::Name).isEmpty());
+}
+
+TEST_F(SheetChooser, TypingNarrowsTheListAtOnceAndTheDrawingShowsTheFirstAddresses)
+{
+    openChooser();
+    search("avery 5160");
+    EXPECT_EQ(cell(0, 0), "Avery 5160");
+    EXPECT_EQ(cell(0, 2), "66.7 × 25.4 mm");
+    EXPECT_EQ(cell(0, 3), "30");
+    EXPECT_EQ(cell(0, 4), "US Letter");
+    for (int row = 0; row < products()->model()->rowCount(); ++row)
+        EXPECT_NE(cell(row, 0).find("5160"), std::string::npos) << cell(row, 0);
+    const std::string description = control<QWidget>("?DRAWING")->accessibleDescription().toStdString();
+    EXPECT_EQ(description, "Avery 5160: 30 labels of 66.7 × 25.4 mm on US Letter, 2 of them with the first addresses");
+    // Something is drawn on the sheet: its outlines and lines.
+    const QImage image = control<QWidget>("?DRAWING")->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160; // outlines are grey
+    EXPECT_GT(dark, 20);
+
+    search("no such sheet anywhere");
+    EXPECT_EQ(products()->model()->rowCount(), 0);
+    EXPECT_NE(status().find("No sheet matches the search."), std::string::npos) << status();
+    EXPECT_FALSE(control<QPushButton>("?OK")->isEnabled());
+}
+
+TEST_F(SheetChooser, AFontSizeLargerThanFitsIsRefusedAndOkPrintsOnTheSheetAndKeepsIt)
+{
+    openChooser();
+    search("avery 5160");
+    QComboBox* size = control<QComboBox>("?FONTSIZE");
+    EXPECT_EQ(size->currentText().toStdString(), "12") << "four lines of 12 points fit 25.4 mm";
+    control<QCheckBox>("?FRAME")->click();
+    ASSERT_TRUE(windowsSettled());
+
+    search("avery l7651"); // 38.1 × 21.2 mm: four lines of 9 points at most
+    const std::string proposed = size->currentText().toStdString();
+    size->setCurrentIndex(0);
+    emit size->activated(0);
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_EQ(size->currentText().toStdString(), proposed);
+    EXPECT_NE(status().find("12 points do not fit these labels"), std::string::npos) << status();
+
+    search("avery 5160");
+    QTest::mouseClick(control<QPushButton>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !pdfFiles().empty(); }, 30000));
+    EXPECT_EQ(pdfFiles().front().filename().string().rfind("Avery 5160 ", 0), 0u);
+    ASSERT_TRUE(waitUntil([this] { return !chooser(); }));
+    ASSERT_FALSE(pages.empty());
+    int frames = 0;
+    for (const rt::PageItem& item : pages.front().items)
+        frames += item.kind == rt::PageItem::Kind::Box;
+    EXPECT_EQ(frames, 2) << "a frame around each of the two labels, as chosen";
+
+    // Proposed next time: the sheet and the frame.
+    openChooser();
+    EXPECT_EQ(control<QLineEdit>("?SEARCH")->text().toStdString(), "Avery 5160");
+    EXPECT_EQ(cell(0, 0), "Avery 5160");
+    EXPECT_TRUE(control<QCheckBox>("?FRAME")->isChecked());
+}
+
+} // namespace
