@@ -24,7 +24,7 @@ int importFile(const Command& command)
         choices.encoding = exchange::encodingByName(*command.encoding);
         if (!choices.encoding)
             throw Failure{BAD_INPUT, "Unknown encoding " + *command.encoding +
-                                         ": UTF-8, UTF-8-BOM, Windows-1252 and ISO-8859-15 are known."};
+                                         ": UTF-8, UTF-8-BOM, Windows-1252, ISO-8859-15, UTF-16LE and UTF-16BE are known."};
     }
     if (command.separator)
         choices.separator = separatorNamed(*command.separator);
