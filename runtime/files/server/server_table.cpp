@@ -1,0 +1,265 @@
+#include "runtime/files/server/server_table.h"
+#include "runtime/files/server/session.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/files/server/table_sql.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/text/utf8.h"
+
+namespace rt::files::server {
+
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+} // namespace
+
+ServerTable::ServerTable(TableLayout layout) : layout_(std::move(layout)), session_(std::make_unique<Session>()) {}
+
+ServerTable::~ServerTable() = default;
+
+long ServerTable::roundTrips() const
+{
+    return session_->roundTrips();
+}
+
+std::string ServerTable::stored(std::string_view field)
+{
+    std::u32string characters = toCodePoints(field);
+    for (char32_t& c : characters)
+        if (c == 0)
+            c = REPLACEMENT;
+    while (!characters.empty() && characters.back() == U' ')
+        characters.pop_back();
+    return toUtf8(characters);
+}
+
+bool ServerTable::connect(const std::string& location)
+{
+    close();
+    location_ = location;
+    if (!session_->connect(location))
+        return false;
+    setError(error::NONE);
+    return true;
+}
+
+void ServerTable::close()
+{
+    session_->close();
+    opened_ = false;
+    inTransaction_ = false;
+}
+
+// Connects again after the connection was lost, outside a transaction
+// only: a transaction that lost its connection has been rolled back.
+bool ServerTable::ready()
+{
+    if (session_->isOpen())
+        return true;
+    if (inTransaction_ || location_.empty()) {
+        setError(error::DRIVER_ERROR, "the connection to the server was lost", "08006");
+        return false;
+    }
+    const bool wasOpen = opened_;
+    opened_ = false;
+    if (!session_->connect(location_))
+        return false;
+    return !wasOpen || open();
+}
+
+bool ServerTable::open()
+{
+    opened_ = false;
+    if (!session_->isOpen() && !ready())
+        return false;
+    const TableNames names = namesOf(layout_);
+    const Result found = session_->runOnce(
+        "SELECT to_regclass($1) IS NOT NULL, to_regclass($2) IS NOT NULL, to_regclass($3) IS NOT NULL",
+        {type::TEXT, type::TEXT, type::TEXT},
+        {Parameter::text(names.table), Parameter::text(names.order), Parameter::text(names.index)});
+    if (!found)
+        return false;
+    const auto exists = [&](int column) { return found.bytes(0, column) == std::string_view("\1", 1); };
+    if (!exists(0)) {
+        setError(error::FILE_NOT_FOUND, "there is no table " + names.table, "42P01");
+        return false;
+    }
+    if (!exists(1) || !prepareStatements()) {
+        setError(error::INVALID_FILE, driverErrorText(), driverErrorCode());
+        return false;
+    }
+    const Result order = session_->run("keyOrder");
+    if (!order)
+        return false;
+    if (!exists(2) || order.rows() != 1 || order.bytes(0, 0) != KEY_ORDER_NAME) {
+        setError(error::INVALID_KEY_FILE);
+        return false;
+    }
+    opened_ = true;
+    setError(error::NONE);
+    return true;
+}
+
+bool ServerTable::prepareStatements()
+{
+    // A connection that opened the table before holds them already.
+    if (!session_->runOnce("DEALLOCATE ALL"))
+        return false;
+    for (const PreparedSql& statement : preparedStatements(layout_))
+        if (!session_->prepare(statement.name, statement.sql, statement.types))
+            return false;
+    return true;
+}
+
+bool ServerTable::readRows(const Result& result, std::vector<Row>& rows) const
+{
+    rows.clear();
+    if (!result)
+        return false;
+    rows.reserve(static_cast<size_t>(result.rows()));
+    for (int r = 0; r < result.rows(); ++r) {
+        Row row;
+        row.id = result.int8(r, 0);
+        row.sortKey = result.bytes(r, 1);
+        for (size_t c = 0; c < layout_.columns.size(); ++c)
+            row.fields.emplace_back(result.bytes(r, static_cast<int>(c) + 2));
+        rows.push_back(std::move(row));
+    }
+    setError(error::NONE);
+    return true;
+}
+
+bool ServerTable::readAfter(std::string_view sortKey, std::int64_t id, int limit, std::vector<Row>& rows)
+{
+    rows.clear();
+    return ready() && readRows(session_->run("next", {Parameter::bytea(sortKey), Parameter::int8(id),
+                                                      Parameter::int4(limit)}),
+                               rows);
+}
+
+bool ServerTable::readBefore(std::string_view sortKey, std::int64_t id, int limit, std::vector<Row>& rows)
+{
+    rows.clear();
+    return ready() && readRows(session_->run("previous", {Parameter::bytea(sortKey), Parameter::int8(id),
+                                                          Parameter::int4(limit)}),
+                               rows);
+}
+
+bool ServerTable::readLast(int limit, std::vector<Row>& rows)
+{
+    rows.clear();
+    return ready() && readRows(session_->run("last", {Parameter::int4(limit)}), rows);
+}
+
+bool ServerTable::readById(std::int64_t id, bool forUpdate, Row& row)
+{
+    std::vector<Row> rows;
+    if (!ready() || !readRows(session_->run(forUpdate ? "byIdForUpdate" : "byId", {Parameter::int8(id)}), rows))
+        return false;
+    if (rows.empty()) {
+        setError(error::RECORD_NOT_FOUND);
+        return false;
+    }
+    row = std::move(rows.front());
+    return true;
+}
+
+std::vector<Parameter> ServerTable::fieldParameters(const std::vector<std::string>& fields) const
+{
+    std::vector<Parameter> parameters;
+    std::string key;
+    for (size_t c = 0; c < layout_.columns.size(); ++c) {
+        const std::string value = c < fields.size() ? stored(fields[c]) : std::string();
+        if (c == layout_.keyColumn)
+            key = keySortText(value);
+        parameters.push_back(Parameter::text(value));
+    }
+    parameters.push_back(Parameter::bytea(key));
+    return parameters;
+}
+
+bool ServerTable::add(const std::vector<std::string>& fields, std::int64_t& id)
+{
+    if (!ready())
+        return false;
+    const Result result = session_->run("insert", fieldParameters(fields));
+    if (!result || result.rows() != 1)
+        return false;
+    id = result.int8(0, 0);
+    setError(error::NONE);
+    return true;
+}
+
+bool ServerTable::put(std::int64_t id, const std::vector<std::string>& fields)
+{
+    if (!ready())
+        return false;
+    std::vector<Parameter> parameters = fieldParameters(fields);
+    parameters.push_back(Parameter::int8(id));
+    const Result result = session_->run("update", parameters);
+    if (!result)
+        return false;
+    setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
+    return result.affected() == 1;
+}
+
+bool ServerTable::remove(std::int64_t id)
+{
+    if (!ready())
+        return false;
+    const Result result = session_->run("delete", {Parameter::int8(id)});
+    if (!result)
+        return false;
+    setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
+    return result.affected() == 1;
+}
+
+bool ServerTable::count(long& records)
+{
+    if (!ready())
+        return false;
+    const Result result = session_->run("count");
+    if (!result || result.rows() != 1)
+        return false;
+    records = static_cast<long>(result.int8(0, 0));
+    setError(error::NONE);
+    return true;
+}
+
+bool ServerTable::begin()
+{
+    if (inTransaction_) {
+        setError(error::TRANSACTION);
+        return false;
+    }
+    if (!ready() || !session_->run("begin"))
+        return false;
+    inTransaction_ = true;
+    setError(error::NONE);
+    return true;
+}
+
+// Ends the transaction: a commit, or a rollback. A connection that was
+// lost took its transaction with it: nothing of it was written, which a
+// commit reports as its failure and a rollback as done.
+bool ServerTable::endTransaction(bool commit)
+{
+    if (!inTransaction_) {
+        setError(error::TRANSACTION);
+        return false;
+    }
+    inTransaction_ = false;
+    if (!session_->isOpen()) {
+        if (commit)
+            setError(error::DRIVER_ERROR, "the connection to the server was lost", "08006");
+        else
+            setError(error::NONE);
+        return !commit;
+    }
+    if (!session_->run(commit ? "commit" : "rollback"))
+        return false;
+    setError(error::NONE);
+    return true;
+}
+
+} // namespace rt::files::server

@@ -1,0 +1,340 @@
+#include "runtime/files/server/session.h"
+#include "runtime/files/keyed_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <poll.h>
+
+namespace rt::files::server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string trimmed(const char* message)
+{
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string bigEndian(std::uint64_t value, int bytes)
+{
+    std::string out(static_cast<size_t>(bytes), '\0');
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        out[static_cast<size_t>(i)] = static_cast<char>(value & 0xFF);
+    return out;
+}
+
+// What the connection adds to a location, whatever the location says:
+// the bounds of every wait. Seconds where libpq counts seconds.
+struct Bound {
+    const char* keyword;
+    const char* value;
+};
+constexpr Bound BOUNDS[] = {
+    {"connect_timeout", "5"},
+    {"keepalives", "1"},
+    {"keepalives_idle", "5"},
+    {"keepalives_interval", "1"},
+    {"keepalives_count", "3"},
+    {"tcp_user_timeout", "5000"},
+    {"client_encoding", "UTF8"},
+};
+// A statement ends on the server before the connection gives up on it,
+// and a wait for another workstation's lock ends before that.
+constexpr const char* SERVER_LIMITS = "-c statement_timeout=4000 -c lock_timeout=2000";
+
+// libpq's reason why it cannot read a location quotes pieces of it, and a
+// location may hold a password: the quoted pieces are left out.
+std::string withoutQuotedPieces(const std::string& message)
+{
+    std::string out;
+    bool quoted = false;
+    for (const char c : message) {
+        if (c == '"') {
+            if (!quoted)
+                out += "\"…\"";
+            quoted = !quoted;
+        } else if (!quoted) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Nothing the server says by the way (notices, warnings) is shown or logged.
+void ignoreNotice(void*, const char*) {}
+
+bool isBound(const std::string& keyword)
+{
+    for (const Bound& bound : BOUNDS)
+        if (keyword == bound.keyword)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Parameter Parameter::int8(std::int64_t value)
+{
+    return {bigEndian(static_cast<std::uint64_t>(value), 8)};
+}
+
+Parameter Parameter::int4(std::int32_t value)
+{
+    return {bigEndian(static_cast<std::uint32_t>(value), 4)};
+}
+
+std::string_view Result::bytes(int row, int column) const
+{
+    return {PQgetvalue(result_.get(), row, column),
+            static_cast<size_t>(PQgetlength(result_.get(), row, column))};
+}
+
+std::int64_t Result::int8(int row, int column) const
+{
+    std::uint64_t value = 0;
+    for (const char byte : bytes(row, column))
+        value = (value << 8) | static_cast<unsigned char>(byte);
+    return static_cast<std::int64_t>(value);
+}
+
+long Result::affected() const
+{
+    return std::atol(PQcmdTuples(result_.get()));
+}
+
+void setServerError(const PGresult* result, PGconn* connection)
+{
+    if (!result) {
+        setError(error::DRIVER_ERROR, trimmed(PQerrorMessage(connection)), "08006");
+        return;
+    }
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const std::string code = state ? state : "";
+    const std::string reason = primary ? primary : trimmed(PQresultErrorMessage(result));
+    setError(code == "42P01" ? error::FILE_NOT_FOUND : error::DRIVER_ERROR, reason, code);
+}
+
+bool Session::connect(const std::string& location)
+{
+    close();
+    char* message = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &message);
+    if (!parsed) {
+        setError(error::DRIVER_ERROR,
+                 message ? withoutQuotedPieces(trimmed(message)) : "the location cannot be read", "08001");
+        PQfreemem(message);
+        return false;
+    }
+    std::vector<std::string> keywords;
+    std::vector<std::string> values;
+    std::string options;
+    bool named = false;
+    for (const PQconninfoOption* option = parsed; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const std::string keyword = option->keyword;
+        if (keyword == "options") {
+            options = std::string(option->val) + " ";
+        } else if (!isBound(keyword)) {
+            named = named || keyword == "application_name";
+            keywords.push_back(keyword);
+            values.push_back(option->val);
+        }
+    }
+    PQconninfoFree(parsed);
+    for (const Bound& bound : BOUNDS) {
+        keywords.emplace_back(bound.keyword);
+        values.emplace_back(bound.value);
+    }
+    keywords.emplace_back("options");
+    values.push_back(options + SERVER_LIMITS);
+    if (!named) {
+        keywords.emplace_back("application_name");
+        values.emplace_back("adressen");
+    }
+    std::vector<const char*> keywordList;
+    std::vector<const char*> valueList;
+    for (size_t i = 0; i < keywords.size(); ++i) {
+        keywordList.push_back(keywords[i].c_str());
+        valueList.push_back(values[i].c_str());
+    }
+    keywordList.push_back(nullptr);
+    valueList.push_back(nullptr);
+
+    PGconn* connection = PQconnectStartParams(keywordList.data(), valueList.data(), 0);
+    if (!connection) {
+        setError(error::DRIVER_ERROR, "out of memory", "53200");
+        return false;
+    }
+    connection_ = connection;
+    PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
+    const auto deadline = Clock::now() + CALL_LIMIT;
+    for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;;) {
+        if (PQstatus(connection) == CONNECTION_BAD || state == PGRES_POLLING_FAILED) {
+            lost(trimmed(PQerrorMessage(connection)));
+            return false;
+        }
+        if (state == PGRES_POLLING_OK)
+            break;
+        if (!waitFor(state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
+            lost("no connection to the server within 5 s");
+            return false;
+        }
+        state = PQconnectPoll(connection);
+    }
+    if (PQsetnonblocking(connection, 1) != 0) {
+        lost(trimmed(PQerrorMessage(connection)));
+        return false;
+    }
+    roundTrips_ = 0;
+    return true;
+}
+
+void Session::close()
+{
+    if (connection_)
+        PQfinish(connection_);
+    connection_ = nullptr;
+}
+
+void Session::lost(const std::string& reason)
+{
+    setError(error::DRIVER_ERROR, reason, "08006");
+    close();
+}
+
+bool Session::waitFor(short events, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd watched{PQsocket(connection_), events, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(left.count()));
+        if (ready > 0)
+            return true;
+        if (ready == 0)
+            return false;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool Session::prepare(const std::string& name, const std::string& sql, const std::vector<unsigned>& types)
+{
+    if (!connection_) {
+        setError(error::DRIVER_ERROR, "not connected to the server", "08003");
+        return false;
+    }
+    const int sent = PQsendPrepare(connection_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
+                                   reinterpret_cast<const Oid*>(types.data()));
+    return static_cast<bool>(await(sent == 1));
+}
+
+namespace {
+
+struct ParameterArrays {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    explicit ParameterArrays(const std::vector<Parameter>& parameters)
+    {
+        for (const Parameter& parameter : parameters) {
+            values.push_back(parameter.bytes.data());
+            lengths.push_back(static_cast<int>(parameter.bytes.size()));
+            formats.push_back(1);
+        }
+    }
+};
+
+} // namespace
+
+Result Session::run(const std::string& name, const std::vector<Parameter>& parameters)
+{
+    if (!connection_) {
+        setError(error::DRIVER_ERROR, "not connected to the server", "08003");
+        return {};
+    }
+    const ParameterArrays arrays(parameters);
+    const int sent = PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(parameters.size()),
+                                         arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 1);
+    return await(sent == 1);
+}
+
+Result Session::runOnce(const std::string& sql, const std::vector<unsigned>& types,
+                        const std::vector<Parameter>& parameters)
+{
+    if (!connection_) {
+        setError(error::DRIVER_ERROR, "not connected to the server", "08003");
+        return {};
+    }
+    const ParameterArrays arrays(parameters);
+    const int sent = PQsendQueryParams(connection_, sql.c_str(), static_cast<int>(parameters.size()),
+                                       reinterpret_cast<const Oid*>(types.data()), arrays.values.data(),
+                                       arrays.lengths.data(), arrays.formats.data(), 1);
+    return await(sent == 1);
+}
+
+Result Session::await(bool sent)
+{
+    if (!sent) {
+        lost(trimmed(PQerrorMessage(connection_)));
+        return {};
+    }
+    ++roundTrips_;
+    const auto deadline = Clock::now() + CALL_LIMIT;
+    const char* silent = "no answer from the server within 5 s";
+    for (int flushed = PQflush(connection_); flushed != 0; flushed = PQflush(connection_)) {
+        if (flushed < 0 || !waitFor(POLLIN | POLLOUT, deadline) || !PQconsumeInput(connection_)) {
+            lost(flushed < 0 ? trimmed(PQerrorMessage(connection_)) : silent);
+            return {};
+        }
+    }
+    Result out;
+    bool failed = false;
+    for (;;) {
+        while (PQisBusy(connection_)) {
+            if (!waitFor(POLLIN, deadline)) {
+                lost(silent);
+                return {};
+            }
+            if (!PQconsumeInput(connection_)) {
+                lost(trimmed(PQerrorMessage(connection_)));
+                return {};
+            }
+        }
+        PGresult* result = PQgetResult(connection_);
+        if (!result)
+            break;
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            if (!failed)
+                out = Result(result);
+            else
+                PQclear(result);
+        } else {
+            if (!failed)
+                setServerError(result, connection_);
+            failed = true;
+            PQclear(result);
+        }
+    }
+    if (PQstatus(connection_) == CONNECTION_BAD) {
+        // The server ended the connection (it stopped, or ended our
+        // backend): the next operation connects again.
+        if (!failed)
+            setServerError(nullptr, connection_);
+        close();
+        return {};
+    }
+    return failed ? Result{} : out;
+}
+
+} // namespace rt::files::server

@@ -1,0 +1,100 @@
+#pragma once
+// One connection to a PostgreSQL server, with a bound on every wait: the
+// connection is made within CALL_LIMIT, and every statement either has
+// its answer within CALL_LIMIT or the connection is given up (a server
+// that stopped answering, a stalled network), so that no caller waits
+// longer. The server itself ends a statement that runs longer than its
+// statement timeout, and a wait for another connection's lock after its
+// lock timeout, both below the bound. Statements are prepared with typed
+// parameters, which travel apart from the statement in binary form, as
+// the results do: no statement is ever made from data.
+//
+// Failures set the file services' error state: code 90 with the server's
+// reason as the driver's text and its SQLSTATE as the driver's code (a
+// table that is not there gives 2). Passwords never pass through here:
+// they stay in libpq's own files.
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt::files::server {
+
+inline constexpr std::chrono::milliseconds CALL_LIMIT{5000};
+
+// Type numbers of the server's types that our statements use.
+namespace type {
+inline constexpr unsigned BYTEA = 17;
+inline constexpr unsigned INT8 = 20;
+inline constexpr unsigned INT4 = 23;
+inline constexpr unsigned TEXT = 25;
+} // namespace type
+
+// A parameter's bytes in the binary form of its type.
+struct Parameter {
+    std::string bytes;
+    static Parameter text(std::string_view value) { return {std::string(value)}; }
+    static Parameter bytea(std::string_view value) { return {std::string(value)}; }
+    static Parameter int8(std::int64_t value);
+    static Parameter int4(std::int32_t value);
+};
+
+class Result {
+public:
+    Result() = default;
+    explicit Result(PGresult* result) : result_(result, PQclear) {}
+    explicit operator bool() const { return result_ != nullptr; }
+    int rows() const { return PQntuples(result_.get()); }
+    std::string_view bytes(int row, int column) const;
+    std::int64_t int8(int row, int column) const;
+    bool isNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+    // Rows an INSERT, UPDATE or DELETE touched.
+    long affected() const;
+
+private:
+    std::shared_ptr<PGresult> result_;
+};
+
+class Session {
+public:
+    Session() = default;
+    ~Session() { close(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Connects to a location: a connection URI or a key/value string, as
+    // libpq reads them; our bounds are added to what it names.
+    bool connect(const std::string& location);
+    void close();
+    bool isOpen() const { return connection_ != nullptr; }
+
+    bool prepare(const std::string& name, const std::string& sql, const std::vector<unsigned>& types);
+    // Runs a prepared statement; an empty result on failure.
+    Result run(const std::string& name, const std::vector<Parameter>& parameters = {});
+    // Runs a statement of constant text once, with typed parameters.
+    Result runOnce(const std::string& sql, const std::vector<unsigned>& types = {},
+                   const std::vector<Parameter>& parameters = {});
+
+    // Messages (each a round trip) sent to the server since the connection
+    // was made.
+    long roundTrips() const { return roundTrips_; }
+
+private:
+    Result await(bool sent);
+    bool waitFor(short events, std::chrono::steady_clock::time_point deadline);
+    void lost(const std::string& reason);
+
+    PGconn* connection_ = nullptr;
+    long roundTrips_ = 0;
+};
+
+// The server's failure as the error state: the table missing is 2, every
+// other failure 90 with the server's reason and SQLSTATE.
+void setServerError(const PGresult* result, PGconn* connection);
+
+} // namespace rt::files::server

@@ -1,0 +1,135 @@
+#include "runtime/files/server/table_sql.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/files/server/session.h"
+
+#include <cctype>
+
+namespace rt::files::server {
+
+const std::string KEY_ORDER_NAME = std::string(KEY_COLLATION) + " in 3 bytes a letter";
+
+namespace {
+
+// A name as a plain lower-case SQL name, or `fallback` when it is none.
+std::string plainName(std::string_view name, const std::string& fallback)
+{
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!std::isalnum(byte) && c != '_')
+            return fallback;
+        out.push_back(static_cast<char>(std::tolower(byte)));
+    }
+    if (out.empty() || std::isdigit(static_cast<unsigned char>(out.front())))
+        return fallback;
+    return out;
+}
+
+std::string selectList(const TableLayout& layout)
+{
+    std::string list = "id, sortkey";
+    for (const Column& column : layout.columns)
+        list += ", " + quotedName(column.name);
+    return list;
+}
+
+} // namespace
+
+std::string quotedName(const std::string& name)
+{
+    std::string out = "\"";
+    for (const char c : name) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+TableLayout layoutOf(const FileDeclaration& file)
+{
+    TableLayout layout;
+    layout.table = plainName(file.name, "records");
+    for (size_t i = 0; i < file.fields.size(); ++i) {
+        const std::string& label = file.fields[i].label;
+        const size_t colon = label.rfind(':');
+        const std::string field = colon == std::string::npos ? label : label.substr(colon + 1);
+        layout.columns.push_back({plainName(field, "field" + std::to_string(i + 1)), file.fields[i].width});
+    }
+    if (!file.keys.empty() && !file.keys.front().components.empty())
+        layout.keyColumn = static_cast<size_t>(file.keys.front().components.front() - 1);
+    return layout;
+}
+
+TableNames namesOf(const TableLayout& layout)
+{
+    return {quotedName(layout.table), quotedName(layout.table + "_order"), quotedName(layout.table + "_key"),
+            "adressen table " + layout.table};
+}
+
+std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
+{
+    const TableNames names = namesOf(layout);
+    const std::string rows = "SELECT " + selectList(layout) + " FROM " + names.table;
+    std::string columns;
+    std::string values;
+    std::string assignments;
+    std::vector<unsigned> fieldTypes;
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const std::string column = quotedName(layout.columns[i].name);
+        const std::string parameter = "$" + std::to_string(i + 1);
+        columns += column + ", ";
+        values += parameter + ", ";
+        assignments += column + " = " + parameter + ", ";
+        fieldTypes.push_back(type::TEXT);
+    }
+    const std::string sortKeyParameter = "$" + std::to_string(layout.columns.size() + 1);
+    const std::string idParameter = "$" + std::to_string(layout.columns.size() + 2);
+    std::vector<unsigned> insertTypes = fieldTypes;
+    insertTypes.push_back(type::BYTEA);
+    std::vector<unsigned> updateTypes = insertTypes;
+    updateTypes.push_back(type::INT8);
+    const std::vector<unsigned> keyset{type::BYTEA, type::INT8, type::INT4};
+
+    return {
+        {"keyOrder", "SELECT value FROM " + names.order + " WHERE what = 'key order'", {}},
+        {"next", rows + " WHERE (sortkey, id) > ($1, $2) ORDER BY sortkey, id LIMIT $3", keyset},
+        {"previous", rows + " WHERE (sortkey, id) < ($1, $2) ORDER BY sortkey DESC, id DESC LIMIT $3", keyset},
+        {"last", rows + " ORDER BY sortkey DESC, id DESC LIMIT $1", {type::INT4}},
+        {"byId", rows + " WHERE id = $1", {type::INT8}},
+        {"byIdForUpdate", rows + " WHERE id = $1 FOR UPDATE", {type::INT8}},
+        {"insert",
+         "INSERT INTO " + names.table + " (" + columns + "sortkey) VALUES (" + values + sortKeyParameter +
+             ") RETURNING id",
+         insertTypes},
+        {"update",
+         "UPDATE " + names.table + " SET " + assignments + "sortkey = " + sortKeyParameter + " WHERE id = " +
+             idParameter,
+         updateTypes},
+        {"delete", "DELETE FROM " + names.table + " WHERE id = $1", {type::INT8}},
+        {"count", "SELECT count(*) FROM " + names.table, {}},
+        {"begin", "BEGIN", {}},
+        {"commit", "COMMIT", {}},
+        {"rollback", "ROLLBACK", {}},
+    };
+}
+
+std::vector<std::string> creationStatements(const TableLayout& layout)
+{
+    const TableNames names = namesOf(layout);
+    std::string table = "CREATE TABLE " + names.table + " (id bigserial PRIMARY KEY";
+    for (const Column& column : layout.columns) {
+        const std::string name = quotedName(column.name);
+        table += ", " + name + " text NOT NULL DEFAULT '' CHECK (char_length(" + name +
+                 ") <= " + std::to_string(column.width) + ")";
+    }
+    table += ", sortkey bytea NOT NULL)";
+    return {
+        table,
+        "CREATE UNIQUE INDEX " + names.index + " ON " + names.table + " (sortkey, id)",
+        "CREATE TABLE " + names.order + " (what text PRIMARY KEY, value text NOT NULL)",
+    };
+}
+
+} // namespace rt::files::server
