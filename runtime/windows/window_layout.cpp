@@ -127,10 +127,32 @@ void keepDefinedSize(QMdiSubWindow& sub)
     sub.setProperty(DEFINED_SIZE, sub.size());
 }
 
+// Where the area's own placing leaves a new window partly outside, or over
+// another window's title bar, it goes a title bar's height below and right
+// of the newest other window instead, so that both title bars show, and as
+// far up and left as it must to stay inside.
 void placeInsideArea(QMdiSubWindow& sub)
 {
-    if (QMdiArea* area = sub.mdiArea(); area && !sub.isMaximized())
-        sub.move(inside(*area, sub.pos(), sub.size()));
+    QMdiArea* area = sub.mdiArea();
+    if (!area || sub.isMaximized())
+        return;
+    QMdiSubWindow* newest = nullptr;
+    bool coversATitle = false;
+    for (QMdiSubWindow* other : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (other == &sub || !other->isVisible() || other->isMinimized() || other->isMaximized())
+            continue;
+        newest = other;
+        const QRect title(other->pos(), QSize(other->width(), titleBarHeight(*other)));
+        coversATitle = coversATitle || sub.geometry().intersects(title);
+    }
+    if (area->viewport()->rect().contains(sub.geometry()) && !coversATitle)
+        return;
+    QPoint at = sub.pos();
+    if (newest) {
+        const int step = titleBarHeight(sub);
+        at = newest->pos() + QPoint(step, step);
+    }
+    sub.move(inside(*area, at, sub.size()));
 }
 
 // Side by side in a grid of about as many columns as rows, each window as

@@ -92,15 +92,26 @@ TEST_F(WindowSize, AMaximisedBrowseShowsMoreRowsAndEveryColumnAndItsButtonsBelow
     EXPECT_EQ(selected(), 3);
 }
 
-TEST_F(WindowSize, NewBrowsesOpenInsideTheFramesArea)
+TEST_F(WindowSize, NewBrowsesOpenInsideTheFramesAreaWithEveryTitleBarShowing)
 {
     data_testing::makeAddressFile(numbered(5));
-    for (int n = 0; n < 3; ++n) {
+    openBrowse();
+    // A frame with room for one browse and a bit more, as the program's has
+    // at its own size.
+    const QSize one = subWindowOf(browseWindow(0))->size();
+    QWidget* frame = testing_support::visibleWindow("TEST$FRAME");
+    frame->resize(frame->size() - area(browseWindow(0))->viewport()->size() + QSize(one.width() * 7 / 5, one.height() * 6 / 5));
+    ASSERT_TRUE(settled());
+    for (int n = 1; n < 3; ++n) {
         openBrowse();
         const QRect room = area(browseWindow(n))->viewport()->rect();
-        EXPECT_TRUE(room.contains(subWindowOf(browseWindow(n))->geometry()))
-            << "browse " << n << " at " << subWindowOf(browseWindow(n))->geometry().x() << ","
-            << subWindowOf(browseWindow(n))->geometry().y() << " in " << room.width() << "x" << room.height();
+        const QRect placed = subWindowOf(browseWindow(n))->geometry();
+        EXPECT_TRUE(room.contains(placed))
+            << "browse " << n << " at " << placed.x() << "," << placed.y() << " in " << room.width() << "x"
+            << room.height();
+        for (int earlier = 0; earlier < n; ++earlier)
+            EXPECT_FALSE(placed.contains(subWindowOf(browseWindow(earlier))->pos() + QPoint(2, 2)))
+                << "browse " << n << " covers the title bar of browse " << earlier;
     }
 }
 
