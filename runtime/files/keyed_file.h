@@ -115,6 +115,44 @@ int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view
 // many values by them is quicker than comparing each pair by the key.
 std::string keySortBytes(const KeyDeclaration& key, std::string_view value);
 
+// --- a choice of records ---
+// A condition on a key's sequence: the calling thread's reads in that key
+// give only the records the choice holds, in the same order (duplicates
+// too), and positions stay valid as always. A choice without conditions
+// holds every record. The conditions go to the queries as parameters.
+struct RecordChoice {
+    // A field's text between two bounds, both included, compared character
+    // by character (postal codes "01067" to "01999"); an empty bound is open.
+    struct TextRange {
+        std::string field; // its label, as "ADR:PLZ"
+        std::string from;
+        std::string to;
+    };
+    // A field equal to a text as the key order compares texts: case and
+    // accents aside ("KÖLN" is "Köln").
+    struct SameText {
+        std::string field; // its label, as "ADR:ORT"
+        std::string value;
+    };
+    std::vector<TextRange> ranges;
+    std::vector<SameText> equal;
+    // The key's own value, in key order: from the first value at or after
+    // keyFrom to the last one that begins with keyTo; empty: open.
+    std::string keyFrom;
+    std::string keyTo;
+
+    bool holdsAll() const { return ranges.empty() && equal.empty() && keyFrom.empty() && keyTo.empty(); }
+};
+
+// Sets the calling thread's choice for its reads in a key, until it sets
+// another (an empty one: every record). Error 0, or 46 for a field that
+// the key's file does not declare.
+void chooseRecords(const KeyDeclaration& key, const RecordChoice& choice);
+RecordChoice recordChoice(const KeyDeclaration& key); // the calling thread's
+// How many records the calling thread's choice in the key holds, counted
+// by the file in one statement.
+long chosenCount(const KeyDeclaration& key);
+
 // --- records ---
 void addRecord(const FileDeclaration& file);     // the buffer as a new record; it becomes current
 void rewriteRecord(const FileDeclaration& file); // the current record from the buffer
