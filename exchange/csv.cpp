@@ -66,7 +66,9 @@ char detectSeparator(std::string_view text)
 
 bool CsvReader::next(std::vector<std::string>& row)
 {
-    row.clear();
+    // The row's cells are filled in place, so that their storage is used
+    // again from row to row.
+    size_t cells = 0;
     std::string cell;
     bool cellQuoted = false;
     bool cellBlank = true; // nothing but blanks in the cell so far
@@ -75,10 +77,15 @@ bool CsvReader::next(std::vector<std::string>& row)
     // quotes they are the value's own.
     const auto endCell = [&] {
         if (!cellQuoted) {
-            const auto first = cell.find_first_not_of(' ');
-            cell = first == std::string::npos ? std::string() : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+            const auto last = cell.find_last_not_of(' ');
+            cell.resize(last == std::string::npos ? 0 : last + 1);
+            cell.erase(0, cell.find_first_not_of(' ') == std::string::npos ? cell.size() : cell.find_first_not_of(' '));
         }
-        row.push_back(std::move(cell));
+        if (cells < row.size())
+            row[cells].swap(cell);
+        else
+            row.push_back(std::move(cell));
+        ++cells;
         cell.clear();
         cellQuoted = false;
         cellBlank = true;
@@ -88,8 +95,10 @@ bool CsvReader::next(std::vector<std::string>& row)
         if (c < 0) {
             if (rowHasContent || !cell.empty()) {
                 endCell();
-                if (rowHasContent)
+                if (rowHasContent) {
+                    row.resize(cells);
                     return true;
+                }
             }
             row.clear();
             return false;
@@ -128,9 +137,11 @@ bool CsvReader::next(std::vector<std::string>& row)
                 input_.get();
             ++line_;
             endCell();
-            if (rowHasContent)
+            if (rowHasContent) {
+                row.resize(cells);
                 return true;
-            row.clear();
+            }
+            cells = 0;
         } else {
             cell.push_back(static_cast<char>(c));
             if (c != ' ') {

@@ -3,6 +3,7 @@
 #include "runtime/text/encodings.h"
 #include "runtime/text/utf8.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace exchange {
@@ -34,6 +35,24 @@ size_t incompleteTail(std::string_view bytes)
         return length > back ? back : 0;
     }
     return 0;
+}
+
+// Whether the bytes are UTF-8 throughout, as strictly as the runtime reads
+// it; runs of ASCII, most of any address file, are passed over quickly.
+bool validUtf8(std::string_view bytes)
+{
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    for (size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t start = at;
+        // A written U+FFFD is a character; one made for a malformed piece is not.
+        if (rt::decodeNext(bytes, at) == rt::REPLACEMENT_CHARACTER && bytes.substr(start, 3) != replacement)
+            return false;
+    }
+    return true;
 }
 
 void appendUtf8(std::string& out, char32_t c)
@@ -188,11 +207,26 @@ void EncodingGuess::add(std::string_view piece)
     }
     if (!utf8_)
         return;
-    std::string bytes = pending_ + std::string(piece);
-    const size_t tail = incompleteTail(bytes);
-    pending_ = bytes.substr(bytes.size() - tail);
-    bytes.resize(bytes.size() - tail);
-    utf8_ = rt::isValidUtf8(bytes);
+    // The character the last piece began is completed by this one's first bytes.
+    if (!pending_.empty()) {
+        const size_t take = std::min<size_t>(piece.size(), 4 - pending_.size());
+        std::string first = pending_ + std::string(piece.substr(0, take));
+        const size_t tail = incompleteTail(first);
+        if (tail == first.size() && take == piece.size()) {
+            pending_ = std::move(first);
+            return;
+        }
+        size_t at = 0;
+        rt::decodeNext(first, at);
+        utf8_ = validUtf8(std::string_view(first).substr(0, at)) && at > pending_.size();
+        piece.remove_prefix(at - pending_.size());
+        pending_.clear();
+        if (!utf8_)
+            return;
+    }
+    const size_t tail = incompleteTail(piece);
+    pending_ = std::string(piece.substr(piece.size() - tail));
+    utf8_ = validUtf8(piece.substr(0, piece.size() - tail));
 }
 
 Encoding EncodingGuess::result() const
@@ -235,7 +269,7 @@ void Decoder::decode(std::string_view piece, std::string& out, bool last)
     case Encoding::Utf8Bom: {
         const size_t tail = last ? 0 : incompleteTail(piece);
         const std::string_view whole = piece.substr(0, piece.size() - tail);
-        if (rt::isValidUtf8(whole))
+        if (validUtf8(whole))
             out.append(whole);
         else
             out += rt::toUtf8(rt::toCodePoints(whole));
