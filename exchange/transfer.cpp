@@ -89,7 +89,7 @@ Importer::Importer(AddressPull next, long total, const ImportOptions& options)
     : next_(std::move(next)), total_(total), options_(options)
 {
     options_.largestBatch = std::max(1L, options_.largestBatch);
-    batchSize_ = std::min(batchSize_, options_.largestBatch);
+    batchSize_ = std::min(FIRST_BATCH, options_.largestBatch);
 }
 
 Importer::Importer(const std::vector<Address>& addresses, const ImportOptions& options)
@@ -156,9 +156,8 @@ bool Importer::takeBatch()
             return false;
         }
         record.NAME = waiting.address.name;
-        waiting.key = record.NAME.clip();
         waiting.number = ++taken_;
-        sortBytes.push_back(rt::keySortBytes(ADR.KEY_NAME, waiting.key));
+        sortBytes.push_back(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clip()));
         order_.push_back(batch_.size());
         batch_.push_back(std::move(waiting));
     }
@@ -187,17 +186,18 @@ void Importer::handOver() const
 }
 
 // Adds the batch's addresses from batchAt_ on, until it is done or the
-// transaction has run its time; false with what failed when a read or a
-// write did.
+// transaction has run its time, its commit (as long as the last one took)
+// included; at least one. False with what failed when a read or a write did.
 bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& failed)
 {
     const Clock::time_point began = Clock::now();
+    const Clock::duration adding = options_.transactionTime - commitTook_;
     data::AdrRecord& buffer = *ADR; // the calling thread's, looked up once
     data::AdrRecord record;
     for (; batchAt_ < order_.size(); ++batchAt_) {
         if (done() + added + skipped >= reportAt_ && !tell(done() + added + skipped))
             break;
-        if (Clock::now() - began >= std::max(LONGEST_TRANSACTION, options_.transactionTime))
+        if (added + skipped > 0 && Clock::now() - began >= adding)
             break; // the rest of the batch goes into the next transaction
         const Waiting& waiting = batch_[order_[batchAt_]];
         // A skip's look into the file reads into the buffer: the fields
@@ -205,7 +205,7 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
         data::AdrRecord& addedFrom = options_.skipExisting ? record : buffer;
         fill(addedFrom, waiting.address);
         if (options_.skipExisting) {
-            const Found found = inFile(buffer, record, waiting.key);
+            const Found found = inFile(buffer, record, record.NAME.clip());
             if (found == Found::ReadFailed) {
                 failed = "The addresses in the file could not be read";
                 return false;
@@ -245,7 +245,6 @@ bool Importer::step()
     }
     if (lastCommit_ != Clock::time_point())
         handOver();
-    const Clock::time_point began = Clock::now();
     rt::beginTransaction(ADR);
     if (rt::errorCode() != rt::error::NONE)
         return fail("The import could not write to the file");
@@ -255,6 +254,7 @@ bool Importer::step()
     std::string failed;
     if (!addBatch(added, skipped, cut, failed))
         return rollBack(failed);
+    const Clock::time_point committing = Clock::now();
     rt::commitTransaction(ADR);
     if (rt::errorCode() != rt::error::NONE)
         return rollBack("The import could not write to the file");
@@ -266,14 +266,12 @@ bool Importer::step()
         finished_ = true;
         return true;
     }
-    // The next batch as large as this one's rate fills a transaction's time,
-    // growing by at most twice.
-    const long taken = added + skipped;
-    const double seconds = std::chrono::duration<double>(lastCommit_ - began).count();
-    const double fits = seconds > 0 ? taken * std::chrono::duration<double>(options_.transactionTime).count() / seconds
-                                    : 2.0 * taken;
-    const long most = std::min(2 * batchSize_, options_.largestBatch);
-    batchSize_ = std::clamp(static_cast<long>(fits), std::min(16L, most), most);
+    commitTook_ = lastCommit_ - committing;
+    // Each batch twice as large as the one before, up to the largest: the
+    // larger a sorted batch, the fewer pages of the key each of its
+    // transactions writes.
+    if (batchAt_ >= batch_.size())
+        batchSize_ = std::min(2 * batchSize_, options_.largestBatch);
     if (batchAt_ >= batch_.size() && !takeBatch())
         return true; // this transaction is committed; the rest cannot be read
     tell(done());

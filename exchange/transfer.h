@@ -14,16 +14,18 @@
 
 namespace exchange {
 
-// How long one write transaction of an import takes: long enough that its
-// commit costs little per address, short enough that another workstation
-// waits only a moment for its own write. A transaction that runs slow is
-// ended at the latest after LONGEST_TRANSACTION.
+// How long one write transaction of an import takes, its commit
+// included: long enough that its commit costs little per address, short
+// enough that another workstation waits only a moment for its own write.
 inline constexpr std::chrono::milliseconds TRANSACTION_TIME{150};
-inline constexpr std::chrono::milliseconds LONGEST_TRANSACTION{250};
 // Between two transactions the file is left free this long, so that a
 // writer of another workstation that waits for it gets it.
 inline constexpr std::chrono::milliseconds HAND_OVER{4};
-// Addresses held in memory at most, for one transaction.
+// An import takes the addresses from its source in batches, each sorted by
+// name and added in as many transactions as its time takes: the first
+// batches small, so that the first transactions come soon, then each
+// twice as large up to the largest, which bounds the memory an import takes.
+inline constexpr long FIRST_BATCH = 200;
 inline constexpr long LARGEST_BATCH = 50000;
 
 // Where an import takes its addresses from: the next one into `address`,
@@ -86,7 +88,6 @@ public:
 private:
     struct Waiting {
         Address address;
-        std::string key; // the name as stored
         long number = 0; // in the source, from 1
     };
     bool takeBatch();
@@ -102,12 +103,13 @@ private:
     std::vector<size_t> order_;  // the batch in key order
     size_t batchAt_ = 0;         // in that order, the first not yet committed
     long taken_ = 0;             // from the source so far
-    long batchSize_ = 200;       // the next batch's, as many as fit a transaction's time
+    long batchSize_ = FIRST_BATCH; // the next batch's
     long reportAt_ = 0;          // done at which progress is next told
     bool inputEnded_ = false;
     bool started_ = false;
     bool finished_ = false;
     std::chrono::steady_clock::time_point lastCommit_;
+    std::chrono::steady_clock::duration commitTook_{}; // the last commit
     ImportResult result_;
 };
 

@@ -63,25 +63,28 @@ TEST_F(ImportRhythm, ACancelAfterManyTransactionsKeepsExactlyTheCommittedAddress
 {
     openFileWith({});
     const auto addresses = shuffled(3000, 1);
+    std::set<std::string> inFile;
+    for (const auto& a : addresses)
+        inFile.insert(a.name);
     exchange::ImportOptions options;
     options.transactionTime = std::chrono::milliseconds(1);
     options.largestBatch = 100; // many transactions however fast the machine
     exchange::Importer importer(addresses, options);
-    long before = 0;
+    std::set<std::string> committed;
     for (int transaction = 0; transaction < 12; ++transaction) {
         ASSERT_TRUE(importer.step());
-        EXPECT_GT(importer.done(), before) << "each transaction adds some";
-        before = importer.done();
-        EXPECT_EQ(rt::recordCount(data::ADR), importer.done()) << "committed at each step";
+        const std::set<std::string> now = namesOf(stored());
+        EXPECT_GT(now.size(), committed.size()) << "each transaction adds some";
+        EXPECT_TRUE(std::includes(now.begin(), now.end(), committed.begin(), committed.end()));
+        EXPECT_TRUE(std::includes(inFile.begin(), inFile.end(), now.begin(), now.end()));
+        EXPECT_EQ(static_cast<long>(now.size()), importer.done()) << "committed at each step";
+        committed = now;
     }
     importer.cancel();
     EXPECT_FALSE(importer.step());
     EXPECT_TRUE(importer.result().cancelled);
-    EXPECT_EQ(importer.result().added, before);
-    std::set<std::string> committed;
-    for (long n = 0; n < before; ++n)
-        committed.insert(addresses[static_cast<size_t>(n)].name);
-    EXPECT_EQ(namesOf(stored()), committed) << "the first ones of the file, none of the rest";
+    EXPECT_EQ(importer.result().added, static_cast<long>(committed.size()));
+    EXPECT_EQ(namesOf(stored()), committed) << "what the transactions committed, none of the rest";
 }
 
 TEST_F(ImportRhythm, EachTransactionAddsItsAddressesInKeyOrder)
