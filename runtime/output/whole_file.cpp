@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #ifdef _WIN32
@@ -60,12 +62,30 @@ std::vector<std::string> openAddressFiles()
     return paths;
 }
 
-// Qt's words for a failure, fit for the middle of a sentence.
-std::string reasonOf(const QFileDevice& file)
+// A write that Qt found short carries no reason of the system's: one more
+// byte at the file's end, which is given up anyway, fails with it.
+std::string systemReason(QFileDevice& file)
+{
+#ifdef _WIN32
+    (void)file;
+    return {};
+#else
+    const int handle = file.handle();
+    const char byte = 0;
+    if (handle < 0 || pwrite(handle, &byte, 1, lseek(handle, 0, SEEK_END)) >= 0)
+        return {};
+    return std::strerror(errno);
+#endif
+}
+
+// The words for a failure, fit for the middle of a sentence.
+std::string reasonOf(QFileDevice& file)
 {
     if (file.error() == QFileDevice::NoError)
         return "it could not be finished on the disk";
     std::string reason = file.errorString().toStdString();
+    if (reason.empty() || reason == "Unknown error")
+        reason = systemReason(file);
     if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' && (reason.size() < 2 || reason[1] < 'A' || reason[1] > 'Z'))
         reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
     return reason.empty() ? std::string("the file services give no reason") : reason;
@@ -169,6 +189,15 @@ bool WholeFile::write(std::string_view bytes)
 QIODevice* WholeFile::device()
 {
     return device_ ? device_->file.get() : nullptr;
+}
+
+bool WholeFile::check()
+{
+    if (!device_)
+        return false;
+    if (device_->file->error() != QFileDevice::NoError)
+        return fail(reasonOf(*device_->file));
+    return true;
 }
 
 bool WholeFile::targetExists() const

@@ -49,6 +49,9 @@ public:
     bool write(std::string_view bytes);
     // The device for writers that take one (QPdfWriter); null until open.
     QIODevice* device();
+    // False once a write on the device has failed, with error(): a long
+    // output need not go on to its end to fail there.
+    bool check();
     // Checks, flushes and renames over the target; false with error(), the
     // temporary file removed and the target as it was. target() is then the
     // name the file took.

@@ -120,14 +120,23 @@ void PrintOutput::notPrinted(const QString& why)
     showPrintNotice(QStringLiteral("%1: not printed").arg(documentName_));
 }
 
+// The printer's document could not be written (a full temporary folder):
+// the job ends with the reason.
+void PrintOutput::jobNotWritten()
+{
+    const QString why = job_->errorString();
+    drop();
+    notPrinted(QStringLiteral("%1 could not be printed: the document for the printer cannot be written (%2).")
+                   .arg(documentName_, why));
+}
+
 bool PrintOutput::start()
 {
     QIODevice* device = nullptr;
     if (kind_ == Kind::Printer) {
         job_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("print-XXXXXX.pdf")));
         if (!job_->open()) {
-            notPrinted(QStringLiteral("%1 could not be printed: the document for the printer cannot be written (%2).")
-                           .arg(documentName_, job_->errorString()));
+            jobNotWritten();
             return false;
         }
         device = job_.get();
@@ -171,8 +180,20 @@ QPainter* PrintOutput::nextPage()
         failed_ = true;
         return nullptr;
     }
-    if (pages_ > 0)
+    if (pages_ > 0) {
+        // A full disk ends the job at the next page, not at its end.
+        if (file_ && !file_->check()) {
+            const QString why = QString::fromStdString(file_->error());
+            drop();
+            notPrinted(QStringLiteral("%1 could not be saved. %2").arg(documentName_, why));
+            return nullptr;
+        }
+        if (job_ && job_->error() != QFileDevice::NoError) {
+            jobNotWritten();
+            return nullptr;
+        }
         writer_->newPage();
+    }
     ++pages_;
     return painter_.get();
 }
@@ -193,9 +214,7 @@ void PrintOutput::finish()
     pages_ = 0;
     if (kind_ == Kind::Printer) {
         if (!job_->flush() || job_->error() != QFileDevice::NoError) {
-            notPrinted(QStringLiteral("%1 could not be printed: the document for the printer cannot be written (%2).")
-                           .arg(documentName_, job_->errorString()));
-            job_.reset();
+            jobNotWritten();
             return;
         }
         job_->close();

@@ -62,6 +62,7 @@ private:
     void send();
     void save();
     void notPrinted(const QString& why);
+    void jobNotWritten();
     QString keepJob();
 
     QString documentName_;
