@@ -218,11 +218,12 @@ void EncodingGuess::add(std::string_view piece)
         }
         size_t at = 0;
         rt::decodeNext(first, at);
-        utf8_ = validUtf8(std::string_view(first).substr(0, at)) && at > pending_.size();
-        piece.remove_prefix(at - pending_.size());
-        pending_.clear();
+        // A malformed start may end inside the bytes kept back.
+        utf8_ = at > pending_.size() && validUtf8(std::string_view(first).substr(0, at));
         if (!utf8_)
             return;
+        piece.remove_prefix(at - pending_.size());
+        pending_.clear();
     }
     const size_t tail = incompleteTail(piece);
     pending_ = std::string(piece.substr(piece.size() - tail));

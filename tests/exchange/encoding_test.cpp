@@ -65,6 +65,7 @@ TEST(EncodingGuess, IsTheGuessOfTheWholeFileWhereverItsPiecesAreCut)
         {"M\xFCller \x84", Encoding::Windows1252},
         {"M\xFCller \xA4", Encoding::Iso8859_15},
         {"Ende \xC3", Encoding::Windows1252}, // a character cut off at the end
+        {"ab\xFE\xBD\xBD\xBD\xBD", Encoding::Windows1252}, // no start of a character, kept back at a cut
     };
     for (const auto& [bytes, encoding] : files) {
         ASSERT_EQ(exchange::detectEncoding(bytes), encoding) << bytes;
