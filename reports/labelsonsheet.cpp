@@ -3,7 +3,10 @@
 #include "data/adr_file.h"
 #include "data/globals.h"
 #include "reports/labels_on_sheet.h"
+#include "reports/own_sheet.h"
 #include "reports/sheet_chooser.h"
+#include "reports/sheet_form.h"
+#include "runtime/windows/message_box.h"
 
 namespace reports {
 
@@ -60,6 +63,34 @@ rt::Task<> LABELSONSHEET()
         case CANCEL:
             window.post(rt::Event::CloseWindow);
             break;
+        case NEWSHEET:
+        case EDITSHEET: {
+            std::optional<rt::Sheet> changing;
+            if (window.field() == EDITSHEET && chooser.chosen && chooser.chosen->own)
+                changing = *chooser.chosen;
+            else if (window.field() == EDITSHEET)
+                break;
+            const std::optional<std::string> saved = co_await OWNSHEETFORM(changing);
+            if (saved)
+                chooser.catalogueChanged(std::string(OWN_BRAND) + " " + *saved);
+            break;
+        }
+        case DELETESHEET: {
+            if (!chooser.chosen || !chooser.chosen->own)
+                break;
+            const rt::Sheet sheet = *chooser.chosen;
+            const int answer = co_await rt::message("Delete your sheet " + sheet.part + "?", "Labels on Another Sheet",
+                                                    rt::Icon::Question, rt::button::YES | rt::button::NO,
+                                                    rt::button::NO);
+            if (answer != rt::button::YES)
+                break;
+            const std::string failure = deleteOwnSheet(sheet);
+            chooser.catalogueChanged({});
+            if (!failure.empty())
+                co_await rt::message(failure, "Labels on Another Sheet", rt::Icon::Exclamation, rt::button::OK,
+                                     rt::button::OK);
+            break;
+        }
         default:
             break;
         }

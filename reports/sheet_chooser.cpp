@@ -89,6 +89,15 @@ void SheetChooser::searchChanged()
     showDrawing();
 }
 
+void SheetChooser::catalogueChanged(const std::string& show)
+{
+    // What the list held points into the catalogue read before.
+    chosen = nullptr;
+    found.clear();
+    search = show;
+    searchChanged();
+}
+
 bool SheetChooser::followList()
 {
     if (!rowsAt.follow(window, PRODUCTS, static_cast<int>(found.size())))

@@ -60,6 +60,9 @@ struct SheetChooser {
     // The list's event moved the chosen row.
     bool followList();
     void choicesChanged();
+    // The catalogue was read again (a sheet of the user's own saved or
+    // deleted): the search line names the sheet to show, or is cleared.
+    void catalogueChanged(const std::string& show);
     void fontSizeChosen();
 
     defs::SheetChoices choices() const;

@@ -10,7 +10,10 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/gui.h"
 
+#include "runtime/windows/events.h"
+
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleTableInterface>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +26,9 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -190,6 +196,102 @@ TEST_F(SheetChooser, AFontSizeLargerThanFitsIsRefusedAndOkPrintsOnTheSheetAndKee
     EXPECT_EQ(control<QLineEdit>("?SEARCH")->text().toStdString(), "Avery 5160");
     EXPECT_EQ(cell(0, 0), "Avery 5160");
     EXPECT_TRUE(control<QCheckBox>("?FRAME")->isChecked());
+}
+
+QWidget* sheetForm()
+{
+    return testing_support::visibleWindow("LABELSONSHEET$SHEETFORM");
+}
+
+void type(const char* equate, const QString& text)
+{
+    auto* entry = sheetForm()->findChild<QLineEdit*>(equate);
+    ASSERT_NE(entry, nullptr) << equate;
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClicks(entry, text);
+}
+
+TEST_F(SheetChooser, ASheetOfYourOwnIsMadeInTheFormCheckedSavedListedAndPrinted)
+{
+    openChooser();
+    EXPECT_FALSE(control<QPushButton>("?EDITSHEET")->isEnabled()) << "a catalogue product is not the user's to change";
+    QTest::mouseClick(control<QPushButton>("?NEWSHEET"), Qt::LeftButton);
+    // The chooser waits for the form, not for an event of its own.
+    ASSERT_TRUE(waitUntil([] { return sheetForm() != nullptr; }));
+    testing_support::settle();
+
+    // Every field is named by its prompt.
+    for (const auto& [equate, prompt] : {std::pair{"?NAME", "Name:"}, std::pair{"?LABELWIDTH", "Label width (mm):"},
+                                         std::pair{"?HPITCH", "Horizontal pitch (mm):"}, std::pair{"?ROWS", "Rows:"}}) {
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(sheetForm()->findChild<QLineEdit*>(equate));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(QAccessible::Name).toStdString(), prompt);
+    }
+
+    type("?NAME", "Office 21");
+    type("?LABELWIDTH", "63.5");
+    type("?LABELHEIGHT", "38.1");
+    type("?ROWS", "7");
+    type("?LEFT", "7.2");
+    type("?TOP", "15.1");
+    type("?HPITCH", "60");
+    type("?VPITCH", "38.1");
+    QTest::mouseClick(sheetForm()->findChild<QPushButton*>("?SAVE"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !sheetForm()->findChild<QLabel*>("?MESSAGE")->text().isEmpty(); }));
+    testing_support::settle();
+    const std::string refused = sheetForm()->findChild<QLabel*>("?MESSAGE")->text().toStdString();
+    EXPECT_EQ(refused, "Horizontal pitch: 60 mm is less than the label width of 63.5 mm, so the labels would overlap.");
+    EXPECT_EQ(QApplication::focusWidget(), sheetForm()->findChild<QLineEdit*>("?HPITCH"));
+    const std::filesystem::path sheets = folder() / "data" / "adressen" / "sheets";
+    EXPECT_FALSE(std::filesystem::exists(sheets / "Office 21.xml")) << "nothing is stored";
+
+    type("?HPITCH", "66");
+    QTest::mouseClick(sheetForm()->findChild<QPushButton*>("?SAVE"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheetForm() == nullptr; }));
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_TRUE(std::filesystem::exists(sheets / "Office 21.xml"));
+    EXPECT_EQ(control<QLineEdit>("?SEARCH")->text().toStdString(), "Own Office 21");
+    EXPECT_EQ(cell(0, 0), "Own Office 21 (own)");
+    EXPECT_EQ(cell(0, 3), "21");
+    EXPECT_TRUE(control<QPushButton>("?EDITSHEET")->isEnabled());
+
+    QTest::mouseClick(control<QPushButton>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !pdfFiles().empty(); }, 30000));
+    EXPECT_EQ(pdfFiles().front().filename().string().rfind("Own Office 21 ", 0), 0u);
+    ASSERT_FALSE(pages.empty());
+    const auto lines = report_testing::texts(pages.front());
+    ASSERT_FALSE(lines.empty());
+    // The first label's name lies inside the label the form described.
+    EXPECT_GE(lines.front()->at.x.inMillimetres(), 7.2);
+    EXPECT_GE(lines.front()->at.y.inMillimetres(), 15.1);
+    EXPECT_LE((lines.front()->at.y + lines.front()->at.height).inMillimetres(), 15.1 + 38.1);
+}
+
+TEST_F(SheetChooser, ASheetOfYourOwnIsDeletedAfterTheQuestion)
+{
+    std::filesystem::create_directories(folder() / "data" / "adressen" / "sheets");
+    std::ofstream(folder() / "data" / "adressen" / "sheets" / "Mine.xml")
+        << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n"
+           "  <Template brand=\"Own\" part=\"Mine\" size=\"Other\" width=\"210mm\" height=\"297mm\">\n"
+           "    <Label-rectangle id=\"0\" width=\"70mm\" height=\"37mm\">\n"
+           "      <Layout nx=\"3\" ny=\"8\" x0=\"0mm\" y0=\"0mm\" dx=\"70mm\" dy=\"37mm\"/>\n"
+           "    </Label-rectangle>\n  </Template>\n</Glabels-templates>\n";
+    rt::rereadCatalogue();
+    openChooser();
+    search("own mine");
+    ASSERT_EQ(cell(0, 0), "Own Mine (own)");
+    QTest::mouseClick(control<QPushButton>("?DELETESHEET"), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::answerMessageBox(rt::button::NO, "Delete your sheet Mine?"));
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "adressen" / "sheets" / "Mine.xml"));
+    QTest::mouseClick(control<QPushButton>("?DELETESHEET"), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::answerMessageBox(rt::button::YES, "Delete your sheet Mine?"));
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_FALSE(std::filesystem::exists(folder() / "data" / "adressen" / "sheets" / "Mine.xml"));
+    EXPECT_EQ(control<QLineEdit>("?SEARCH")->text().toStdString(), "");
+    EXPECT_NE(cell(0, 0), "Own Mine (own)");
 }
 
 } // namespace
