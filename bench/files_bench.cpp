@@ -104,6 +104,37 @@ void straightRun(benchmark::State& state)
     state.SetItemsProcessed(read);
 }
 
+// The same run with a choice of a tenth of the records by postal code: the
+// chosen records per second, and what the count of them costs.
+void chosenRun(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    rt::RecordChoice tenth;
+    tenth.ranges = {{"ADR:PLZ", "10000", "18999"}};
+    rt::chooseRecords(ADR.KEY_NAME, tenth);
+    long read = 0;
+    for (auto _ : state) {
+        rt::setToStart(ADR.KEY_NAME);
+        for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR))
+            ++read;
+    }
+    state.SetItemsProcessed(read);
+    rt::chooseRecords(ADR.KEY_NAME, {});
+}
+
+void chosenCount(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    rt::RecordChoice tenth;
+    tenth.ranges = {{"ADR:PLZ", "10000", "18999"}};
+    rt::chooseRecords(ADR.KEY_NAME, tenth);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rt::chosenCount(ADR.KEY_NAME));
+    rt::chooseRecords(ADR.KEY_NAME, {});
+}
+
 // For comparison: the same run straight through SQLite on a connection of
 // its own, in one read transaction, on the same schema and key order, each
 // record's fields copied out.
@@ -310,6 +341,8 @@ BENCHMARK(resetToPositionAndRead)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(compareNames);
 BENCHMARK(straightRun)->Arg(MIDDLE)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareStraightRun)->Arg(MIDDLE)->Unit(benchmark::kMillisecond);
+BENCHMARK(chosenRun)->Arg(MIDDLE)->Unit(benchmark::kMillisecond);
+BENCHMARK(chosenCount)->Arg(MIDDLE)->Unit(benchmark::kMillisecond);
 BENCHMARK(add)->Arg(SMALL)->Arg(LARGE)->Iterations(200);
 BENCHMARK(addUnsynced)->Arg(SMALL)->Arg(LARGE)->Iterations(5000);
 BENCHMARK(addInTransaction)->Arg(SMALL)->Arg(MIDDLE)->Arg(LARGE);

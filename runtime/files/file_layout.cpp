@@ -82,6 +82,11 @@ int keyIndex(const KeyDeclaration& key)
     return -1;
 }
 
+std::string columnOf(const FieldDeclaration& field)
+{
+    return columnName(field);
+}
+
 std::string createTableSql(const FileDeclaration& file)
 {
     return createTableSql(file, file.name, KEY_COLLATION);
@@ -151,7 +156,7 @@ std::string createIndexSql(const KeyDeclaration& key)
            " ON " + tableName(*key.file) + " (" + keyColumn(key) + ")";
 }
 
-KeyReadSql keyReadSql(const KeyDeclaration& key)
+KeyReadSql keyReadSql(const KeyDeclaration& key, const std::string& chosen)
 {
     // The key's entries walked on its own b-tree, each record taken from
     // the table by the id its entry gives: the entry's key value beside the
@@ -167,15 +172,17 @@ KeyReadSql keyReadSql(const KeyDeclaration& key)
     const std::string ascending = " ORDER BY k." + column + ", k.id";
     const std::string descending = " ORDER BY k." + column + " DESC, k.id DESC";
     const std::string one = " LIMIT 1";
+    const std::string also = chosen.empty() ? "" : " AND " + chosen;
+    const std::string all = chosen.empty() ? "" : " WHERE " + chosen;
     // The queries from an end and beyond a key value have no limit: a
     // shared read may go on stepping them (see ReadCursor).
     return {
-        select + ascending,
-        select + descending,
-        select + " WHERE k." + column + " = ?1 AND k.id > ?2" + ascending + one,
-        select + " WHERE k." + column + " > ?1" + ascending,
-        select + " WHERE k." + column + " = ?1 AND k.id < ?2" + descending + one,
-        select + " WHERE k." + column + " < ?1" + descending,
+        select + all + ascending,
+        select + all + descending,
+        select + " WHERE k." + column + " = ?1 AND k.id > ?2" + also + ascending + one,
+        select + " WHERE k." + column + " > ?1" + also + ascending,
+        select + " WHERE k." + column + " = ?1 AND k.id < ?2" + also + descending + one,
+        select + " WHERE k." + column + " < ?1" + also + descending,
     };
 }
 

@@ -52,7 +52,12 @@ struct KeyReadSql {
     std::string previousTie;
     std::string previousBeyond;
 };
-KeyReadSql keyReadSql(const KeyDeclaration& key);
+// With a condition (on k, the key's entry, and r, the record; its
+// parameters from ?3 on), every query gives only the records it holds.
+KeyReadSql keyReadSql(const KeyDeclaration& key, const std::string& chosen = {});
+
+// A field's column, quoted for SQL.
+std::string columnOf(const FieldDeclaration& field);
 
 struct RecordSql {
     std::string byId;   // ?1 id

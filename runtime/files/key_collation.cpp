@@ -179,6 +179,27 @@ std::string keySortText(std::string_view value)
     return sortText;
 }
 
+std::optional<std::string> endOfTextsBeginning(std::string_view prefix)
+{
+    const int length = withoutTrailingBlanks(reinterpret_cast<const unsigned char*>(prefix.data()),
+                                             static_cast<int>(prefix.size()));
+    SortLetters letters(prefix.substr(0, static_cast<size_t>(length)));
+    std::u32string sorted;
+    for (char32_t letter = 0; letters.next(letter);)
+        sorted += letter;
+    if (sorted.empty())
+        return std::nullopt;
+    // The last letter's successor in this order: the next one that sorts
+    // as itself (every letter a text sorts as does).
+    char32_t next = sorted.back() + 1;
+    while (next <= 0x10FFFF && ((next >= 0xD800 && next <= 0xDFFF) || fold(next).first != next || fold(next).second))
+        ++next;
+    if (next > 0x10FFFF)
+        return std::nullopt;
+    sorted.back() = next;
+    return toUtf8(sorted);
+}
+
 int registerKeyCollation(sqlite3* db)
 {
     return sqlite3_create_collation_v2(db, KEY_COLLATION, SQLITE_UTF8, nullptr, collate, nullptr);

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace rt::files {
@@ -22,6 +24,11 @@ int compareKeyText(std::string_view a, std::string_view b);
 // Bytes whose plain byte order is the key order of the texts: a and b
 // compare as compareKeyText(a, b) does.
 std::string keySortText(std::string_view text);
+
+// The least text that sorts after every text that begins with the prefix
+// in this order ("Mü" ends before "Mv"); nothing for an empty prefix, or
+// where no text does.
+std::optional<std::string> endOfTextsBeginning(std::string_view prefix);
 
 // Makes the collation known to a connection; every connection to one of
 // our files needs it before it reads or writes by key. An SQLite result code.

@@ -6,6 +6,7 @@
 
 #include "runtime/files/position_text.h"
 #include "runtime/files/record_access.h"
+#include "runtime/files/record_choice.h"
 #include "runtime/files/shared_reads.h"
 
 #include <limits>
@@ -44,12 +45,13 @@ struct Direction {
     Statement& beyond; // beyond a key value
     Statement& end;    // every entry from the other end on: the last entry first
     const KeyDeclaration& key;
+    const KeyQueries& queries; // the thread's choice, bound to each query before it steps
 
-    Direction(KeyStatements& statements, const KeyDeclaration& declaration, bool forwards)
-        : forward(forwards), all(forwards ? statements.first : statements.last),
-          tie(forwards ? statements.nextTie : statements.previousTie),
-          beyond(forwards ? statements.nextBeyond : statements.previousBeyond),
-          end(forwards ? statements.last : statements.first), key(declaration)
+    Direction(const KeyQueries& chosen, const KeyDeclaration& declaration, bool forwards)
+        : forward(forwards), all(forwards ? chosen.reads->first : chosen.reads->last),
+          tie(forwards ? chosen.reads->nextTie : chosen.reads->previousTie),
+          beyond(forwards ? chosen.reads->nextBeyond : chosen.reads->previousBeyond),
+          end(forwards ? chosen.reads->last : chosen.reads->first), key(declaration), queries(chosen)
     {
     }
 };
@@ -60,18 +62,19 @@ bool cursorFollows(const OpenFile& open, const Direction& direction, const KeySe
 {
     const Statement* stepping = open.cursor.statement;
     return (stepping == &direction.all || stepping == &direction.beyond) && from.mode == Mode::After &&
-           from.id == open.cursor.id && from.value == open.cursor.value;
+           from.id == open.cursor.id && from.value == open.cursor.value &&
+           open.cursor.choice == direction.queries.choice;
 }
 
 // Takes the next row of a query that may be left stepping: inside a shared
 // read it is (a run of reads then seeks the key once, or not at all from
 // an end); otherwise it is reset.
 int stepOn(OpenFile& open, Statement& query, bool keep, const FileDeclaration& file, ThreadFileState& state,
-           const KeyRead& check)
+           const KeyRead& check, const std::string& choice)
 {
     const int rc = takeRow(query, file, state, check.from.key, &check);
     if (rc == SQLITE_ROW && keep)
-        open.cursor = {&query, state.sequence.value, state.sequence.id};
+        open.cursor = {&query, state.sequence.value, state.sequence.id, choice};
     else if (rc == SQLITE_ROW)
         query.reset();
     else
@@ -91,7 +94,7 @@ int readFrom(OpenFile& open, const Direction& direction, std::int64_t idBound, c
     const bool own = !enterRead(open);
     const bool keep = !own && open.sharedRead;
     if (keep && cursorFollows(open, direction, from))
-        return stepOn(open, *open.cursor.statement, keep, file, state, check);
+        return stepOn(open, *open.cursor.statement, keep, file, state, check, direction.queries.choice);
     if (own) {
         open.beginRead.step();
         open.beginRead.reset();
@@ -99,21 +102,27 @@ int readFrom(OpenFile& open, const Direction& direction, std::int64_t idBound, c
     int rc = SQLITE_DONE;
     if (from.mode == Mode::Start) {
         dropCursor(open);
-        rc = stepOn(open, direction.all, keep, file, state, check);
+        direction.queries.bind(direction.all);
+        rc = stepOn(open, direction.all, keep, file, state, check, direction.queries.choice);
     } else {
         direction.tie.bind(1, from.value);
         direction.tie.bind(2, idBound);
+        direction.queries.bind(direction.tie);
         // A record read again by its position leaves the query stepping
         // where it stands: the read after it goes on from there.
         rc = readRow(direction.tie, file, state, from.key, &check);
         if (rc == SQLITE_DONE) {
             dropCursor(open);
             direction.beyond.bind(1, from.value);
-            rc = stepOn(open, direction.beyond, keep, file, state, check);
+            direction.queries.bind(direction.beyond);
+            rc = stepOn(open, direction.beyond, keep, file, state, check, direction.queries.choice);
             // A key whose order is damaged can make the search miss every
             // entry that follows.
-            if (rc == SQLITE_DONE && !endsAt(direction.end, direction.key, check))
-                rc = keyDamaged(open.db.get());
+            if (rc == SQLITE_DONE) {
+                direction.queries.bind(direction.end);
+                if (!endsAt(direction.end, direction.key, check))
+                    rc = keyDamaged(open.db.get());
+            }
         }
     }
     if (own) {
@@ -131,9 +140,13 @@ void read(const FileDeclaration& file, bool forward)
     ThreadFileState& state = *at.state;
     const KeySequence from = state.sequence;
     int rc = SQLITE_DONE;
+    KeyQueries queries;
+    if (from.mode != Mode::None && !keyQueries(*at.open, file, from.key, queries)) {
+        state.hasCurrent = false;
+        return;
+    }
     if (from.mode != Mode::None) {
-        const Direction direction(at.open->keys[static_cast<size_t>(from.key)],
-                                  file.keys[static_cast<size_t>(from.key)], forward);
+        const Direction direction(queries, file.keys[static_cast<size_t>(from.key)], forward);
         switch (from.mode) {
         case Mode::Start:
         case Mode::KeyValue:

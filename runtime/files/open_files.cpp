@@ -36,19 +36,24 @@ int prepareAll(const FileDeclaration& file, OpenFile& open)
         return rc;
     open.keys.resize(file.keys.size());
     for (size_t index = 0; index < file.keys.size(); ++index) {
-        const KeyReadSql reads = keyReadSql(file.keys[index]);
-        KeyStatements& key = open.keys[index];
-        for (auto [statement, sql] :
-             {std::pair{&key.first, &reads.first}, {&key.last, &reads.last}, {&key.nextTie, &reads.nextTie},
-              {&key.nextBeyond, &reads.nextBeyond}, {&key.previousTie, &reads.previousTie},
-              {&key.previousBeyond, &reads.previousBeyond}}) {
-            if (const int rc = statement->prepare(db, *sql, true); rc != SQLITE_OK)
-                return rc;
-        }
+        if (const int rc = prepareKeyReads(db, keyReadSql(file.keys[index]), open.keys[index]); rc != SQLITE_OK)
+            return rc;
     }
     return SQLITE_OK;
 }
 } // namespace
+
+int prepareKeyReads(sqlite3* db, const KeyReadSql& reads, KeyStatements& key)
+{
+    for (auto [statement, sql] :
+         {std::pair{&key.first, &reads.first}, {&key.last, &reads.last}, {&key.nextTie, &reads.nextTie},
+          {&key.nextBeyond, &reads.nextBeyond}, {&key.previousTie, &reads.previousTie},
+          {&key.previousBeyond, &reads.previousBeyond}}) {
+        if (const int rc = statement->prepare(db, *sql, true); rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
 
 OpenFile* findOpen(const FileDeclaration& file)
 {

@@ -8,7 +8,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt::files {
@@ -24,6 +27,13 @@ struct ReadCursor {
     Statement* statement = nullptr; // null: none is stepping
     std::string value;              // the key value of the record it returned
     std::int64_t id = 0;
+    std::string choice;             // the values of the choice bound to it
+};
+
+// The queries of a shape of choice (the fields its conditions name).
+struct ChosenQueries {
+    KeyStatements reads;
+    Statement count;
 };
 
 struct OpenFile {
@@ -37,6 +47,8 @@ struct OpenFile {
     bool sharedRead = false;
     std::chrono::steady_clock::time_point sharedReadSince;
     ReadCursor cursor; // only while the shared read is open
+    // Made at the first read of each shape of choice, by key and shape.
+    std::map<std::pair<int, std::string>, std::unique_ptr<ChosenQueries>> chosen;
 };
 
 // Where the next read of a thread starts.
@@ -61,6 +73,9 @@ struct ThreadFileState {
     std::int64_t currentId = 0;
     std::vector<std::string> currentFields; // as stored, for its positions
 };
+
+// Prepares a key's read queries; an SQLite result code.
+int prepareKeyReads(sqlite3* db, const KeyReadSql& reads, KeyStatements& key);
 
 // The open file of a declaration, or nullptr.
 OpenFile* findOpen(const FileDeclaration& file);
