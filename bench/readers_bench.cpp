@@ -1,5 +1,6 @@
 // The readers of files from elsewhere over inputs of 1, 4 and 16 MB: each
-// must take time in proportion to its input (16 MB at most 5 times 4 MB).
+// must take time in proportion to its input (16 MB at most 5 times 4 MB),
+// and files on disk are read in the same memory however large they are.
 // The worst case of old was one quoted-printable value with a soft line
 // break every few bytes; beside it a CSV file and plain vCards.
 
@@ -7,7 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +74,47 @@ void BM_PlainVcards(benchmark::State& state)
     readAll(state, plainCards);
 }
 
+// The memory the process holds now, from /proc.
+long residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A file on disk of 64 and 256 MB read through: the memory held while it
+// is read grows by the same small amount whatever its size.
+void BM_FileOnDiskMemory(benchmark::State& state)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("readers_bench_" + std::to_string(getpid()) + ".csv");
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string piece = csvRows(4 * MB);
+        for (long written = 0; written < state.range(0) * MB; written += static_cast<long>(piece.size()))
+            out << piece;
+    }
+    long grown = 0;
+    long addresses = 0;
+    for (auto _ : state) {
+        const long before = residentBytes();
+        exchange::AddressStream stream(path.string());
+        exchange::Address address;
+        while (stream.next(address))
+            if (++addresses % 10000 == 0)
+                grown = std::max(grown, residentBytes() - before);
+    }
+    std::filesystem::remove(path);
+    state.counters["addresses"] = static_cast<double>(addresses) / static_cast<double>(state.iterations());
+    state.counters["grown_MiB"] = static_cast<double>(grown) / MB;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * MB);
+}
+
+BENCHMARK(BM_FileOnDiskMemory)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QuotedPrintableSoftBreaks)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvRows)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainVcards)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
