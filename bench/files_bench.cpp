@@ -2,7 +2,8 @@
 // (and 100,000 for the open-time checks): a step in the key costs the same
 // on either, and the check made at every open stays cheap; the thorough one,
 // made only after damage was met, reads every entry. A run through 100,000
-// records, beside the same run straight through SQLite.
+// records, beside the same run straight through SQLite, and with a choice
+// of a tenth of them.
 
 #include "bench/support/address_files.h"
 #include "data/adr.h"
@@ -89,6 +90,16 @@ void resetToPositionAndRead(benchmark::State& state)
     }
 }
 
+// Reads the whole key in order; how many records it gave.
+long readThrough()
+{
+    long read = 0;
+    rt::setToStart(ADR.KEY_NAME);
+    for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR))
+        ++read;
+    return read;
+}
+
 // A run through the whole file in key order, as the batch program's export
 // and label runs make it outside procedure threads; records per second.
 void straightRun(benchmark::State& state)
@@ -96,29 +107,29 @@ void straightRun(benchmark::State& state)
     if (!useFile(state, state.range(0)))
         return;
     long read = 0;
-    for (auto _ : state) {
-        rt::setToStart(ADR.KEY_NAME);
-        for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR))
-            ++read;
-    }
+    for (auto _ : state)
+        read += readThrough();
     state.SetItemsProcessed(read);
 }
 
-// The same run with a choice of a tenth of the records by postal code: the
-// chosen records per second, and what the count of them costs.
+// A choice of about a tenth of the records, by postal code.
+void chooseATenth()
+{
+    rt::RecordChoice tenth;
+    tenth.ranges = {{"ADR:PLZ", "10000", "18999"}};
+    rt::chooseRecords(ADR.KEY_NAME, tenth);
+}
+
+// The same run with that choice: the chosen records per second, and what
+// the count of them costs.
 void chosenRun(benchmark::State& state)
 {
     if (!useFile(state, state.range(0)))
         return;
-    rt::RecordChoice tenth;
-    tenth.ranges = {{"ADR:PLZ", "10000", "18999"}};
-    rt::chooseRecords(ADR.KEY_NAME, tenth);
+    chooseATenth();
     long read = 0;
-    for (auto _ : state) {
-        rt::setToStart(ADR.KEY_NAME);
-        for (rt::readNext(ADR); rt::errorCode() == 0; rt::readNext(ADR))
-            ++read;
-    }
+    for (auto _ : state)
+        read += readThrough();
     state.SetItemsProcessed(read);
     rt::chooseRecords(ADR.KEY_NAME, {});
 }
@@ -127,9 +138,7 @@ void chosenCount(benchmark::State& state)
 {
     if (!useFile(state, state.range(0)))
         return;
-    rt::RecordChoice tenth;
-    tenth.ranges = {{"ADR:PLZ", "10000", "18999"}};
-    rt::chooseRecords(ADR.KEY_NAME, tenth);
+    chooseATenth();
     for (auto _ : state)
         benchmark::DoNotOptimize(rt::chosenCount(ADR.KEY_NAME));
     rt::chooseRecords(ADR.KEY_NAME, {});
