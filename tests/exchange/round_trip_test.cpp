@@ -1,4 +1,5 @@
-// Export into CSV and into vCard, import into an empty file: every address
+// Export into CSV (each separator, with and without a byte order mark) and
+// into vCard, import into an empty file: every address
 // comes back byte for byte, awkward ones too. Each address is exported with
 // a neighbour after it in name order, whose fields must not be swallowed.
 
@@ -48,14 +49,27 @@ const std::vector<RoundTrip> awkward = {
      }())},
 };
 
+struct Layout {
+    const char* label;
+    exchange::ExportOptions options;
+};
+
+// CSV with each separator, once with the mark spreadsheets look for; vCard.
+const Layout layouts[] = {
+    {"Csv", {exchange::Format::Csv, ',', false}},
+    {"CsvSemicolonBom", {exchange::Format::Csv, ';', true}},
+    {"CsvTab", {exchange::Format::Csv, '\t', false}},
+    {"Vcard", {exchange::Format::Vcard, ',', false}},
+};
+
 struct FormatCase {
     RoundTrip address;
-    exchange::Format format;
+    Layout layout;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* out)
 {
-    *out << c.address.label << (c.format == exchange::Format::Csv ? " in CSV" : " in vCard");
+    *out << c.address.label << " as " << c.layout.label;
 }
 
 class RoundTrips : public ExchangeTest, public testing::WithParamInterface<FormatCase> {};
@@ -67,15 +81,21 @@ TEST_P(RoundTrips, ExportThenImportGivesEveryAddressBackByteForByte)
     openFileWith({c.address.address, neighbour});
     const auto original = stored();
     ASSERT_EQ(original.size(), 2u);
-    std::vector<exchange::Address> addresses;
-    ASSERT_TRUE(exchange::readAllAddresses(addresses));
-    const std::string text = exchange::exportText(addresses, c.format);
+    std::string text;
+    const exchange::ExportResult exported = exchange::exportAddresses(c.layout.options, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    ASSERT_EQ(exported.exported, 2);
     rt::closeFile(data::ADR);
     std::filesystem::remove(file());
 
     openFileWith({});
     const exchange::Source source = exchange::readSource(text);
-    EXPECT_EQ(source.format, c.format);
+    EXPECT_EQ(source.format, c.layout.options.format);
+    if (source.format == exchange::Format::Csv) {
+        EXPECT_EQ(source.separator, c.layout.options.separator);
+    }
     const exchange::ImportResult result = exchange::importAddresses(source.addresses);
     EXPECT_EQ(result.added, 2) << text;
     EXPECT_EQ(result.cut, 0);
@@ -85,14 +105,14 @@ TEST_P(RoundTrips, ExportThenImportGivesEveryAddressBackByteForByte)
 std::vector<FormatCase> formatCases()
 {
     std::vector<FormatCase> cases;
-    for (const auto format : {exchange::Format::Csv, exchange::Format::Vcard})
+    for (const auto& layout : layouts)
         for (const auto& address : awkward)
-            cases.push_back({address, format});
+            cases.push_back({address, layout});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, RoundTrips, testing::ValuesIn(formatCases()), [](const auto& info) {
-    std::string name = info.param.format == exchange::Format::Csv ? "Csv" : "Vcard";
+    std::string name = info.param.layout.label;
     for (const char c : info.param.address.label)
         if (std::isalnum(static_cast<unsigned char>(c)))
             name.push_back(c);
