@@ -4,6 +4,9 @@
 #include "definitions/progress_windows.h"
 #include "reports/label_lines.h"
 #include "reports/straight_run.h"
+#include "runtime/catalogue/catalogue.h"
+#include "runtime/catalogue/kept_choice.h"
+#include "runtime/report/print_settings.h"
 
 namespace reports {
 
@@ -33,6 +36,30 @@ Chosen& chosen()
     static Chosen kept;
     return kept;
 }
+} // namespace
+
+namespace {
+// Print Setup's Labels page offers the sheet last chosen after the six
+// layouts; one definition stands for it, changed when another is chosen.
+const rt::LabelSheet* chosenSheetLayout()
+{
+    static rt::ReportDefinition report;
+    static rt::LabelSheet offered;
+    static std::string shown;
+    const rt::KeptSheetChoice kept = rt::keptSheetChoice();
+    if (kept.sheet.empty())
+        return nullptr;
+    if (kept.sheet != shown) {
+        const rt::Sheet* sheet = rt::catalogue().find(kept.sheet);
+        if (!sheet)
+            return nullptr;
+        report = defs::sheetReport(*sheet, {});
+        offered = {&report, "Labels on Another Sheet: " + sheet->name()};
+        shown = kept.sheet;
+    }
+    return &offered;
+}
+const bool OFFERED = (rt::offerLabelSheet(chosenSheetLayout), true);
 } // namespace
 
 void chooseSheet(rt::Sheet sheet, defs::SheetChoices choices)

@@ -37,9 +37,34 @@ bool registerLabelSheets(std::vector<LabelSheet> sheets)
     return true;
 }
 
+namespace {
+std::function<const LabelSheet*()>& offeredSource()
+{
+    static std::function<const LabelSheet*()> source;
+    return source;
+}
+} // namespace
+
+void offerLabelSheet(std::function<const LabelSheet*()> source)
+{
+    offeredSource() = std::move(source);
+}
+
 const std::vector<LabelSheet>& labelSheets()
 {
-    return sheetList();
+    static std::vector<LabelSheet> offered;
+    const LabelSheet* extra = offeredSource() ? offeredSource()() : nullptr;
+    // Rebuilt only when it changes, so that what a caller holds stays put.
+    const size_t wanted = sheetList().size() + (extra ? 1 : 0);
+    if (offered.size() != wanted || (extra && offered.back().report != extra->report) ||
+        (!offered.empty() && !sheetList().empty() && offered.front().report != sheetList().front().report)) {
+        offered = sheetList();
+        if (extra)
+            offered.push_back(*extra);
+    } else if (extra) {
+        offered.back() = *extra;
+    }
+    return offered;
 }
 
 int PrintSettings::startLabel(const ReportDefinition& report) const

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct LabelSheet {
 };
 // The definitions name their label layouts once; returns true for a static.
 bool registerLabelSheets(std::vector<LabelSheet> sheets);
+// A layout made at run time, offered after those of the definitions (the
+// sheet last chosen in the sheet chooser); the source gives it, or null.
+void offerLabelSheet(std::function<const LabelSheet*()> source);
 const std::vector<LabelSheet>& labelSheets();
 // Labels a sheet of the layout holds: its first detail band across × down.
 int labelsPerPage(const ReportDefinition& report);

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
@@ -267,6 +268,23 @@ TEST_F(SheetChooser, ASheetOfYourOwnIsMadeInTheFormCheckedSavedListedAndPrinted)
     EXPECT_GE(lines.front()->at.x.inMillimetres(), 7.2);
     EXPECT_GE(lines.front()->at.y.inMillimetres(), 15.1);
     EXPECT_LE((lines.front()->at.y + lines.front()->at.height).inMillimetres(), 15.1 + 38.1);
+}
+
+TEST_F(SheetChooser, TheLabelsPageOfPrintSetupListsTheChosenSheetAfterTheSixLayouts)
+{
+    openChooser();
+    search("avery 5160");
+    QTest::mouseClick(control<QPushButton>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !pdfFiles().empty() && !chooser(); }, 30000));
+    choose("?PRINTSETUP");
+    ASSERT_TRUE(waitUntil([] { return testing_support::visibleWindow("PrintSetupDialog") != nullptr; }));
+    QWidget* dialog = testing_support::visibleWindow("PrintSetupDialog");
+    auto* start = dialog->findChild<QSpinBox*>("StartAt LABELSONSHEET$REPORT");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->accessibleName().toStdString(), "Labels on Another Sheet: Avery 5160");
+    EXPECT_EQ(start->maximum(), 30);
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([] { return testing_support::visibleWindow("PrintSetupDialog") == nullptr; }));
 }
 
 TEST_F(SheetChooser, ASheetOfYourOwnIsDeletedAfterTheQuestion)

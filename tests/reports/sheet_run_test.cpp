@@ -9,6 +9,8 @@
 #include "data/adr_file.h"
 #include "reports/labels_on_sheet.h"
 #include "runtime/catalogue/catalogue.h"
+#include "runtime/catalogue/kept_choice.h"
+#include "runtime/report/print_settings.h"
 #include "runtime/report/report.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/reports/pdf_reading.h"
@@ -271,6 +273,30 @@ TEST_F(SheetRun, TheProgressWindowNamesTheProductAndCancelPrintsNothing)
     EXPECT_LT(pages.size(), 20000u / 30);
     EXPECT_TRUE(pdfFiles().empty());
     EXPECT_EQ(data::ADRUSECOUNT, 0);
+}
+
+TEST_F(SheetRun, PrintSetupOffersTheSheetLastChosenAsASeventhLayoutAndItsRunStartsThere)
+{
+    EXPECT_EQ(rt::labelSheets().size(), 6u) << "nothing chosen yet";
+    const rt::Sheet& sheet = product("Avery 5160");
+    rt::keepSheetChoice({sheet.name(), false, false, false, 0});
+    ASSERT_EQ(rt::labelSheets().size(), 7u);
+    const rt::LabelSheet& offered = rt::labelSheets().back();
+    EXPECT_EQ(offered.menuText, "Labels on Another Sheet: Avery 5160");
+    EXPECT_EQ(rt::labelsPerPage(*offered.report), 30);
+    ASSERT_TRUE(rt::printSettings().setStartLabel(*offered.report, 5));
+    EXPECT_FALSE(rt::printSettings().setStartLabel(*offered.report, 31)) << "not a place of the sheet";
+
+    data_testing::makeAddressFile(report_testing::numberedRecords(2));
+    reports::chooseSheet(sheet, {});
+    run(reports::printOnChosenSheet);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto lines = report_testing::texts(pages.front());
+    ASSERT_FALSE(lines.empty());
+    const rt::LengthRect fifth = sheet.labels()[4];
+    EXPECT_GE(lines.front()->at.x, fifth.x);
+    EXPECT_GE(lines.front()->at.y, fifth.y);
+    EXPECT_LE(lines.front()->at.y + lines.front()->at.height, fifth.y + fifth.height);
 }
 
 } // namespace
