@@ -1,5 +1,5 @@
 // Windows inside the frame: a list grows and shrinks with its window and
-// what stands below it keeps below it; the Window menu's arrangements never
+// what stands right of it or below it keeps there; the Window menu's arrangements never
 // make a window smaller than its defined size; a window opens inside the
 // frame's area.
 
@@ -39,6 +39,7 @@ void layOut(WindowImpl& window, const ControlDefinition& list)
     // However small the window, the list keeps a quarter of its size.
     const int dx = std::max(grown.width(), -listWidth * 3 / 4);
     const int dy = std::max(grown.height(), -listHeight * 3 / 4);
+    const int listRight = list.at.x + list.at.width;
     const int listBottom = list.at.y + list.at.height;
     int equate = 0;
     for (const ControlDefinition& control : window.definition.controls) {
@@ -48,10 +49,16 @@ void layOut(WindowImpl& window, const ControlDefinition& list)
         if (control.equate.empty() || found == window.controls.end() || !found->second.widget)
             continue;
         QWidget& widget = *found->second.widget;
-        if (&control == &list)
+        if (&control == &list) {
             widget.setGeometry(units.across(list.at.x), units.down(list.at.y), listWidth + dx, listHeight + dy);
-        else if (control.at.y != DEFAULT && control.at.y >= listBottom)
-            widget.move(widget.x(), units.down(control.at.y) + dy);
+            continue;
+        }
+        // What stands right of the list keeps right of it, what stands below
+        // keeps below it.
+        const bool right = control.at.x != DEFAULT && control.at.x >= listRight;
+        const bool below = control.at.y != DEFAULT && control.at.y >= listBottom;
+        widget.move(right ? units.across(control.at.x) + dx : widget.x(),
+                    below ? units.down(control.at.y) + dy : widget.y());
     }
 }
 
