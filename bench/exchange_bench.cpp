@@ -1,7 +1,8 @@
 // Import and export of 100,000 and 1,000,000 addresses in random name
 // order, each next to a bare loop on the same schema and collation: the
 // bare import adds every address in one transaction, the bare export reads
-// the whole file in one read. Every run is a child process of its own, so
+// the whole file in one read (and syncs its output, as the program's own
+// export does). Every run is a child process of its own, so
 // that its peak memory (getrusage) is its own; rounds are interleaved, and
 // the end of the run prints the medians side by side with the targets.
 //
@@ -17,6 +18,7 @@
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/output/whole_file.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -167,6 +169,9 @@ long bareExport(long)
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     std::fwrite(text.data(), 1, text.size(), out);
+    // On the disk, as the program's own export leaves its file.
+    std::fflush(out);
+    fsync(fileno(out));
     std::fclose(out);
     sqlite3_finalize(select);
     sqlite3_close_v2(db);
@@ -175,13 +180,15 @@ long bareExport(long)
 
 long ourExport(long)
 {
-    // As the batch program exports.
+    // As the batch program exports: written as it is read, into a whole file.
     rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
-    std::vector<exchange::Address> addresses;
-    const bool read = exchange::readAllAddresses(addresses);
+    rt::WholeFile out((fs::current_path() / "out.csv").string());
+    if (!out.open({rt::fileName(ADR)}))
+        return 0;
+    const exchange::ExportResult result =
+        exchange::exportAddresses({}, [&out](std::string_view piece) { return out.write(piece); });
     rt::closeFile(ADR);
-    std::ofstream("out.csv", std::ios::binary) << exchange::exportText(addresses, exchange::Format::Csv);
-    return read ? static_cast<long>(addresses.size()) : 0;
+    return result.readFailed || result.writeFailed || !out.commit() ? 0 : result.exported;
 }
 
 struct Run {

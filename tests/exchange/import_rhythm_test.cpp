@@ -301,6 +301,26 @@ TEST_F(ImportProcesses, TwoImportsOfOneFileAtOnceWithSkipNeverBothAddAnAddress)
     }
 }
 
+TEST_F(ImportProcesses, AFileThatBreaksOffPartWayKeepsWhatWasCommittedAndSaysHowMany)
+{
+    data_testing::makeAddressFile({});
+    // A script's import reads the file once: the quote that is never
+    // closed is met after the first transactions.
+    data_testing::writeBytes(folder() / "in.csv", csvOf(shuffled(3000, 6)) + "\"Nie geschlossen;Weg;12345;Ort\n");
+    Process import(tool({"import", "in.csv"}), "import");
+    EXPECT_EQ(import.wait(), 1);
+    const std::string said = import.err();
+    const std::string before = " addresses were added before that.";
+    const size_t at = said.find(before);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_NE(said.find("in.csv: The rest of the file cannot be read: "), std::string::npos) << said;
+    const size_t number = said.find_last_of(' ', at - 1) + 1;
+    const long added = std::stol(said.substr(number, at - number));
+    EXPECT_GT(added, 0);
+    EXPECT_LE(added, 3000);
+    EXPECT_EQ(countNow(), added);
+}
+
 TEST_F(ImportProcesses, AnotherWorkstationWritesAndReadsWhileALongImportRuns)
 {
     data_testing::makeAddressFile({});

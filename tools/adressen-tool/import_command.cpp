@@ -43,13 +43,15 @@ int importFile(const Command& command)
         choices.mapping = mapping;
     }
 
-    // A whole pass first, which keeps nothing: a file refused part-way
-    // stores nothing, and the progress knows the total.
+    // On a terminal a whole pass first, which keeps nothing, so that the
+    // progress knows the total; a script's import reads the file once.
     std::optional<exchange::AddressStream> stream;
-    exchange::StreamCounts counts;
+    const bool shown = rt::standardErrorIsTerminal();
+    long total = 0;
     try {
         stream.emplace(path, choices);
-        counts = exchange::countAddresses(*stream);
+        if (shown)
+            total = exchange::countAddresses(*stream).addresses;
     } catch (const exchange::RefusedFile& refused) {
         throw Failure{BAD_INPUT, path + ": " + refused.message + " Nothing was imported."};
     }
@@ -65,13 +67,21 @@ int importFile(const Command& command)
     exchange::ImportOptions options;
     options.skipExisting = command.skipExisting;
     ProgressLine progress;
-    if (ProgressLine::wanted(counts.addresses))
-        options.progress = [&progress](long done, long total) {
-            progress.show(done, total);
+    if (ProgressLine::wanted(total))
+        options.progress = [&progress](long done, long all) {
+            progress.show(done, all);
             return true;
         };
+    long lostZeros = 0;
     const exchange::ImportResult result = exchange::importAddresses(
-        [&stream](exchange::Address& address) { return stream->next(address); }, counts.addresses, options);
+        [&stream, &source, &lostZeros](exchange::Address& address) {
+            if (!stream->next(address))
+                return false;
+            lostZeros += exchange::lostLeadingZero(source, address) ? 1 : 0;
+            return true;
+        },
+        total, options);
+    const long nameless = stream->nameless();
     progress.clear();
     rt::closeFile(ADR);
     if (result.failed)
@@ -82,10 +92,10 @@ int importFile(const Command& command)
         summary += "; " + exchange::counted(result.skipped, "was", "were") + " already in the file";
     if (result.cut > 0)
         summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
-    if (counts.nameless > 0)
-        summary += "; " + exchange::counted(counts.nameless, "entry", "entries") + " without a name left out";
-    if (counts.lostZeros > 0)
-        summary += "; " + exchange::counted(counts.lostZeros, "postal code has", "postal codes have") +
+    if (nameless > 0)
+        summary += "; " + exchange::counted(nameless, "entry", "entries") + " without a name left out";
+    if (lostZeros > 0)
+        summary += "; " + exchange::counted(lostZeros, "postal code has", "postal codes have") +
                    " four digits where the file's others have five (a leading zero lost?)";
     if (!source.leftOut.empty())
         summary += "; columns not imported: " + exchange::listed(source.leftOut);
