@@ -1,7 +1,8 @@
 // Where the labels go: the default printer of a real print system, the
 // printer chosen in Print Setup, a file chosen there, or with no printer a
 // PDF file of the run's own; a printer that refuses the job is reported and
-// the labels are kept.
+// the labels are kept. A file of the run's own never replaces one that is
+// there, one the user named only after a Yes, and none is the address file.
 
 #include "reports/labels.h"
 #include "runtime/report/printer.h"
