@@ -8,7 +8,9 @@
 // holds it.
 //
 // The input: byte 0 chooses how the file is met (bit 0: marked damaged, so
-// the open checks every key entry), bytes 1 and 2 a name to start from;
+// the open checks every key entry) and the choice of records the reads are
+// under (bits 1 to 3), bytes 1 and 2 a name to start from and the choice's
+// bounds;
 // then groups of four bytes, each an offset into the file (three bytes) and
 // the byte written there.
 
@@ -112,6 +114,13 @@ public:
     // widths), when the table holds it.
     Found record(std::int64_t id, std::vector<std::string>& fields)
     {
+        std::vector<std::string> raw;
+        return record(id, fields, raw);
+    }
+
+    // The same, and the fields as they are stored.
+    Found record(std::int64_t id, std::vector<std::string>& fields, std::vector<std::string>& raw)
+    {
         if (!byId_)
             return Found::Unreadable;
         sqlite3_bind_int64(byId_, 1, id);
@@ -119,10 +128,12 @@ public:
         if (rc == SQLITE_ROW) {
             data::AdrRecord record;
             fields.clear();
+            raw.clear();
             for (int column = 0; column < 5; ++column) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(byId_, column));
                 const auto length = static_cast<size_t>(sqlite3_column_bytes(byId_, column));
-                record.field(column) = text ? std::string(text, length) : std::string();
+                raw.push_back(text ? std::string(text, length) : std::string());
+                record.field(column) = raw.back();
                 fields.push_back(record.field(column).clip());
             }
         }
@@ -159,6 +170,43 @@ int order(const Read& a, const Read& b)
 
 // The record just read, checked against the stored one; nothing when the
 // read failed.
+// The choice of records the reads are under, if any.
+rt::RecordChoice choice;
+
+bool chosen(const std::vector<std::string>& fields)
+{
+    for (const auto& range : choice.ranges) {
+        if ((!range.from.empty() && fields[3] < range.from) || (!range.to.empty() && fields[3] > range.to))
+            return false;
+    }
+    for (const auto& same : choice.equal) {
+        if (rt::files::compareKeyText(fields[4], same.value) != 0)
+            return false;
+    }
+    const auto end = rt::files::endOfTextsBeginning(choice.keyTo);
+    return rt::files::compareKeyText(fields[0], choice.keyFrom) >= 0 &&
+           (!end || rt::files::compareKeyText(fields[0], *end) < 0);
+}
+
+// Chooses records by the input's byte 0: bit 1 postal codes, bit 2 a
+// city, bit 3 names, each bound taken from bytes 1 and 2.
+void choose(const std::uint8_t* data, size_t size)
+{
+    choice = {};
+    const int flags = size > 0 ? data[0] : 0;
+    const int a = size > 1 ? data[1] : 0;
+    const int b = size > 2 ? data[2] : 0;
+    if (flags & 2)
+        choice.ranges = {{"ADR:PLZ", std::to_string(10000 + a), std::to_string(10000 + a + b)}};
+    if (flags & 4)
+        choice.equal = {{"ADR:ORT", b % 2 ? "KÖLN" : "münchen"}};
+    if (flags & 8) {
+        choice.keyFrom = nameOf(a).substr(0, static_cast<size_t>(b % 4));
+        choice.keyTo = nameOf(b).substr(0, static_cast<size_t>(a % 4));
+    }
+    rt::chooseRecords(ADR.KEY_NAME, choice);
+}
+
 std::optional<Read> check(StoredRecords& stored)
 {
     if (rt::errorCode() != 0)
@@ -169,8 +217,11 @@ std::optional<Read> check(StoredRecords& stored)
     const std::vector<std::string> fields{ADR->NAME.clip(), ADR->ZUSATZ.clip(), ADR->STRASSE.clip(),
                                           ADR->PLZ.clip(), ADR->ORT.clip()};
     std::vector<std::string> real;
-    switch (stored.record(position->id, real)) {
+    std::vector<std::string> raw;
+    switch (stored.record(position->id, real, raw)) {
     case StoredRecords::Found::Yes:
+        if (!chosen(raw))
+            finding("record " + std::to_string(position->id) + " \"" + joined(raw) + "\" is not chosen");
         if (real != fields)
             finding("record " + std::to_string(position->id) + " was read as \"" + joined(fields) +
                     "\", stored as \"" + joined(real) + "\"");
@@ -204,6 +255,7 @@ void readFile(const std::uint8_t* data, size_t size)
 {
     StoredRecords stored(rt::fileName(ADR));
     const int limit = RECORDS + 1;
+    choose(data, size);
     for (bool forward : {true, false}) {
         rt::setToStart(ADR.KEY_NAME);
         readOn(stored, forward, std::nullopt, limit);
