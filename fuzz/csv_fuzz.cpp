@@ -35,25 +35,7 @@ void readAsAFile(const std::string& bytes, uint8_t choice)
                                                    exchange::Field::Ort});
     try {
         exchange::AddressStream stream = exchange::AddressStream::ofBytes(bytes, choices);
-        exchange::Address address;
-        std::vector<exchange::Address> addresses;
-        std::vector<exchange::AddressStream::Mark> marks;
-        for (;;) {
-            marks.push_back(stream.mark());
-            if (!stream.next(address))
-                break;
-            fuzzing::checkImported(address);
-            addresses.push_back(address);
-        }
-        stream.rewind();
-        check(exchange::countAddresses(stream).addresses == static_cast<long>(addresses.size()));
-        // Back to each mark, the last first: the same address follows.
-        for (size_t index = marks.size(); index-- > 0;) {
-            stream.seek(marks[index]);
-            const bool more = stream.next(address);
-            check(more == (index < addresses.size()));
-            check(!more || address == addresses[index]);
-        }
+        fuzzing::readThroughAndBack(stream);
     } catch (const exchange::RefusedFile&) {
     }
 }

@@ -28,9 +28,7 @@ void readAsAFile(std::string bytes, uint8_t choice)
         bytes = "BEGIN:VCARD\r\nVERSION:2.1\r\n" + bytes;
     try {
         exchange::AddressStream stream = exchange::AddressStream::ofBytes(bytes, choices);
-        exchange::Address address;
-        while (stream.next(address))
-            fuzzing::checkImported(address);
+        fuzzing::readThroughAndBack(stream);
     } catch (const exchange::RefusedFile&) {
     }
 }
