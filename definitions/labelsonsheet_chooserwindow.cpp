@@ -27,7 +27,7 @@ rt::WindowDefinition makeChooser()
         {6, 32, 280, 190});
     products.message = "Sheets of labels";
     rt::ControlDefinition drawing = control("?DRAWING", ControlKind::Drawing, "Drawing of the sheet", {294, 5, 170, 150});
-    rt::ControlDefinition status = control("?STATUS", ControlKind::DisplayString, "s250", {6, 226, 458, 20});
+    rt::ControlDefinition status = control("?STATUS", ControlKind::DisplayString, "s400", {6, 226, 458, 20});
     rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {366, 252, 46, 14});
     ok.defaultButton = true;
 

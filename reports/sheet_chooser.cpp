@@ -213,7 +213,8 @@ void SheetChooser::showDrawing()
 
 void SheetChooser::showStatus()
 {
-    std::string text = rt::catalogue().statusLine();
+    // What concerns the chosen sheet first, then what concerns the catalogue.
+    std::string text;
     auto add = [&text](const std::string& more) { text += (text.empty() ? "" : " ") + more; };
     if (found.empty())
         add("No sheet matches the search.");
@@ -224,6 +225,8 @@ void SheetChooser::showStatus()
         add("The labels are round: the lines are centred.");
     if (!note.empty())
         add(note);
+    if (!rt::catalogue().statusLine().empty())
+        add(rt::catalogue().statusLine());
     status = text;
 }
 

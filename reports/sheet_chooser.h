@@ -39,7 +39,7 @@ struct SheetChooser {
     rt::Text<4> fontSize;
     std::int32_t closeUp = 0;
     std::int32_t framed = 0;
-    rt::Text<250> status;
+    rt::Text<400> status;
     rt::Queue<SheetRow> rows;
     importing::ScrolledRows rowsAt;
     rt::Drawing drawing;

@@ -287,6 +287,45 @@ TEST_F(SheetChooser, TheLabelsPageOfPrintSetupListsTheChosenSheetAfterTheSixLayo
     ASSERT_TRUE(waitUntil([] { return testing_support::visibleWindow("PrintSetupDialog") == nullptr; }));
 }
 
+TEST_F(SheetChooser, WithoutTheCatalogueTheOwnSheetsAreListedAndTheStatusNamesThePackageAndABrokenFile)
+{
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    std::filesystem::create_directories(folder() / "no-catalogue");
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((folder() / "no-catalogue").string()));
+    const std::filesystem::path sheets = folder() / "data" / "adressen" / "sheets";
+    std::filesystem::create_directories(sheets);
+    std::ofstream(sheets / "Mine.xml")
+        << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n"
+           "  <Template brand=\"Own\" part=\"Mine\" size=\"Other\" width=\"210mm\" height=\"297mm\">\n"
+           "    <Label-rectangle id=\"0\" width=\"70mm\" height=\"37mm\">\n"
+           "      <Layout nx=\"3\" ny=\"8\" x0=\"0mm\" y0=\"0mm\" dx=\"70mm\" dy=\"37mm\"/>\n"
+           "    </Label-rectangle>\n  </Template>\n</Glabels-templates>\n";
+    std::ofstream(sheets / "Two.xml")
+        << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n"
+           "  <Template brand=\"Own\" part=\"Two\" size=\"Other\" width=\"210mm\" height=\"297mm\">\n"
+           "    <Label-rectangle id=\"0\" width=\"100mm\" height=\"50mm\">\n"
+           "      <Layout nx=\"2\" ny=\"2\" x0=\"0mm\" y0=\"0mm\" dx=\"100mm\" dy=\"50mm\"/>\n"
+           "    </Label-rectangle>\n"
+           "    <Label-round id=\"1\" radius=\"20mm\"><Layout nx=\"1\" ny=\"1\" x0=\"10mm\" y0=\"200mm\"/></Label-round>\n"
+           "  </Template>\n</Glabels-templates>\n";
+    std::ofstream(sheets / "Broken.xml") << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n  <Template brand=\"Own\"";
+    rt::rereadCatalogue();
+    openChooser();
+    if (dataDirs.isNull())
+        qunsetenv("XDG_DATA_DIRS");
+    else
+        qputenv("XDG_DATA_DIRS", dataDirs);
+    ASSERT_EQ(products()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 0), "Own Mine (own)");
+    EXPECT_NE(status().find("the package glabels-data brings"), std::string::npos) << status();
+    EXPECT_NE(status().find("Broken.xml (line 3"), std::string::npos) << status();
+    search("own two");
+    EXPECT_EQ(cell(0, 3), "4");
+    EXPECT_NE(status().find("This sheet has 2 kinds of label; the labels print on the first kind (4 of them)."),
+              std::string::npos)
+        << status();
+}
+
 TEST_F(SheetChooser, ASheetOfYourOwnIsDeletedAfterTheQuestion)
 {
     std::filesystem::create_directories(folder() / "data" / "adressen" / "sheets");
