@@ -24,11 +24,24 @@ void fill(data::AdrRecord& record, const Address& address)
     record.ORT = address.ort;
 }
 
+// Whether a field stores as it is without looking at the stored text:
+// printable ASCII within the width, no blank at its end.
+bool storesAsItIs(const std::string& value, int width)
+{
+    if (value.size() > static_cast<size_t>(width) || (!value.empty() && value.back() == ' '))
+        return false;
+    return std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+bool cutIn(const rt::FixedText& stored, const std::string& value)
+{
+    return !storesAsItIs(value, stored.width()) && stored.clip() != value;
+}
+
 bool cutIn(const data::AdrRecord& record, const Address& address)
 {
-    return record.NAME.clip() != address.name || record.ZUSATZ.clip() != address.zusatz ||
-           record.STRASSE.clip() != address.strasse || record.PLZ.clip() != address.plz ||
-           record.ORT.clip() != address.ort;
+    return cutIn(record.NAME, address.name) || cutIn(record.ZUSATZ, address.zusatz) ||
+           cutIn(record.STRASSE, address.strasse) || cutIn(record.PLZ, address.plz) || cutIn(record.ORT, address.ort);
 }
 
 std::string failure(const std::string& what, long added)
