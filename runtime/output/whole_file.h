@@ -9,6 +9,9 @@
 //   out.write(bytes);                          // or paint on out.device()
 //   if (!out.commit()) fail(out.error());      // the target is as it was
 //
+// commit(rt::Earlier::Kept) never replaces a file: the new one takes the
+// next free name beside it.
+//
 // An output never goes over an address file, its journal, or a folder:
 // open() refuses them before anything is made, and outputRefusal() tells
 // a caller so earlier still.
@@ -68,6 +71,7 @@ public:
 private:
     bool fail(const std::string& why);
     bool sync();
+    std::filesystem::path named();
     bool replaceTarget();
     bool takeFreeName();
 
@@ -75,7 +79,6 @@ private:
     std::string error_;
     struct Device;
     std::unique_ptr<Device> device_;
-    std::filesystem::path named();
 };
 
 } // namespace rt
