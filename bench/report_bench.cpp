@@ -6,6 +6,7 @@
 // blocks per second and the peak memory of the run.
 
 #include "bench/support/resident_memory.h"
+#include "choice/current_choice.h"
 #include "data/adr.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
@@ -85,7 +86,7 @@ void removePdfs()
 
 // A whole run of a report procedure on the file of the benchmark's size,
 // as the menu starts it; the PDFs it writes are removed between runs.
-void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSecond)
+void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSecond, long printed = 0)
 {
     const int records = static_cast<int>(state.range(0));
     addressFileOf(records);
@@ -99,7 +100,7 @@ void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSeco
         state.ResumeTiming();
     }
     state.counters[perSecond] =
-        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(printed > 0 ? printed : records), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_memory_MB"] = peak / (1024 * 1024);
 }
 
@@ -120,6 +121,20 @@ void LabelsOnCatalogueSheet(benchmark::State& state)
     }
     reports::chooseSheet(*sheet, {});
     runOf(state, reports::printOnChosenSheet, "labels_per_second");
+}
+
+// A tenth of the file chosen by postal code (10000 to 18999): its labels
+// per second, to compare with those of LABELS39 on a file that holds only
+// as many addresses.
+void ChosenTenth(benchmark::State& state)
+{
+    long chosen = 0;
+    for (long number = 1; number <= state.range(0); ++number)
+        chosen += number % 90000 < 9000;
+    choice::choose({"10000", "18999", "", "", ""});
+    runOf(state, reports::LABELS39, "labels_per_second", chosen);
+    choice::choose({});
+    state.counters["chosen"] = static_cast<double>(chosen);
 }
 
 void BareQPainterLoop(benchmark::State& state)
@@ -170,6 +185,7 @@ void REPORTBYNAME(benchmark::State& state)
 
 BENCHMARK(REPORTBYNAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LABELS39)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ChosenTenth)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LabelsOnCatalogueSheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareQPainterLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -65,6 +65,7 @@ rt::WindowDefinition makeFrame()
                  item("Labels 4 * 10 centered", "?ITEM22", ""),
                  item("Labels on Another &Sheet...", "?SHEETITEM",
                       "Print labels on a sheet of the label catalogue or of your own"),
+                 item("Choose &Addresses...", "?CHOOSEITEM", "Choose the addresses that the runs print"),
              }),
         menu("&Window", "", "Create and Arrange windows",
              {

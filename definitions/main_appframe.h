@@ -28,12 +28,13 @@ enum : int {
     ITEM19 = -19,
     ITEM22 = -20,
     SHEETITEM = -21,
-    TILE = -22,
-    CASCADE = -23,
-    ARRANGE = -24,
-    HELPINDEX = -25,
-    HELPSEARCH = -26,
-    HELPONHELP = -27,
+    CHOOSEITEM = -22,
+    TILE = -23,
+    CASCADE = -24,
+    ARRANGE = -25,
+    HELPINDEX = -26,
+    HELPSEARCH = -27,
+    HELPONHELP = -28,
 };
 } // namespace MAIN_APPFRAME_EQUATES
 

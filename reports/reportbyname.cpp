@@ -5,6 +5,7 @@
 
 #include "reports/reportbyname.h"
 
+#include "choice/current_choice.h"
 #include "data/adr.h"
 #include "data/adr_file.h"
 #include "data/globals.h"
@@ -88,7 +89,8 @@ rt::Task<> REPORTBYNAME()
     ListRun run{window, report, progress};
 
     co_await borrowAdrFile();
-    progress.begin(static_cast<std::int32_t>(rt::recordCount(ADR)));
+    // The chosen addresses only: the thermometer counts them.
+    progress.begin(static_cast<std::int32_t>(choice::takeForThisThread()));
     window.open();
     windowOpened = true;
     window.set(PROGRESS_THERMOMETER, rt::Property::Width, 0);
@@ -113,6 +115,7 @@ rt::Task<> REPORTBYNAME()
             run.end(RESPONSE_CANCELLED);
     }
 
+    choice::releaseForThisThread();
     report.close(); // a report never opened prints nothing
     co_await giveBackAdrFile();
     if (windowOpened)

@@ -1,5 +1,6 @@
 #include "reports/straight_run.h"
 
+#include "choice/current_choice.h"
 #include "data/adr.h"
 #include "data/adr_file.h"
 #include "definitions/label_reports.h"
@@ -36,7 +37,8 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     Progress progress(window, PROGRESS_THERMOMETER, PROGRESS_PCTTEXT, "% erledigt");
     rt::setCursor(rt::Cursor::Busy);
     co_await data::borrowAdrFile();
-    progress.begin(static_cast<std::int32_t>(rt::recordCount(ADR)));
+    // The chosen addresses only: the thermometer counts them.
+    progress.begin(static_cast<std::int32_t>(choice::takeForThisThread()));
 
     window.open();
     progress.showStart("0.0% completed");
@@ -61,6 +63,7 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     }
 
     ADR->clear();
+    choice::releaseForThisThread();
     if (cancelled)
         report.cancel();
     else

@@ -4,6 +4,8 @@
 // the end of their iteration.
 
 #include "browse/browsebyname.h"
+#include "choice/chooseaddresses.h"
+#include "choice/current_choice.h"
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
 #include "duplicates/findduplicates.h"
@@ -45,6 +47,10 @@ rt::Task<> MAIN()
     windowOpened = true;
     co_await INFO();
     setMenuFonts(window);
+    // A choice of addresses kept from an earlier run is said in the status bar.
+    choice::takeKeptChoice();
+    if (!choice::current().all())
+        rt::start(choice::SHOWCHOICE, PROCEDURE_STACK);
 
     while (co_await window.accept()) {
         switch (window.event()) {
@@ -75,6 +81,9 @@ rt::Task<> MAIN()
         switch (window.field()) {
         case BROWSENAMEITEM:
             rt::start(browse::BROWSEBYNAME, PROCEDURE_STACK);
+            break;
+        case CHOOSEITEM:
+            rt::start(choice::CHOOSEADDRESSES, PROCEDURE_STACK);
             break;
         case DUPLICATESITEM:
             rt::start(duplicates::FINDDUPLICATES, PROCEDURE_STACK);

@@ -3,9 +3,8 @@
 // address, the counts said, and its exit codes.
 
 #include "tests/data/address_folder.h"
+#include "tests/support/tool_run.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -15,25 +14,13 @@
 namespace {
 
 using data_testing::address;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::ToolRun;
 
 class DuplicatesTool : public data_testing::AddressFolder {
 protected:
-    ToolRun tool(const QStringList& arguments)
+    ToolRun tool(const QStringList& arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString((folder() / "home").string()));
-        process.setProcessEnvironment(environment);
-        process.start(ADRESSEN_TOOL, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        return testing_support::runTool(ADRESSEN_TOOL, arguments, folder() / "home");
     }
 
     static void makeFile()

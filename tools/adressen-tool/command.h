@@ -40,6 +40,10 @@ struct Command {
     bool centred = false;
     bool closeUp = false;
     bool frame = false;
+    // The addresses that labels, list and export take: a choice.
+    std::optional<std::string> plz;
+    std::optional<std::string> city;
+    std::optional<std::string> names;
 };
 
 // Paths from the command line, taken before the working folder changes.
@@ -56,6 +60,11 @@ std::string errorDescription();
 // Opens the address file, or throws a Failure that says why it cannot.
 // Opened only to read, a file that may not be written serves as well.
 void openAddressFile(bool createMissing, bool toWrite = true);
+
+// Makes the choice of addresses that --plz, --city and --names name the
+// one the runs print; a Failure for a range that is empty, reversed or not
+// of its form.
+void takeAddressChoice(const Command& command);
 
 int importFile(const Command& command);
 int exportFile(const Command& command);

@@ -1,5 +1,6 @@
 #include "tools/adressen-tool/command.h"
 
+#include "choice/current_choice.h"
 #include "data/adr.h"
 #include "exchange/export.h"
 #include "exchange/transfer.h"
@@ -24,6 +25,7 @@ int exportFile(const Command& command)
         options.separator = separatorNamed(*command.separator);
     options.byteOrderMark = command.byteOrderMark;
     const std::string path = absolute(command.csv ? *command.csv : *command.vcard);
+    takeAddressChoice(command);
     useAddressFile(command.file);
     // Refused before anything is opened, the address file least of all.
     if (const std::string refusal = rt::outputRefusal(path, {where()}); !refusal.empty())
@@ -35,6 +37,7 @@ int exportFile(const Command& command)
         rt::closeFile(ADR);
         throw Failure{FILE_ERROR, out.error() + " Nothing was exported."};
     }
+    choice::takeForThisThread(); // the chosen addresses only
     const exchange::ExportResult result =
         exchange::exportAddresses(options, [&out](std::string_view piece) { return out.write(piece); });
     const std::string failure = result.readFailed ? errorDescription() : std::string();
@@ -43,7 +46,10 @@ int exportFile(const Command& command)
         throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + failure + ". Nothing was exported."};
     if (result.writeFailed || !out.commit())
         throw Failure{FILE_ERROR, out.error() + " Nothing was exported."};
-    std::cout << exchange::counted(result.exported, "address", "addresses") << " exported to " << path << "." << std::endl;
+    std::cout << exchange::counted(result.exported, "address", "addresses") << " exported to " << path;
+    if (!choice::current().all())
+        std::cout << " (" << choice::describe(choice::current()) << ")";
+    std::cout << "." << std::endl;
     return DONE;
 }
 

@@ -50,6 +50,11 @@ const char* const usageText =
     "      --font-size PT        smaller than the size proposed for the sheet\n"
     "  sheets [WORDS]            lists the sheets whose brand, part, description or size hold\n"
     "                            every word\n"
+    "  labels, list and export take the addresses that these choose, any of them together:\n"
+    "      --plz FROM-TO         postal codes from FROM to TO, compared as texts (01067-01999)\n"
+    "      --city NAME           the city NAME, capitals and accents aside\n"
+    "      --names FROM..TO      names from the first at or after FROM to the last that\n"
+    "                            begins with TO (A..M)\n"
     "  duplicates                prints the groups of addresses that are probably one person\n"
     "                            or firm (same name, address and house number, spelt alike)\n"
     "  duplicates --csv FILE     ... writes them as CSV: Gruppe;Name;Zusatz;Strasse;PLZ;Ort\n"
@@ -63,6 +68,7 @@ const std::pair<const char*, std::optional<std::string> Command::*> valueOptions
     {"--csv", &Command::csv},           {"--vcard", &Command::vcard},       {"--encoding", &Command::encoding},
     {"--separator", &Command::separator}, {"--columns", &Command::columns},
     {"--sheet", &Command::sheet},       {"--font-size", &Command::fontSize},
+    {"--plz", &Command::plz},           {"--city", &Command::city},         {"--names", &Command::names},
 };
 
 Command parse(int argc, char** argv)
@@ -107,6 +113,9 @@ int runCommand(const Command& command, int argc, char** argv)
         std::cout << usageText;
         return DONE;
     }
+    if ((command.plz || command.city || command.names) && command.name != "labels" && command.name != "list" &&
+        command.name != "export")
+        throw Failure{BAD_INPUT, "--plz, --city and --names choose the addresses of labels, list and export only."};
     if (command.name == "import")
         return importFile(command);
     if (command.name == "export")

@@ -1,6 +1,7 @@
 #include "tools/adressen-tool/command.h"
 #include "tools/adressen-tool/progress_line.h"
 
+#include "choice/current_choice.h"
 #include "data/adr.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
@@ -82,6 +83,7 @@ int print(const Command& command, int argc, char** argv)
     if (command.pdf.has_value() == command.printer.has_value())
         throw Failure{BAD_INPUT, command.name + " needs either --pdf FILE or --printer NAME."};
     const std::string pdf = command.pdf ? absolute(*command.pdf) : std::string();
+    takeAddressChoice(command);
 
     useAddressFile(command.file);
     // Refused before anything is opened, the address file least of all.
@@ -95,11 +97,18 @@ int print(const Command& command, int argc, char** argv)
         rt::closeFile(ADR);
         throw Failure{FILE_ERROR, "The address file " + where() + " holds no address: nothing was printed."};
     }
+    const long chosen = choice::takeForThisThread();
+    choice::releaseForThisThread();
+    if (chosen == 0) {
+        rt::closeFile(ADR);
+        throw Failure{FILE_ERROR, "No address of " + where() + " is of " + choice::describe(choice::current()) +
+                                      ": nothing was printed."};
+    }
     pdfPath = pdf;
     printerName = command.printer.value_or(std::string());
     // The run's progress window is on a screen nobody sees.
     ProgressLine progress;
-    if (ProgressLine::wanted(rt::recordCount(ADR)))
+    if (ProgressLine::wanted(chosen))
         reports::watchRecordsRead([&progress](std::int32_t read, std::int32_t total) { progress.show(read, total); });
     // Where the job went is the run's result, as the other commands' are.
     rt::tellPrintNotices([&progress](const std::string& notice) {
@@ -126,6 +135,9 @@ int print(const Command& command, int argc, char** argv)
         throw Failure{FILE_ERROR, "The run did not end well; the reason is written above."};
     if (command.pdf && !fs::exists(pdf))
         throw Failure{FILE_ERROR, "Nothing was written to " + pdf + "."};
+    if (!choice::current().all())
+        std::cout << "Printed " << chosen << (chosen == 1 ? " address" : " addresses") << " of "
+                  << choice::describe(choice::current()) << "." << std::endl;
     return DONE;
 }
 

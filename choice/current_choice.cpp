@@ -1,0 +1,51 @@
+#include "choice/current_choice.h"
+
+#include "data/adr.h"
+
+namespace choice {
+
+namespace {
+AddressChoice& held()
+{
+    static AddressChoice chosen;
+    return chosen;
+}
+} // namespace
+
+const AddressChoice& current()
+{
+    return held();
+}
+
+void choose(AddressChoice chosen)
+{
+    held() = std::move(chosen);
+}
+
+rt::RecordChoice recordChoiceOf(const AddressChoice& chosen)
+{
+    rt::RecordChoice conditions;
+    if (!chosen.plzFrom.empty() || !chosen.plzTo.empty())
+        conditions.ranges.push_back({"ADR:PLZ", chosen.plzFrom, chosen.plzTo});
+    if (!chosen.city.empty())
+        conditions.equal.push_back({"ADR:ORT", chosen.city});
+    conditions.keyFrom = chosen.namesFrom;
+    conditions.keyTo = chosen.namesTo;
+    return conditions;
+}
+
+long takeForThisThread()
+{
+    rt::chooseRecords(data::ADR.KEY_NAME, recordChoiceOf(current()));
+    // All addresses are counted as every run counted them before.
+    if (current().all())
+        return rt::recordCount(data::ADR);
+    return rt::chosenCount(data::ADR.KEY_NAME);
+}
+
+void releaseForThisThread()
+{
+    rt::chooseRecords(data::ADR.KEY_NAME, {});
+}
+
+} // namespace choice

@@ -1,0 +1,26 @@
+#pragma once
+// The choice of addresses that every run prints from now on: all of them
+// until the user (or the batch program's command line) chooses others.
+// A run takes it on its own procedure thread before its first read:
+//
+//   const long total = choice::takeForThisThread(); // the thermometer's 100 %
+//   rt::setToStart(ADR.KEY_NAME);                    // reads give the chosen only
+
+#include "choice/address_choice.h"
+#include "runtime/files/keyed_file.h"
+
+namespace choice {
+
+const AddressChoice& current();
+void choose(AddressChoice chosen);
+
+// The conditions that the file services apply to the name key's sequence.
+rt::RecordChoice recordChoiceOf(const AddressChoice& chosen);
+
+// Makes the calling thread's reads in the name key give the addresses of
+// the current choice only; how many they are, counted by the file.
+long takeForThisThread();
+// At the end of the run: the thread's reads give every address again.
+void releaseForThisThread();
+
+} // namespace choice

@@ -1,0 +1,163 @@
+// "Choose &Addresses..." at the end of the Report menu: the window counts
+// what is typed at once, OK keeps the choice for the following runs, in
+// the user's settings and in the frame's status bar, a choice that holds
+// nothing is refused, and All addresses sets it back.
+
+#include "choice/current_choice.h"
+#include "runtime/startup/user_settings.h"
+#include "runtime/windows/events.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/gui.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using data_testing::address;
+using report_testing::FrameTest;
+using testing_support::answerMessageBox;
+using testing_support::visibleWindow;
+using testing_support::waitUntil;
+
+class ChooseWindow : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        data_testing::makeAddressFile({
+            address("Meier, Anna", "", "Lindenweg 1", "80331", "München"),
+            address("Albers, Jan", "", "Hafenstr. 2", "20095", "Hamburg"),
+            address("Zeller, Otto", "", "Am Bach 3", "81999", "München"),
+            address("Müller, Hans", "", "Hauptstr. 4", "01067", "Dresden"),
+        });
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        choice::choose({});
+    }
+
+    static QWidget* window() { return visibleWindow("CHOOSEADDRESSES$CHOICEWINDOW"); }
+    void open()
+    {
+        choose("?CHOOSEITEM");
+        ASSERT_TRUE(waitUntil([] { return window() != nullptr; }));
+        ASSERT_TRUE(testing_support::windowsSettled());
+    }
+    static QLineEdit* entryOf(const char* equate) { return window()->findChild<QLineEdit*>(equate); }
+    static void type(const char* equate, const QString& text)
+    {
+        QLineEdit* entry = entryOf(equate);
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+    }
+    static void press(const char* equate) { QTest::mouseClick(window()->findChild<QPushButton*>(equate), Qt::LeftButton); }
+    static std::string countLine() { return window()->findChild<QLabel*>("?COUNT")->text().toStdString(); }
+    std::string statusText() const
+    {
+        return frame->statusBar()->findChild<QLabel*>("StatusSection2")->text().toStdString();
+    }
+    std::vector<std::string> printedFirstLines() const
+    {
+        std::vector<std::string> names;
+        for (const rt::Page& page : pages)
+            for (const rt::PageItem& item : page.items)
+                if (item.text.find(", ") != std::string::npos)
+                    names.push_back(item.text);
+        return names;
+    }
+};
+
+TEST_F(ChooseWindow, SitsAtTheEndOfTheReportMenu)
+{
+    startFrame();
+    QMenu* report = entry("?REPORTMENU")->menu();
+    ASSERT_FALSE(report->actions().isEmpty());
+    EXPECT_EQ(report->actions().back(), entry("?CHOOSEITEM"));
+    EXPECT_EQ(entry("?CHOOSEITEM")->text(), "Choose &Addresses...");
+}
+
+TEST_F(ChooseWindow, CountsWhatIsTypedAndOkKeepsItForTheFollowingRuns)
+{
+    startFrame();
+    open();
+    EXPECT_EQ(countLine(), "All 4 addresses of the file.");
+    type("?PLZFROM", "80000");
+    type("?PLZTO", "81999");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 4 chosen."; })) << countLine();
+    press("?OK");
+    ASSERT_TRUE(waitUntil([] { return window() == nullptr; }));
+    EXPECT_EQ(statusText(), "Printing 2 addresses: PLZ 80000–81999");
+    EXPECT_EQ(rt::userSettings("address-choice")["plzFrom"], "80000");
+    EXPECT_EQ(rt::userSettings("address-choice")["plzTo"], "81999");
+
+    choose("?ITEM15");
+    ASSERT_TRUE(waitUntil([this] { return !pages.empty() && !visibleWindow("LABELS39$PROGRESSWINDOW"); }));
+    EXPECT_EQ(printedFirstLines(), (std::vector<std::string>{"Meier, Anna", "Zeller, Otto"}));
+}
+
+TEST_F(ChooseWindow, RefusesAChoiceThatHoldsNothingAndAllAddressesSetsItBack)
+{
+    rt::keepUserSettings("address-choice", {{"city", "Dresden"}});
+    startFrame();
+    open();
+    EXPECT_EQ(entryOf("?CITY")->text(), "Dresden") << "the window shows the choice in force";
+    type("?NAMESFROM", "N");
+    type("?NAMESTO", "M");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "The names N to M are reversed: they hold no address."; }))
+        << countLine();
+    press("?OK");
+    ASSERT_TRUE(answerMessageBox(rt::button::OK, "are reversed"));
+    ASSERT_NE(window(), nullptr);
+    press("?ALL");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "All 4 addresses of the file."; })) << countLine();
+    EXPECT_EQ(entryOf("?CITY")->text(), "");
+    press("?OK");
+    ASSERT_TRUE(waitUntil([] { return window() == nullptr; }));
+    EXPECT_TRUE(choice::current().all());
+    EXPECT_EQ(statusText(), "");
+}
+
+TEST_F(ChooseWindow, AChoiceKeptFromAnEarlierRunIsSaidInTheStatusBarAtTheStart)
+{
+    rt::keepUserSettings("address-choice", {{"city", "münchen"}});
+    startFrame();
+    ASSERT_TRUE(waitUntil([this] { return statusText() == "Printing 2 addresses: Ort münchen"; })) << statusText();
+    EXPECT_EQ(choice::current().city, "münchen");
+}
+
+TEST_F(ChooseWindow, CancelKeepsTheChoiceInForce)
+{
+    startFrame();
+    open();
+    type("?CITY", "Hamburg");
+    press("?CANCEL");
+    ASSERT_TRUE(waitUntil([] { return window() == nullptr; }));
+    EXPECT_TRUE(choice::current().all());
+    EXPECT_TRUE(rt::userSettings("address-choice").empty());
+}
+
+TEST_F(ChooseWindow, ItsEntriesAreNamedByTheirPrompts)
+{
+    startFrame();
+    open();
+    for (const auto& [equate, prompt] : {std::pair{"?PLZFROM", "&Postal codes from:"}, {"?PLZTO", "t&o:"},
+                                         {"?CITY", "&City:"}, {"?NAMESFROM", "&Names from:"},
+                                         {"?NAMESTO", "Names &to:"}}) {
+        auto* label = window()->findChild<QLabel*>(QString(equate) + ":PROMPT");
+        ASSERT_NE(label, nullptr) << equate;
+        EXPECT_EQ(label->buddy(), entryOf(equate)) << equate;
+        EXPECT_EQ(label->text(), prompt);
+    }
+}
+
+} // namespace
