@@ -35,9 +35,10 @@ public:
     // `addresses` are only those of the start of the file.
     const Source& source() const;
 
-    // The next address of the file; false at its end. Rows and cards
-    // without a name are counted and passed over. Refused when the rest of
-    // the file does not read (a quoted field or a card not closed).
+    // The next address of the file, which may have no name; false at its
+    // end. Rows and cards that hold none of the five fields are counted
+    // and passed over. Refused when the rest of the file does not read (a
+    // quoted field or a card not closed).
     bool next(Address& address);
     long nameless() const;           // so far
     long long bytesRead() const;     // how far the stream has got, of

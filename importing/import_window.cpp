@@ -232,7 +232,7 @@ void ImportWindow::showCount()
     if (lostZeroCount > 0)
         line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
     if (namelessTotal > 0)
-        line += "; " + counted(namelessTotal, "entry", "entries") + " without a name left out";
+        line += "; " + counted(namelessTotal, "entry", "entries") + " with neither name nor address left out";
     if (csv() && !source.leftOut.empty()) {
         // The columns by name where the line has room, else how many.
         const std::string named = line + "; not imported: " + listed(source.leftOut) + ".";

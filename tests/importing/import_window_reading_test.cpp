@@ -61,12 +61,12 @@ TEST_F(ImportWindowTest, TheFileIsGoneThroughAgainOnlyWhenAChoiceChangesHowItIsR
 
 TEST_F(ImportWindowTest, SaysBeforeOkWhatItCountedAndMarksCodesThatLostAZero)
 {
-    dropAndOpen(writeFile("plz.csv", "Name;PLZ;Ort;Telefon\nAnna;1067;Dresden;1\nBert;89073;Ulm;2\nCarl;10115;Berlin;3\n"));
+    dropAndOpen(writeFile("plz.csv", "Name;PLZ;Ort;Telefon\nAnna;1067;Dresden;1\nBert;89073;Ulm;2\n;;;4\nCarl;10115;Berlin;3\n"));
     EXPECT_EQ(rows("?PREVIEW"), (Rows{{"PLZ: leading 0?", "Anna", "", "", "1067", "Dresden"},
                                       {"", "Bert", "", "", "89073", "Ulm"},
                                       {"", "Carl", "", "", "10115", "Berlin"}}));
     EXPECT_EQ(countLine(), "3 addresses to import, 1 with a postal code that may have lost its leading 0 (marked); "
-                           "not imported: \"Telefon\".");
+                           "1 entry with neither name nor address left out; not imported: \"Telefon\".");
     click(button("?CANCEL"));
     ASSERT_TRUE(settled());
 

@@ -93,7 +93,7 @@ int importFile(const Command& command)
     if (result.cut > 0)
         summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
     if (nameless > 0)
-        summary += "; " + exchange::counted(nameless, "entry", "entries") + " without a name left out";
+        summary += "; " + exchange::counted(nameless, "entry", "entries") + " with neither name nor address left out";
     if (lostZeros > 0)
         summary += "; " + exchange::counted(lostZeros, "postal code has", "postal codes have") +
                    " four digits where the file's others have five (a leading zero lost?)";
