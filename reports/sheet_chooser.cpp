@@ -45,6 +45,7 @@ SheetChooser::SheetChooser()
                                                  {STATUS, &status}})
 {
     alignment = LEFT;
+    products = rt::sharedCatalogue();
 }
 
 void SheetChooser::readFirstAddresses()
@@ -66,9 +67,10 @@ void SheetChooser::begin(const rt::KeptSheetChoice& kept)
     closeUp = kept.closeUp;
     framed = kept.framed;
     // The last sheet is proposed by its name in the search line.
-    const rt::Sheet* last = kept.sheet.empty() ? nullptr : rt::catalogue().find(kept.sheet);
+    products = rt::sharedCatalogue();
+    const rt::Sheet* last = kept.sheet.empty() ? nullptr : products->find(kept.sheet);
     search = last ? last->name() : std::string();
-    found = rt::catalogue().matching(search.clip());
+    found = products->matching(search.clip());
     rowsAt.reset();
     const auto at = std::find(found.begin(), found.end(), last);
     if (at != found.end() && at != found.begin())
@@ -82,7 +84,9 @@ void SheetChooser::begin(const rt::KeptSheetChoice& kept)
 
 void SheetChooser::searchChanged()
 {
-    found = rt::catalogue().matching(search.clip());
+    // A sheet of the user's own saved or deleted in another window since.
+    products = rt::sharedCatalogue();
+    found = products->matching(search.clip());
     rowsAt.reset();
     choose(found.empty() ? nullptr : found.front());
     showList();
@@ -225,8 +229,8 @@ void SheetChooser::showStatus()
         add("The labels are round: the lines are centred.");
     if (!note.empty())
         add(note);
-    if (!rt::catalogue().statusLine().empty())
-        add(rt::catalogue().statusLine());
+    if (!products->statusLine().empty())
+        add(products->statusLine());
     status = text;
 }
 

@@ -45,6 +45,7 @@ struct SheetChooser {
     rt::Drawing drawing;
     rt::Window window;
 
+    std::shared_ptr<const rt::Catalogue> products; // what found and chosen point into
     std::vector<const rt::Sheet*> found; // what the search matches
     const rt::Sheet* chosen = nullptr;
     std::vector<data::AdrRecord> firstAddresses; // of the file, for the drawing

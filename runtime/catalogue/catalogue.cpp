@@ -309,18 +309,23 @@ std::string ownSheetsFolder()
 }
 
 namespace {
-std::optional<Catalogue>& programCatalogue()
+std::shared_ptr<const Catalogue>& programCatalogue()
 {
-    static std::optional<Catalogue> read;
+    static std::shared_ptr<const Catalogue> read;
     return read;
 }
 } // namespace
 
-const Catalogue& catalogue()
+std::shared_ptr<const Catalogue> sharedCatalogue()
 {
     if (!programCatalogue())
-        programCatalogue() = Catalogue::read(catalogueFolders(), ownSheetsFolder());
-    return *programCatalogue();
+        programCatalogue() = std::make_shared<const Catalogue>(Catalogue::read(catalogueFolders(), ownSheetsFolder()));
+    return programCatalogue();
+}
+
+const Catalogue& catalogue()
+{
+    return *sharedCatalogue();
 }
 
 void rereadCatalogue()

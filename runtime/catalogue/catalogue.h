@@ -19,6 +19,7 @@
 #include "runtime/catalogue/sheet.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,10 @@ std::vector<std::string> catalogueFolders();
 std::string ownSheetsFolder();
 
 // The program's catalogue, read at first use, and read again after the
-// user's own sheets changed.
+// user's own sheets changed. A window that keeps products in hand keeps
+// the catalogue they came from, which lives as long as someone holds it.
 const Catalogue& catalogue();
+std::shared_ptr<const Catalogue> sharedCatalogue();
 void rereadCatalogue();
 
 // The package that brings the catalogue, as the chooser names it.

@@ -326,6 +326,40 @@ TEST_F(SheetChooser, WithoutTheCatalogueTheOwnSheetsAreListedAndTheStatusNamesTh
         << status();
 }
 
+TEST_F(SheetChooser, ASheetSavedInOneChooserIsFoundInAnotherThatWasOpenAlready)
+{
+    openChooser();
+    QWidget* first = chooser();
+    search("avery 5160");
+    choose("?SHEETITEM");
+    ASSERT_TRUE(waitUntil([this] { return frame->findChildren<QWidget*>("LABELSONSHEET$CHOOSERWINDOW").size() == 2; }));
+    ASSERT_TRUE(windowsSettled());
+    QWidget* second = nullptr;
+    for (QWidget* window : frame->findChildren<QWidget*>("LABELSONSHEET$CHOOSERWINDOW"))
+        if (window != first)
+            second = window;
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second->findChild<QPushButton*>("?NEWSHEET"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheetForm() != nullptr; }));
+    testing_support::settle();
+    type("?NAME", "Shared");
+    QTest::mouseClick(sheetForm()->findChild<QPushButton*>("?SAVE"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheetForm() == nullptr; }));
+    ASSERT_TRUE(windowsSettled());
+
+    // The first chooser still shows what it showed, and finds the new sheet.
+    QTableView* list = first->findChild<rt::ListControl*>("?PRODUCTS")->view();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), "Avery 5160");
+    QLineEdit* line = first->findChild<QLineEdit*>("?SEARCH");
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, "own shared");
+    ASSERT_TRUE(windowsSettled());
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), "Own Shared (own)");
+}
+
 TEST_F(SheetChooser, ASheetOfYourOwnIsDeletedAfterTheQuestion)
 {
     std::filesystem::create_directories(folder() / "data" / "adressen" / "sheets");
