@@ -1,7 +1,7 @@
 #pragma once
-// Addresses into the open address file and out of it. Both work in the
-// calling procedure thread's record buffer and error state, through the
-// file services, as the form adds and the browse reads.
+// Addresses into the open address file. The import works in the calling
+// procedure thread's record buffer and error state, through the file
+// services, as the form adds.
 
 #include "exchange/address.h"
 #include "exchange/source.h"
@@ -53,7 +53,7 @@ struct ImportResult {
     long skipped = 0;    // already in the file
     long cut = 0;        // added with a field cut to its width
     bool cancelled = false;
-    bool failed = false; // the file services refused a write: see `message`
+    bool failed = false;  // a read or write of the file failed, or the source: see `message`
     bool refused = false; // failed as the rest of the source could not be read
     std::string message; // what failed, with how many were added
 };
@@ -65,9 +65,9 @@ ImportResult importAddresses(AddressPull next, long total, const ImportOptions& 
 
 // The same import one transaction at a time, for a procedure that shows
 // how far it has got and lets the user stop it between two transactions.
-// Each transaction takes the next addresses, as many as fit its time, and
-// adds them in key order: a file's key is then written page by page, not
-// all over at random.
+// Each transaction takes the next addresses of the sorted batch, as many
+// as fit its time: it writes one stretch of the file's key, not pages all
+// over it.
 class Importer {
 public:
     // `total` is how many addresses the source is expected to give.
