@@ -118,6 +118,12 @@ void buildControls(WindowImpl& window)
                 label->setText(QString(text).replace("&", "&&"));
             if (control.centred)
                 label->setAlignment(Qt::AlignCenter);
+            // A display string two lines high or more takes a long text on
+            // as many lines as it has.
+            if (control.kind == ControlKind::DisplayString && control.at.height != DEFAULT && control.at.height >= 16) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
             widget = label;
             break;
         }

@@ -318,6 +318,7 @@ TEST_F(SheetChooser, WithoutTheCatalogueTheOwnSheetsAreListedAndTheStatusNamesTh
     ASSERT_EQ(products()->model()->rowCount(), 2);
     EXPECT_EQ(cell(0, 0), "Own Mine (own)");
     EXPECT_NE(status().find("the package glabels-data brings"), std::string::npos) << status();
+    EXPECT_TRUE(control<QLabel>("?STATUS")->wordWrap()) << "a status of two lines";
     EXPECT_NE(status().find("Broken.xml (line 3"), std::string::npos) << status();
     search("own two");
     EXPECT_EQ(cell(0, 3), "4");
