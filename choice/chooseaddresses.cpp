@@ -13,11 +13,14 @@
 #include "definitions/chooseaddresses_choicewindow.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/startup/user_settings.h"
+#include "runtime/windows/completion.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/windows/status_text.h"
 #include "runtime/windows/window.h"
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace choice {
 
@@ -56,12 +59,56 @@ struct Entries {
     }
 };
 
-// How many addresses a choice holds, counted on this thread's reads.
+// How many addresses a choice holds, counted on this thread's reads; the
+// reads themselves go on over every address.
 long countOf(const AddressChoice& chosen)
 {
     rt::chooseRecords(ADR.KEY_NAME, recordChoiceOf(chosen));
-    return chosen.all() ? rt::recordCount(ADR) : rt::chosenCount(ADR.KEY_NAME);
+    const long count = chosen.all() ? rt::recordCount(ADR) : rt::chosenCount(ADR.KEY_NAME);
+    rt::chooseRecords(ADR.KEY_NAME, {});
+    return count;
 }
+
+// The file's cities, for the city entry to complete: gathered a batch of
+// addresses at each tick of the window's timer, so that a large file keeps
+// the window answering; each city once, as the key order compares texts.
+class Cities {
+public:
+    static constexpr int BATCH = 20000;
+
+    bool done() const { return done_; }
+    // Reads the next addresses; whether new cities came.
+    bool step()
+    {
+        if (!started_) {
+            started_ = true;
+            rt::setToStart(ADR.KEY_NAME);
+        }
+        const size_t before = found_.size();
+        for (int read = 0; read < BATCH; ++read) {
+            rt::readNext(ADR);
+            if (rt::errorCode() != rt::error::NONE) {
+                done_ = true; // the end of the file, or a read that failed
+                break;
+            }
+            if (std::string city = ADR->ORT.clip(); !city.empty())
+                found_.insert(std::move(city));
+        }
+        return found_.size() != before;
+    }
+    std::vector<std::string> all() const { return {found_.begin(), found_.end()}; }
+
+private:
+    struct KeyOrder {
+        bool operator()(const std::string& a, const std::string& b) const
+        {
+            return rt::compareByKey(ADR.KEY_NAME, a, b) < 0;
+        }
+    };
+    std::set<std::string, KeyOrder> found_;
+    bool started_ = false;
+    bool done_ = false;
+};
 
 std::string addresses(long n)
 {
@@ -129,6 +176,7 @@ rt::Task<> CHOOSEADDRESSES()
     bool initialised = false;
     entries.show(current());
     AddressChoice counted = entries.typed();
+    Cities cities;
 
     co_await borrowAdrFile();
     window.open();
@@ -149,6 +197,8 @@ rt::Task<> CHOOSEADDRESSES()
             recount();
             break;
         case rt::Event::Timer:
+            if (!cities.done() && cities.step())
+                rt::offerCompletions(window, CITY, cities.all());
             if (entries.typed() != counted)
                 recount();
             break;
@@ -184,7 +234,7 @@ rt::Task<> CHOOSEADDRESSES()
             break;
         }
     }
-    rt::chooseRecords(ADR.KEY_NAME, {}); // this thread's reads give every address again
+    ADR->clear();
     co_await giveBackAdrFile();
     window.close();
     GLOBALRESPONSE = published(ownResponse);

@@ -9,7 +9,11 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/gui.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -133,6 +137,26 @@ TEST_F(ChooseWindow, AChoiceKeptFromAnEarlierRunIsSaidInTheStatusBarAtTheStart)
     startFrame();
     ASSERT_TRUE(waitUntil([this] { return statusText() == "Printing 2 addresses: Ort münchen"; })) << statusText();
     EXPECT_EQ(choice::current().city, "münchen");
+}
+
+TEST_F(ChooseWindow, TheCityEntryCompletesFromTheFilesCities)
+{
+    startFrame();
+    open();
+    QLineEdit* city = entryOf("?CITY");
+    ASSERT_TRUE(waitUntil([city] { return city->completer() != nullptr; }));
+    city->setFocus();
+    QTest::keyClicks(city, "m");
+    // A letter a keyboard layout gives directly, as an umlaut key does.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ü"));
+    QApplication::sendEvent(city, &press);
+    QCompleter* completer = city->completer();
+    ASSERT_TRUE(waitUntil([completer] { return completer->popup()->isVisible(); }));
+    EXPECT_EQ(completer->completionCount(), 1) << "München once, however the file writes it";
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([city] { return city->text() == "München"; })) << city->text().toStdString();
+    ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 4 chosen."; })) << countLine();
 }
 
 TEST_F(ChooseWindow, CancelKeepsTheChoiceInForce)
