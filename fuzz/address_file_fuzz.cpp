@@ -41,11 +41,31 @@ using data::ADR;
 constexpr int RECORDS = 150;
 
 std::string soundFile; // the file's bytes before any change
+// The files are made in a folder of the fuzzer's own, which is the working
+// directory only while an input runs: the corpus and the findings are
+// named relative to the one it was started in.
+std::filesystem::path startedIn;
+std::filesystem::path workFolder;
 
 [[noreturn]] void finding(const std::string& what)
 {
     std::fprintf(stderr, "address_file_fuzz: %s\n", what.c_str());
+    std::filesystem::current_path(startedIn);
     std::abort();
+}
+
+class InWorkFolder {
+public:
+    InWorkFolder() { std::filesystem::current_path(workFolder); }
+    ~InWorkFolder() { std::filesystem::current_path(startedIn); }
+    InWorkFolder(const InWorkFolder&) = delete;
+    InWorkFolder& operator=(const InWorkFolder&) = delete;
+};
+
+void removeWorkFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(workFolder, ignored);
 }
 
 std::string bytesOf(const std::string& path)
@@ -305,18 +325,20 @@ void readFile(const std::uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::error_code ignored;
-    const auto folder = std::filesystem::temp_directory_path() / ("address_file_fuzz_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    startedIn = std::filesystem::current_path();
+    workFolder = std::filesystem::temp_directory_path() / ("address_file_fuzz_" + std::to_string(getpid()));
+    removeWorkFolder();
+    std::filesystem::create_directories(workFolder);
+    std::atexit(removeWorkFolder);
     rt::setBusyTimeout(0);
+    const InWorkFolder here;
     makeSoundFile();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
+    const InWorkFolder here;
     const std::string path = rt::fileName(ADR);
     std::string bytes = soundFile;
     for (size_t at = 3; at + 4 <= size; at += 4) {
