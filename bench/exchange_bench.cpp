@@ -135,11 +135,10 @@ long bareImport(long records)
 long ourImport(long records)
 {
     rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
-    // As the batch program imports: a counting pass, then the import.
+    // As the batch program imports in a script: one pass over the file.
     exchange::AddressStream stream(csvFile(records).string());
-    const exchange::StreamCounts counts = exchange::countAddresses(stream);
     const exchange::ImportResult result = exchange::importAddresses(
-        [&stream](exchange::Address& address) { return stream.next(address); }, counts.addresses);
+        [&stream](exchange::Address& address) { return stream.next(address); }, 0);
     rt::closeFile(ADR);
     return result.failed ? 0 : result.added;
 }

@@ -280,11 +280,11 @@ bool Importer::step()
         return true;
     }
     commitTook_ = lastCommit_ - committing;
-    // Each batch twice as large as the one before, up to the largest: the
-    // larger a sorted batch, the fewer pages of the key each of its
-    // transactions writes.
+    // Each batch eight times as large as the one before, up to the
+    // largest: the larger a sorted batch, the fewer pages of the key each
+    // of its transactions writes, and the fewer commits a small one costs.
     if (batchAt_ >= batch_.size())
-        batchSize_ = std::min(2 * batchSize_, options_.largestBatch);
+        batchSize_ = std::min(8 * batchSize_, options_.largestBatch);
     if (batchAt_ >= batch_.size() && !takeBatch())
         return true; // this transaction is committed; the rest cannot be read
     tell(done());

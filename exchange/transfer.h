@@ -23,8 +23,8 @@ inline constexpr std::chrono::milliseconds TRANSACTION_TIME{150};
 inline constexpr std::chrono::milliseconds HAND_OVER{4};
 // An import takes the addresses from its source in batches, each sorted by
 // name and added in as many transactions as its time takes: the first
-// batches small, so that the first transactions come soon, then each
-// twice as large up to the largest, which bounds the memory an import takes.
+// batch small, so that the first transaction comes soon, then each eight
+// times as large up to the largest, which bounds the memory an import takes.
 inline constexpr long FIRST_BATCH = 200;
 inline constexpr long LARGEST_BATCH = 50000;
 

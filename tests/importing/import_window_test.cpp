@@ -320,14 +320,14 @@ TEST_F(ImportWindowTest, ADropOnABrowseOpensTheWindowAndTheBrowseShowsTheNewAddr
 TEST_F(ImportWindowTest, CancelDuringALongImportKeepsWhatWasCommitted)
 {
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    QLabel* done = importPartly(gate, 1000, 2);
+    QLabel* done = importPartly(gate, 5000, 2);
     ASSERT_NE(done, nullptr);
     QAccessibleInterface* bar =
         QAccessible::queryAccessibleInterface(done->window()->findChild<QWidget*>("?PROGRESS:THERMOMETER"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
     const long committed = shownDone(done);
-    EXPECT_EQ(bar->text(QAccessible::Value).toStdString(), std::to_string(committed * 100 / 1000) + "%");
+    EXPECT_EQ(bar->text(QAccessible::Value).toStdString(), std::to_string(committed * 100 / 5000) + "%");
     QTest::mouseClick(done->window()->findChild<QPushButton*>("?PROGRESS:CANCEL"), Qt::LeftButton);
     gate.open();
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "The import was cancelled: " + std::to_string(committed) +
@@ -350,7 +350,7 @@ TEST_F(ImportWindowTest, ExitDuringALongImportKeepsWhatWasCommittedAndEndsThePro
 {
     data_testing::makeAddressFile({});
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    QLabel* done = importPartly(gate, 1000, 1);
+    QLabel* done = importPartly(gate, 5000, 1);
     ASSERT_NE(done, nullptr);
     const long committed = shownDone(done);
     frame->findChild<QAction*>("?EXIT")->trigger();
@@ -363,7 +363,7 @@ TEST_F(ImportWindowTest, AFailurePartWaySaysHowManyWereAdded)
     data_testing::makeAddressFile({});
     rt::setBusyTimeout(20);
     report_testing::TimerGate gate("IMPORTADDRESSES$PROGRESSWINDOW");
-    QLabel* done = importPartly(gate, 1000, 2);
+    QLabel* done = importPartly(gate, 5000, 2);
     ASSERT_NE(done, nullptr);
     const long committed = shownDone(done);
     // Another workstation holds the file longer than the import waits.
