@@ -43,6 +43,13 @@ long takeForThisThread()
     return rt::chosenCount(data::ADR.KEY_NAME);
 }
 
+std::string chosenAddresses(long count)
+{
+    if (current().all())
+        return {};
+    return std::to_string(count) + (count == 1 ? " address of " : " addresses of ") + describe(current());
+}
+
 void releaseForThisThread()
 {
     rt::chooseRecords(data::ADR.KEY_NAME, {});

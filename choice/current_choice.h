@@ -9,6 +9,8 @@
 #include "choice/address_choice.h"
 #include "runtime/files/keyed_file.h"
 
+#include <string>
+
 namespace choice {
 
 const AddressChoice& current();
@@ -20,6 +22,10 @@ rt::RecordChoice recordChoiceOf(const AddressChoice& chosen);
 // Makes the calling thread's reads in the name key give the addresses of
 // the current choice only; how many they are, counted by the file.
 long takeForThisThread();
+// What a run's summary says of the choice: "214 addresses of PLZ
+// 80000–81999"; empty for all addresses.
+std::string chosenAddresses(long count);
+
 // At the end of the run: the thread's reads give every address again.
 void releaseForThisThread();
 

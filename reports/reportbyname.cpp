@@ -90,7 +90,10 @@ rt::Task<> REPORTBYNAME()
 
     co_await borrowAdrFile();
     // The chosen addresses only: the thermometer counts them.
-    progress.begin(static_cast<std::int32_t>(choice::takeForThisThread()));
+    const long chosen = choice::takeForThisThread();
+    progress.begin(static_cast<std::int32_t>(chosen));
+    if (const std::string remark = choice::chosenAddresses(chosen); !remark.empty())
+        report.addToNotice(remark);
     window.open();
     windowOpened = true;
     window.set(PROGRESS_THERMOMETER, rt::Property::Width, 0);

@@ -38,7 +38,10 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     rt::setCursor(rt::Cursor::Busy);
     co_await data::borrowAdrFile();
     // The chosen addresses only: the thermometer counts them.
-    progress.begin(static_cast<std::int32_t>(choice::takeForThisThread()));
+    const long chosen = choice::takeForThisThread();
+    progress.begin(static_cast<std::int32_t>(chosen));
+    if (const std::string remark = choice::chosenAddresses(chosen); !remark.empty())
+        report.addToNotice(remark);
 
     window.open();
     progress.showStart("0.0% completed");

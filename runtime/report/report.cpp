@@ -13,6 +13,7 @@
 #include "runtime/threads/scheduler.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -69,6 +70,7 @@ public:
     std::unique_ptr<PagePainter> painter_;
     bool closed_ = false;
     bool labelSheet_ = false;
+    QStringList remarks_; // for the notice of where the job went
     bool preview_ = false;
     std::vector<Page> previewPages_;
     std::chrono::steady_clock::time_point lastBreath_ = std::chrono::steady_clock::now();
@@ -134,6 +136,11 @@ void Report::useLabelSheet()
     impl_->labelSheet_ = true;
 }
 
+void Report::addToNotice(const std::string& remark)
+{
+    impl_->remarks_ << QString::fromStdString(remark);
+}
+
 void Report::close()
 {
     if (!isOpen())
@@ -141,9 +148,12 @@ void Report::close()
     beforeBlockingCall(); // the pages are written and the job sent
     impl_->closed_ = true;
     impl_->layout_.finish();
+    QStringList remarks = impl_->remarks_;
     if (const int cut = impl_->layout_.bandsCut(); cut > 0)
-        impl_->output_->addToNotice(cut == 1 ? QStringLiteral("1 label had a line cut to its width")
-                                             : QStringLiteral("%1 labels had a line cut to their width").arg(cut));
+        remarks << (cut == 1 ? QStringLiteral("1 label had a line cut to its width")
+                             : QStringLiteral("%1 labels had a line cut to their width").arg(cut));
+    if (!remarks.isEmpty())
+        impl_->output_->addToNotice(remarks.join(QStringLiteral("; ")));
     std::function<void()> printed;
     // Only paper a printer has taken uses up the sheet: not a PDF file, not
     // a job that could not start or that the printer refused.

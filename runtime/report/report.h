@@ -44,6 +44,9 @@ public:
     // its layout, and offers the next free one once a printer has taken
     // its pages (a PDF file uses no sheet).
     void useLabelSheet();
+    // Said at the end of the notice of where the job went, as which
+    // addresses the run printed.
+    void addToNotice(const std::string& remark);
     void open();
     void close();
     void cancel(); // ends the job without printing anything of it

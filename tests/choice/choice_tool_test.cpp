@@ -81,7 +81,7 @@ TEST_F(ChoiceTool, LabelsSayHowManyOfTheChoiceTheyPrinted)
 {
     const ToolRun run = tool({"labels", "LABELS39", "--pdf", "labels.pdf", "--city", "MÜNCHEN"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Printed 2 addresses of Ort MÜNCHEN."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("saved as PDF; 2 addresses of Ort MÜNCHEN"), std::string::npos) << run.out;
     EXPECT_TRUE(std::filesystem::exists(folder() / "labels.pdf"));
 }
 

@@ -107,6 +107,10 @@ TEST_F(ChooseWindow, CountsWhatIsTypedAndOkKeepsItForTheFollowingRuns)
     choose("?ITEM15");
     ASSERT_TRUE(waitUntil([this] { return !pages.empty() && !visibleWindow("LABELS39$PROGRESSWINDOW"); }));
     EXPECT_EQ(printedFirstLines(), (std::vector<std::string>{"Meier, Anna", "Zeller, Otto"}));
+    // The notice of where the labels went names the choice (in its tip, with the file).
+    ASSERT_TRUE(waitUntil([this] { return notice()->toolTip().contains("saved as PDF"); }));
+    EXPECT_TRUE(notice()->toolTip().contains("saved as PDF; 2 addresses of PLZ 80000–81999: "))
+        << notice()->toolTip().toStdString();
 }
 
 TEST_F(ChooseWindow, RefusesAChoiceThatHoldsNothingAndAllAddressesSetsItBack)

@@ -135,9 +135,6 @@ int print(const Command& command, int argc, char** argv)
         throw Failure{FILE_ERROR, "The run did not end well; the reason is written above."};
     if (command.pdf && !fs::exists(pdf))
         throw Failure{FILE_ERROR, "Nothing was written to " + pdf + "."};
-    if (!choice::current().all())
-        std::cout << "Printed " << chosen << (chosen == 1 ? " address" : " addresses") << " of "
-                  << choice::describe(choice::current()) << "." << std::endl;
     return DONE;
 }
 
