@@ -3,6 +3,7 @@
 // half-made file, and a file that exists meanwhile is not replaced. What a
 // kill in the middle of that leaves behind is removed by the next create.
 
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/damage_marks.h"
 #include "runtime/files/file_checks.h"
 #include "runtime/files/file_layout.h"
@@ -140,6 +141,8 @@ void removeLeftovers(const std::string& path)
 
 void createFile(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::createFile(file);
     const std::string path = diskName(file);
     std::error_code failure;
     if (fs::exists(path, failure)) {

@@ -1,3 +1,4 @@
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/sqlite_db.h"
@@ -44,7 +45,11 @@ std::map<const FileDeclaration*, std::string>& diskPaths()
 std::string diskName(const FileDeclaration& file)
 {
     const auto named = diskPaths().find(&file);
-    return named != diskPaths().end() ? named->second : file.name + ".db";
+    if (named != diskPaths().end())
+        return named->second;
+    // The configuration may say where the file is (a server).
+    const std::string configured = server::configuredLocation();
+    return configured.empty() ? file.name + ".db" : configured;
 }
 
 std::string tableName(const FileDeclaration& file)

@@ -1,5 +1,6 @@
 // Opening, repairing and closing a keyed file.
 
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/damage_marks.h"
 #include "runtime/files/file_checks.h"
 #include "runtime/files/file_layout.h"
@@ -55,6 +56,8 @@ int remakeEarlierTable(sqlite3* db, const FileDeclaration& file)
 
 void openFile(const FileDeclaration& file, int accessValue)
 {
+    if (server::serves(file))
+        return server::openFile(file);
     if (findOpen(file)) {
         setError(error::ALREADY_OPEN);
         return;
@@ -77,6 +80,8 @@ void openFile(const FileDeclaration& file, int accessValue)
 
 void buildKeys(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::buildKeys(file);
     Db own;
     sqlite3* db = nullptr;
     if (OpenFile* open = findOpen(file)) {
@@ -122,6 +127,8 @@ void buildKeys(const FileDeclaration& file)
 
 void closeFile(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::closeFile(file);
     OpenFile* open = findOpen(file);
     if (!open) {
         setError(error::FILE_NOT_OPEN);
@@ -137,11 +144,14 @@ std::string fileName(const FileDeclaration& file)
 {
     // Leaves the error state alone: callers name the file in the report of
     // the operation that failed.
-    return diskName(file);
+    const std::string name = diskName(file);
+    return server::isServerLocation(name) ? server::shownLocation(name) : name;
 }
 
 long recordCount(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::recordCount(file);
     OpenFile* open = findOpen(file);
     if (!open) {
         setError(error::FILE_NOT_OPEN);

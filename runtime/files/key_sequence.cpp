@@ -4,6 +4,7 @@
 // on a small file as on a large one. Every read checks what the key gave
 // (see KeyRead): a damaged key fails a read, never loops it.
 
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/position_text.h"
 #include "runtime/files/record_access.h"
 #include "runtime/files/record_choice.h"
@@ -175,6 +176,8 @@ void read(const FileDeclaration& file, bool forward)
 
 void setToStart(const KeyDeclaration& key)
 {
+    if (key.file && server::serves(*key.file))
+        return server::setToStart(key);
     FileAccess at;
     int index = 0;
     if (!keyAccess(key, at, index))
@@ -185,6 +188,8 @@ void setToStart(const KeyDeclaration& key)
 
 void setToKey(const KeyDeclaration& key)
 {
+    if (key.file && server::serves(*key.file))
+        return server::setToKey(key);
     FileAccess at;
     int index = 0;
     if (!keyAccess(key, at, index))
@@ -196,16 +201,22 @@ void setToKey(const KeyDeclaration& key)
 
 void readNext(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::readNext(file);
     read(file, true);
 }
 
 void readPrevious(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::readPrevious(file);
     read(file, false);
 }
 
 std::string position(const KeyDeclaration& key)
 {
+    if (key.file && server::serves(*key.file))
+        return server::position(key);
     FileAccess at;
     int index = 0;
     if (!keyAccess(key, at, index))
@@ -220,6 +231,8 @@ std::string position(const KeyDeclaration& key)
 
 void resetToPosition(const KeyDeclaration& key, const std::string& text)
 {
+    if (key.file && server::serves(*key.file))
+        return server::resetToPosition(key, text);
     FileAccess at;
     int index = 0;
     if (!keyAccess(key, at, index))
@@ -237,6 +250,8 @@ void resetToPosition(const KeyDeclaration& key, const std::string& text)
 
 void rereadByPosition(const KeyDeclaration& key, const std::string& text)
 {
+    if (key.file && server::serves(*key.file))
+        return server::rereadByPosition(key, text);
     FileAccess at;
     int index = 0;
     if (!keyAccess(key, at, index))

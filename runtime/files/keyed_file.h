@@ -99,6 +99,10 @@ std::string fileName(const FileDeclaration& file); // the name on disk
 // The file on disk is at this path instead of under its name in the
 // working folder; an empty path goes back to the name.
 void setDiskPath(const FileDeclaration& file, std::string path);
+// Whether a location names a PostgreSQL server (a connection URI, or a
+// key/value string such as "service=adressen") rather than a file on disk;
+// setDiskPath takes either.
+bool isServerLocation(std::string_view location);
 long recordCount(const FileDeclaration& file);
 
 // --- the key sequence ---

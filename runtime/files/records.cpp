@@ -1,5 +1,6 @@
 // Adding, rewriting and deleting records, and the current record.
 
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/record_access.h"
 #include "runtime/files/shared_reads.h"
 
@@ -43,6 +44,8 @@ bool currentAccess(const FileDeclaration& file, FileAccess& at)
 
 void addRecord(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::addRecord(file);
     FileAccess at;
     if (!accessFile(file, at))
         return;
@@ -58,6 +61,8 @@ void addRecord(const FileDeclaration& file)
 
 void rewriteRecord(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::rewriteRecord(file);
     FileAccess at;
     if (!currentAccess(file, at))
         return;
@@ -78,6 +83,8 @@ void rewriteRecord(const FileDeclaration& file)
 
 void deleteRecord(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::deleteRecord(file);
     FileAccess at;
     if (!currentAccess(file, at))
         return;
@@ -91,6 +98,8 @@ void deleteRecord(const FileDeclaration& file)
 
 void forgetCurrent(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::forgetCurrent(file);
     FileAccess at;
     if (!accessFile(file, at))
         return;

@@ -2,6 +2,7 @@
 // thread, and so is its transaction; a transaction never stays open across
 // a wait, so no other thread meets it half done.
 
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/record_access.h"
 #include "runtime/files/shared_reads.h"
 
@@ -37,6 +38,8 @@ void run(const FileDeclaration& file, const char* sql, bool needsActive)
 
 void beginTransaction(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::beginTransaction(file);
     // Takes the write lock at once: a transaction that re-reads, compares
     // and rewrites must not find another workstation writing in between.
     run(file, "BEGIN IMMEDIATE", false);
@@ -44,6 +47,8 @@ void beginTransaction(const FileDeclaration& file)
 
 void commitTransaction(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::commitTransaction(file);
     run(file, "COMMIT", true);
     // A commit that fails (another workstation still reading past the busy
     // timeout) would leave the transaction open and the file locked; it is
@@ -58,6 +63,8 @@ void commitTransaction(const FileDeclaration& file)
 
 void rollbackTransaction(const FileDeclaration& file)
 {
+    if (server::serves(file))
+        return server::rollbackTransaction(file);
     run(file, "ROLLBACK", true);
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ private:
     mutable rt::PerThread<AddressRecord> buffers_;
 };
 
+// The engine the tests run on: the file on disk, or, where the same tests
+// run against a server, a table on a private server of the test's own.
+void useTestEngine(std::initializer_list<const rt::FileDeclaration*> files);
+
 // Each test in a folder of its own, which is the working directory while it
 // runs (the file lives there).
 class FileTest : public ::testing::Test {
@@ -75,6 +80,7 @@ protected:
         } while (!std::filesystem::create_directory(folder_));
         std::filesystem::current_path(folder_);
         rt::setBusyTimeout(100);
+        useTestEngine({&ADR, &OTHER});
     }
 
     void TearDown() override

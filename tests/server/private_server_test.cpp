@@ -67,9 +67,9 @@ TEST(PrivateServer, IsGoneWhenItsObjectIs)
 
 TEST(PrivateServer, IsGoneWhenTheTestProcessIsKilled)
 {
-    char folder[] = "/tmp/pgkillXXXXXX";
-    ASSERT_TRUE(mkdtemp(folder));
-    const std::string told = std::string(folder) + "/location";
+    const std::string folder = temporaryFolder();
+    ASSERT_NE(folder, "");
+    const std::string told = folder + "/location";
     const pid_t child = testing_support::startChild([&](const std::function<void()>& ready) {
         auto* server = new PrivateServer; // never destroyed: the process is killed
         std::ofstream(told) << server->userLocation() << "\n" << server->failure();

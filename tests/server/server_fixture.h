@@ -4,16 +4,26 @@
 // of its own), the address file's layout, and tables opened on it.
 
 #include "runtime/files/keyed_file.h"
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/server/server_table.h"
 #include "tests/server/private_server.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace server_test {
+
+// A new folder of the test's own under /tmp (short paths: a server's
+// socket may be among them); empty when none could be made.
+inline std::string temporaryFolder()
+{
+    char folder[] = "/tmp/adressenXXXXXX";
+    return mkdtemp(folder) ? std::string(folder) : std::string();
+}
 
 // The address file's table: five texts, ordered by the name.
 inline rt::files::server::TableLayout addressLayout()

@@ -16,12 +16,18 @@ std::string absolute(const std::string& path)
     return fs::absolute(path).lexically_normal().string();
 }
 
-// --file names the address file itself, under any name, or a folder that
-// holds ADRESSEN.db; without it, ADRESSEN.db in the current folder.
+// --file names the address file itself, under any name, a folder that
+// holds ADRESSEN.db, or a PostgreSQL server's location; without it, the
+// configuration's location or ADRESSEN.db in the current folder.
 void useAddressFile(const std::optional<std::string>& path)
 {
     if (!path)
         return;
+    // A server's location, as a URI or key/value string, is taken as it is.
+    if (rt::isServerLocation(*path)) {
+        rt::setDiskPath(ADR, *path);
+        return;
+    }
     const fs::path named = fs::absolute(*path).lexically_normal();
     std::error_code error;
     const fs::file_type type = fs::status(named, error).type();
@@ -52,6 +58,8 @@ char separatorNamed(const std::string& name)
 
 std::string where()
 {
+    if (rt::isServerLocation(rt::fileName(ADR)))
+        return rt::fileName(ADR); // where the server is, without a password
     std::error_code error;
     return fs::absolute(rt::fileName(ADR), error).lexically_normal().string();
 }

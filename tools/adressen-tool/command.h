@@ -67,6 +67,7 @@ void openAddressFile(bool createMissing, bool toWrite = true);
 void takeAddressChoice(const Command& command);
 
 int importFile(const Command& command);
+int createAddressFile(const Command& command);
 int exportFile(const Command& command);
 int print(const Command& command, int argc, char** argv);
 int findDuplicates(const Command& command, int argc, char** argv);

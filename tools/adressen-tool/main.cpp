@@ -21,6 +21,9 @@ const char* const usageText =
     "\n"
     "Works on the address file ADRESSEN.db in the current folder, or on the one\n"
     "that PATH names: the file, under any name, or a folder that holds ADRESSEN.db.\n"
+    "PATH may also be a PostgreSQL server's location, a URI (postgresql://host/db)\n"
+    "or a key/value string (service=adressen); so may `location` in [file] of\n"
+    "~/.config/adressen/adressen.conf or /etc/xdg/adressen/adressen.conf.\n"
     "An output file is written whole: an earlier file stays until the new one is\n"
     "complete. Nothing is written over the address file or a folder.\n"
     "\n"
@@ -58,6 +61,8 @@ const char* const usageText =
     "  duplicates                prints the groups of addresses that are probably one person\n"
     "                            or firm (same name, address and house number, spelt alike)\n"
     "  duplicates --csv FILE     ... writes them as CSV: Gruppe;Name;Zusatz;Strasse;PLZ;Ort\n"
+    "  create                    makes the address file, empty, unless it is there (on a\n"
+    "                            server: run by a role that may make tables)\n"
     "  --help                    shows this text\n"
     "\n"
     "Exit codes: 0 done, 1 bad input, 2 file error.\n";
@@ -126,6 +131,8 @@ int runCommand(const Command& command, int argc, char** argv)
         return findDuplicates(command, argc, argv);
     if (command.name == "sheets")
         return listSheets(command);
+    if (command.name == "create")
+        return createAddressFile(command);
     if (command.name.empty())
         throw Failure{BAD_INPUT, "No command given. adressen-tool --help lists them."};
     throw Failure{BAD_INPUT, "Unknown command " + command.name + ". adressen-tool --help lists the commands."};

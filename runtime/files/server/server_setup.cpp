@@ -46,8 +46,7 @@ static bool underTableLock(Session& session, const TableLayout& layout, Body bod
     if (!session.runOnce("BEGIN"))
         return false;
     const bool done =
-        session.runOnce("SELECT pg_advisory_xact_lock(hashtext($1))", {type::TEXT},
-                        {Parameter::text(namesOf(layout).lock)}) &&
+        session.runOnce("SELECT pg_advisory_xact_lock($1)", {type::INT8}, {Parameter::int8(namesOf(layout).lock)}) &&
         body();
     if (!done) {
         const ErrorState failure = errorState();

@@ -182,7 +182,9 @@ bool ServerTable::add(const std::vector<std::string>& fields, std::int64_t& id)
 {
     if (!ready())
         return false;
-    const Result result = session_->run("insert", fieldParameters(fields));
+    std::vector<Parameter> parameters = fieldParameters(fields);
+    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
+    const Result result = session_->run("insert", parameters);
     if (!result || result.rows() != 1)
         return false;
     id = result.int8(0, 0);
@@ -196,6 +198,7 @@ bool ServerTable::put(std::int64_t id, const std::vector<std::string>& fields)
         return false;
     std::vector<Parameter> parameters = fieldParameters(fields);
     parameters.push_back(Parameter::int8(id));
+    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
     const Result result = session_->run("update", parameters);
     if (!result)
         return false;
@@ -207,7 +210,7 @@ bool ServerTable::remove(std::int64_t id)
 {
     if (!ready())
         return false;
-    const Result result = session_->run("delete", {Parameter::int8(id)});
+    const Result result = session_->run("delete", {Parameter::int8(id), Parameter::int8(namesOf(layout_).lock)});
     if (!result)
         return false;
     setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
@@ -234,6 +237,14 @@ bool ServerTable::begin()
     }
     if (!ready() || !session_->run("begin"))
         return false;
+    // Other workstations' writes wait until the transaction ends.
+    if (!session_->run("lockWrites", {Parameter::int8(namesOf(layout_).lock)})) {
+        const ErrorState failure = errorState();
+        if (session_->isOpen())
+            session_->run("rollback");
+        restoreErrorState(failure);
+        return false;
+    }
     inTransaction_ = true;
     setError(error::NONE);
     return true;

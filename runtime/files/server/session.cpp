@@ -1,6 +1,9 @@
 #include "runtime/files/server/session.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/files/open_files.h"
+#include "runtime/files/server/server_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -44,8 +47,13 @@ constexpr Bound BOUNDS[] = {
     {"client_encoding", "UTF8"},
 };
 // A statement ends on the server before the connection gives up on it,
-// and a wait for another workstation's lock ends before that.
-constexpr const char* SERVER_LIMITS = "-c statement_timeout=4000 -c lock_timeout=2000";
+// and a wait for another workstation's lock after the services' busy
+// timeout, and before that.
+std::string serverLimits()
+{
+    const int lockWait = std::clamp(busyTimeout(), 1, 4000);
+    return "-c statement_timeout=4500 -c lock_timeout=" + std::to_string(lockWait);
+}
 
 // libpq's reason why it cannot read a location quotes pieces of it, and a
 // location may hold a password: the quoted pieces are left out.
@@ -120,6 +128,33 @@ void setServerError(const PGresult* result, PGconn* connection)
     setError(code == "42P01" ? error::FILE_NOT_FOUND : error::DRIVER_ERROR, reason, code);
 }
 
+std::string shownLocation(std::string_view location)
+{
+    PQconninfoOption* parsed = PQconninfoParse(std::string(location).c_str(), nullptr);
+    if (!parsed)
+        return "PostgreSQL";
+    std::string host;
+    std::string port;
+    std::string database;
+    std::string service;
+    for (const PQconninfoOption* option = parsed; option->keyword; ++option) {
+        const std::string keyword = option->keyword;
+        const std::string value = option->val ? option->val : "";
+        if (keyword == "host" || (keyword == "hostaddr" && host.empty()))
+            host = value;
+        else if (keyword == "port")
+            port = value;
+        else if (keyword == "dbname")
+            database = value;
+        else if (keyword == "service")
+            service = value;
+    }
+    PQconninfoFree(parsed);
+    if (host.empty() && !service.empty())
+        return "service=" + service;
+    return "postgresql://" + host + (port.empty() ? "" : ":" + port) + "/" + database;
+}
+
 bool Session::connect(const std::string& location)
 {
     close();
@@ -153,7 +188,7 @@ bool Session::connect(const std::string& location)
         values.emplace_back(bound.value);
     }
     keywords.emplace_back("options");
-    values.push_back(options + SERVER_LIMITS);
+    values.push_back(options + serverLimits());
     if (!named) {
         keywords.emplace_back("application_name");
         values.emplace_back("adressen");

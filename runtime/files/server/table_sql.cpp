@@ -64,8 +64,14 @@ TableLayout layoutOf(const FileDeclaration& file)
 
 TableNames namesOf(const TableLayout& layout)
 {
+    // A number of the table's name (FNV-1a), the same in every program.
+    std::uint64_t lock = 14695981039346656037u;
+    for (const char c : "adressen table " + layout.table) {
+        lock ^= static_cast<unsigned char>(c);
+        lock *= 1099511628211u;
+    }
     return {quotedName(layout.table), quotedName(layout.table + "_order"), quotedName(layout.table + "_key"),
-            "adressen table " + layout.table};
+            static_cast<std::int64_t>(lock)};
 }
 
 std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
@@ -84,11 +90,17 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
         assignments += column + " = " + parameter + ", ";
         fieldTypes.push_back(type::TEXT);
     }
-    const std::string sortKeyParameter = "$" + std::to_string(layout.columns.size() + 1);
-    const std::string idParameter = "$" + std::to_string(layout.columns.size() + 2);
+    const size_t fields = layout.columns.size();
+    const std::string sortKeyParameter = "$" + std::to_string(fields + 1);
+    // A write outside a transaction waits for one of another workstation.
+    const auto writing = [](size_t parameter) {
+        return "(SELECT pg_advisory_xact_lock_shared($" + std::to_string(parameter) + ")) AS writing";
+    };
     std::vector<unsigned> insertTypes = fieldTypes;
     insertTypes.push_back(type::BYTEA);
+    insertTypes.push_back(type::INT8);
     std::vector<unsigned> updateTypes = insertTypes;
+    updateTypes.back() = type::INT8; // the id, then the lock
     updateTypes.push_back(type::INT8);
     const std::vector<unsigned> keyset{type::BYTEA, type::INT8, type::INT4};
 
@@ -100,16 +112,17 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
         {"byId", rows + " WHERE id = $1", {type::INT8}},
         {"byIdForUpdate", rows + " WHERE id = $1 FOR UPDATE", {type::INT8}},
         {"insert",
-         "INSERT INTO " + names.table + " (" + columns + "sortkey) VALUES (" + values + sortKeyParameter +
-             ") RETURNING id",
+         "INSERT INTO " + names.table + " (" + columns + "sortkey) SELECT " + values + sortKeyParameter +
+             " FROM " + writing(fields + 2) + " RETURNING id",
          insertTypes},
         {"update",
-         "UPDATE " + names.table + " SET " + assignments + "sortkey = " + sortKeyParameter + " WHERE id = " +
-             idParameter,
+         "UPDATE " + names.table + " SET " + assignments + "sortkey = " + sortKeyParameter + " FROM " +
+             writing(fields + 3) + " WHERE id = $" + std::to_string(fields + 2),
          updateTypes},
-        {"delete", "DELETE FROM " + names.table + " WHERE id = $1", {type::INT8}},
+        {"delete", "DELETE FROM " + names.table + " USING " + writing(2) + " WHERE id = $1", {type::INT8, type::INT8}},
         {"count", "SELECT count(*) FROM " + names.table, {}},
         {"begin", "BEGIN", {}},
+        {"lockWrites", "SELECT pg_advisory_xact_lock($1)", {type::INT8}},
         {"commit", "COMMIT", {}},
         {"rollback", "ROLLBACK", {}},
     };

@@ -5,6 +5,7 @@
 
 #include "runtime/files/server/server_table.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct TableNames {
     std::string table; // quoted, as the server's catalogue functions read them
     std::string order; // the table that names the key order
     std::string index; // the unique index on (sortkey, id)
-    std::string lock;  // what the advisory lock of creation and rebuilds is taken on
+    // The advisory lock of the table: held exclusively by a transaction,
+    // by creation and by a rebuild, shared by each write outside them, so
+    // that a transaction keeps other workstations' writes out until it ends.
+    std::int64_t lock = 0;
 };
 TableNames namesOf(const TableLayout& layout);
 
@@ -28,7 +32,8 @@ struct PreparedSql {
     std::vector<unsigned> types;
 };
 // The statements that open() prepares: keyOrder, next, previous, last,
-// byId, byIdForUpdate, insert, update, delete, count, begin, commit,
+// byId, byIdForUpdate, insert, update, delete (each with the lock as its
+// last parameter), count, begin, lockWrites (with the lock), commit,
 // rollback. Rows read come as id, sortkey, the fields.
 std::vector<PreparedSql> preparedStatements(const TableLayout& layout);
 

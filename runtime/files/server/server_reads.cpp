@@ -1,0 +1,233 @@
+// The key sequence of a file on a server: keyset reads from the saved
+// place in the key, a page ahead at a time.
+
+#include "runtime/files/file_layout.h"
+#include "runtime/files/key_collation.h"
+#include "runtime/files/position_text.h"
+#include "runtime/files/server/server_files.h"
+#include "runtime/files/server/server_state.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace rt::files::server {
+
+namespace {
+
+using Mode = ServerSequence::Mode;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t HIGHEST_ID = std::numeric_limits<std::int64_t>::max();
+constexpr auto LONGEST_READ_AHEAD = std::chrono::milliseconds(50);
+// A page as a browse shows it fits the first fetch; a run on through the
+// file fetches ever larger pages, up to the largest.
+constexpr int FIRST_PAGE = 32;
+constexpr int LARGEST_PAGE = 1024;
+
+struct KeyAccess {
+    ServerOpen* open = nullptr;
+    ServerThreadState* state = nullptr;
+    int field = 0;
+};
+
+bool keyAccess(const KeyDeclaration& key, KeyAccess& out)
+{
+    if (!key.file) {
+        setError(error::FILE_NOT_OPEN);
+        return false;
+    }
+    out.open = openOf(*key.file);
+    if (!out.open)
+        return false;
+    out.state = &stateOf(*key.file, *out.open);
+    out.field = keyField(key);
+    if (keyIndex(key) != 0 || out.field < 0) {
+        setError(error::INVALID_KEY_FILE);
+        return false;
+    }
+    return true;
+}
+
+// The place a read starts beyond, in the direction read; none from the
+// start backwards.
+struct Bound {
+    std::string sortKey;
+    std::int64_t id = 0;
+};
+
+std::optional<Bound> boundOf(const ServerSequence& from, bool forward)
+{
+    switch (from.mode) {
+    case Mode::Start:
+        return forward ? std::optional<Bound>(Bound{}) : std::nullopt;
+    case Mode::KeyValue:
+        return Bound{from.sortKey, forward ? 0 : HIGHEST_ID};
+    case Mode::Position: // the record itself is the first one read
+        return Bound{from.sortKey, forward ? from.id - 1 : from.id + 1};
+    case Mode::After:
+        return Bound{from.sortKey, from.id};
+    case Mode::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool beyond(const Row& row, const std::optional<Bound>& bound, bool forward)
+{
+    if (!bound)
+        return true;
+    const int order = row.sortKey.compare(bound->sortKey);
+    if (order != 0)
+        return forward ? order > 0 : order < 0;
+    return forward ? row.id > bound->id : row.id < bound->id;
+}
+
+bool aheadServes(const ReadAhead& ahead, const ServerSequence& from, bool forward)
+{
+    return from.mode == Mode::After && ahead.forward == forward && !ahead.rows.empty() &&
+           ahead.epoch == readEpoch() && Clock::now() - ahead.since < LONGEST_READ_AHEAD;
+}
+
+// Fetches the page beyond a bound into the thread's read-ahead, the
+// nearest row last.
+bool fetch(ServerOpen& open, ServerThreadState& state, const std::optional<Bound>& bound, bool forward)
+{
+    ReadAhead& ahead = state.ahead;
+    // A run that goes on beyond a page it used up fetches a larger one.
+    const bool runsOn = state.sequence.mode == Mode::After && ahead.forward == forward && ahead.rows.empty() &&
+                        ahead.epoch == readEpoch();
+    const int page = runsOn ? std::min(ahead.page * 2, LARGEST_PAGE) : FIRST_PAGE;
+    std::vector<Row> rows;
+    const bool done = !bound ? open.table.readLast(page, rows)
+                      : forward ? open.table.readAfter(bound->sortKey, bound->id, page, rows)
+                                : open.table.readBefore(bound->sortKey, bound->id, page, rows);
+    std::reverse(rows.begin(), rows.end());
+    ahead = {std::move(rows), forward, readEpoch(), Clock::now(), page};
+    return done;
+}
+
+void takeRow(const FileDeclaration& file, ServerThreadState& state, Row row)
+{
+    RecordBuffer& buffer = file.recordBuffer();
+    for (int index = 0; index < buffer.fieldCount() && index < static_cast<int>(row.fields.size()); ++index)
+        buffer.field(index) = row.fields[static_cast<size_t>(index)];
+    state.sequence = {Mode::After, std::move(row.sortKey), row.id};
+    state.hasCurrent = true;
+    state.currentId = row.id;
+    state.currentFields = std::move(row.fields);
+}
+
+void read(const FileDeclaration& file, bool forward)
+{
+    ServerOpen* open = openOf(file);
+    if (!open)
+        return;
+    ServerThreadState& state = stateOf(file, *open);
+    const std::optional<Bound> bound = boundOf(state.sequence, forward);
+    if (state.sequence.mode == Mode::None) {
+        state.hasCurrent = false;
+        setError(error::RECORD_NOT_AVAILABLE);
+        return;
+    }
+    if (!aheadServes(state.ahead, state.sequence, forward) && !fetch(*open, state, bound, forward)) {
+        state.hasCurrent = false;
+        return;
+    }
+    if (state.ahead.rows.empty()) {
+        state.hasCurrent = false;
+        setError(error::RECORD_NOT_AVAILABLE); // no further record
+        return;
+    }
+    Row row = std::move(state.ahead.rows.back());
+    state.ahead.rows.pop_back();
+    // A read that did not move on in the key order found the key damaged;
+    // it never gives a record twice or out of order.
+    if (!beyond(row, bound, forward)) {
+        state.hasCurrent = false;
+        state.ahead.rows.clear();
+        setError(error::DRIVER_ERROR, "the order of the key is damaged", "XX001");
+        return;
+    }
+    takeRow(file, state, std::move(row));
+    setError(error::NONE);
+}
+
+} // namespace
+
+void setToStart(const KeyDeclaration& key)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return;
+    at.state->sequence = {Mode::Start, {}, 0};
+    setError(error::NONE);
+}
+
+void setToKey(const KeyDeclaration& key)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return;
+    const std::string value = ServerTable::stored(key.file->recordBuffer().field(at.field).clip());
+    at.state->sequence = {Mode::KeyValue, keySortText(value), 0};
+    setError(error::NONE);
+}
+
+void readNext(const FileDeclaration& file)
+{
+    read(file, true);
+}
+
+void readPrevious(const FileDeclaration& file)
+{
+    read(file, false);
+}
+
+std::string position(const KeyDeclaration& key)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return {};
+    if (!at.state->hasCurrent) {
+        setError(error::RECORD_NOT_AVAILABLE);
+        return {};
+    }
+    setError(error::NONE);
+    return formatPosition({at.state->currentId, at.state->currentFields[static_cast<size_t>(at.field)]});
+}
+
+void resetToPosition(const KeyDeclaration& key, const std::string& text)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return;
+    // Reads after a failed reset fail too, rather than go on elsewhere.
+    const auto parsed = parsePosition(text);
+    at.state->sequence = parsed ? ServerSequence{Mode::Position, keySortText(ServerTable::stored(parsed->keyValue)),
+                                                 parsed->id}
+                                : ServerSequence{};
+    setError(parsed ? error::NONE : error::RECORD_NOT_FOUND);
+}
+
+void rereadByPosition(const KeyDeclaration& key, const std::string& text)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return;
+    const auto parsed = parsePosition(text);
+    Row row;
+    // Inside a transaction the record stays locked until it ends: what the
+    // caller compares is what it rewrites.
+    if (!parsed || !at.open->table.readById(parsed->id, at.open->table.inTransaction(), row)) {
+        at.state->hasCurrent = false;
+        if (!parsed)
+            setError(error::RECORD_NOT_FOUND);
+        return;
+    }
+    at.state->ahead.rows.clear();
+    takeRow(*key.file, *at.state, std::move(row));
+    setError(error::NONE);
+}
+
+} // namespace rt::files::server

@@ -1,0 +1,63 @@
+#pragma once
+// What the server engine keeps: the open files, one connection each,
+// shared by every procedure thread, and each thread's key sequence,
+// current record and page read ahead of a file.
+
+#include "runtime/files/keyed_file.h"
+#include "runtime/files/server/server_table.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt::files::server {
+
+struct ServerOpen {
+    explicit ServerOpen(TableLayout layout) : table(std::move(layout)) {}
+    ServerTable table;
+    std::uint64_t generation = 0; // tells the thread states of an earlier open apart
+};
+
+struct ServerSequence {
+    enum class Mode {
+        None,     // not set: reads fail
+        Start,    // next reads the first record, previous the last
+        KeyValue, // next: the first whose key is not less; previous: the last not greater
+        Position, // at a record, inclusive
+        After,    // beyond a record that was read
+    };
+    Mode mode = Mode::None;
+    std::string sortKey;
+    std::int64_t id = 0;
+};
+
+// Rows fetched beyond the last one read, in the direction they were read.
+struct ReadAhead {
+    std::vector<Row> rows; // the nearest last, so that taking one is a pop
+    bool forward = true;
+    std::uint64_t epoch = 0; // valid while the engine's read epoch is this
+    std::chrono::steady_clock::time_point since;
+    int page = 0; // the rows the fetch asked for
+};
+
+struct ServerThreadState {
+    std::uint64_t generation = 0;
+    ServerSequence sequence;
+    bool hasCurrent = false;
+    std::int64_t currentId = 0;
+    std::vector<std::string> currentFields;
+    ReadAhead ahead;
+};
+
+// The open file of a declaration, or nullptr (error 37 set).
+ServerOpen* openOf(const FileDeclaration& file);
+// The calling thread's state for an open file; fresh after every open.
+ServerThreadState& stateOf(const FileDeclaration& file, const ServerOpen& open);
+// Pages read ahead are taken only while the epoch stays: it moves when a
+// procedure thread stops running and when this program writes.
+std::uint64_t readEpoch();
+void endReadsAhead();
+
+} // namespace rt::files::server

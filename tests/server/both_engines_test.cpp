@@ -1,0 +1,151 @@
+// The file services give the same records in the same order whichever
+// engine serves the file: the same awkward names, added in the same order
+// to a file on disk and to a server's table, read through the services.
+
+#include "tests/files/file_fixture.h"
+#include "tests/server/server_fixture.h"
+
+#include <filesystem>
+#include <random>
+
+namespace server_test {
+namespace {
+
+using files_test::AddressFile;
+
+class BothEngines : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        folder_ = temporaryFolder();
+        ASSERT_NE(folder_, "");
+        rt::setDiskPath(onDisk, folder_ + "/ADRESSEN.db");
+        rt::setDiskPath(onServer, server().ownerLocation());
+        for (AddressFile* file : {&onDisk, &onServer}) {
+            rt::createFile(*file);
+            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+            rt::openFile(*file, rt::access::SHARED_READ_WRITE);
+            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+        }
+    }
+
+    void TearDown() override
+    {
+        rt::closeFile(onDisk);
+        rt::closeFile(onServer);
+        std::filesystem::remove_all(folder_);
+    }
+
+    void addToBoth(const std::string& name, const std::string& city)
+    {
+        for (AddressFile* file : {&onDisk, &onServer}) {
+            (*file)->clear();
+            (*file)->NAME = name;
+            (*file)->ORT = city;
+            rt::addRecord(*file);
+            ASSERT_EQ(rt::errorCode(), 0) << name << ": " << rt::driverErrorText();
+        }
+    }
+
+    // Reads on `count` times (or to the end); what each read gave.
+    static std::vector<std::string> readOn(AddressFile& file, bool forward, int count = 1000)
+    {
+        std::vector<std::string> read;
+        for (int i = 0; i < count; ++i) {
+            forward ? rt::readNext(file) : rt::readPrevious(file);
+            if (rt::errorCode() != 0) {
+                read.push_back("error " + std::to_string(rt::errorCode()));
+                break;
+            }
+            read.push_back(file->NAME.clip() + " / " + file->ORT.clip());
+        }
+        return read;
+    }
+
+    AddressFile onDisk;
+    AddressFile onServer;
+    std::string folder_;
+};
+
+// Names that sort alike, apart or in surprising places; several twice or
+// three times, told apart by their city. No zero characters: a server's
+// text cannot hold them.
+const std::vector<std::string> NAMES = {
+    "Müller", "Muller", "MÜLLER", "Mueller", "Strauß", "Strauss", "Straub", "STRAUẞ", "Élan", "elan",
+    "Zürich", "zz", "a b", "ab", "Ab", "😀", "a😀", "日本", "Ω", "O'Brien", "x; DROP TABLE adressen; --",
+    "back\\slash", "\"quoted\"", "$1", "", "Meier", "Meier", "Meier", "\xFF", "a\xC3", "\xC0\xAF", "Ölberg",
+    "Œuvre", "Oe", "Æsop", "aesop", "  leading", "trailing   ", "1", "10", "9",
+};
+
+TEST_F(BothEngines, GiveTheSameRecordsInTheSameOrder)
+{
+    std::vector<std::string> names = NAMES;
+    std::shuffle(names.begin(), names.end(), std::mt19937(11));
+    for (size_t i = 0; i < names.size(); ++i)
+        addToBoth(names[i], std::to_string(i));
+
+    for (const bool forward : {true, false}) {
+        rt::setToStart(onDisk.KEY_NAME);
+        rt::setToStart(onServer.KEY_NAME);
+        const auto expected = readOn(onDisk, forward);
+        EXPECT_EQ(expected.size(), names.size() + 1);
+        EXPECT_EQ(readOn(onServer, forward), expected) << (forward ? "forward" : "backward");
+    }
+
+    // From every name, both ways; and back from where each record stands.
+    for (const std::string& name : NAMES) {
+        for (const bool forward : {true, false}) {
+            for (AddressFile* file : {&onDisk, &onServer}) {
+                (*file)->NAME = name;
+                rt::setToKey(file->KEY_NAME);
+            }
+            EXPECT_EQ(readOn(onServer, forward, 4), readOn(onDisk, forward, 4)) << name;
+        }
+    }
+    rt::setToStart(onDisk.KEY_NAME);
+    rt::setToStart(onServer.KEY_NAME);
+    for (size_t i = 0; i < names.size(); ++i) {
+        rt::readNext(onDisk);
+        rt::readNext(onServer);
+        const std::string diskPlace = rt::position(onDisk.KEY_NAME);
+        const std::string serverPlace = rt::position(onServer.KEY_NAME);
+        for (const bool forward : {true, false}) {
+            rt::resetToPosition(onDisk.KEY_NAME, diskPlace);
+            rt::resetToPosition(onServer.KEY_NAME, serverPlace);
+            EXPECT_EQ(readOn(onServer, forward, 3), readOn(onDisk, forward, 3)) << i;
+        }
+        rt::resetToPosition(onDisk.KEY_NAME, diskPlace);
+        rt::resetToPosition(onServer.KEY_NAME, serverPlace);
+        rt::readNext(onDisk);
+        rt::readNext(onServer);
+    }
+    EXPECT_EQ(rt::recordCount(onServer), rt::recordCount(onDisk));
+}
+
+TEST_F(BothEngines, AServersNameInMessagesIsWhereItIsWithoutAPassword)
+{
+    AddressFile file;
+    rt::setDiskPath(file, "postgresql://adressen_user:Geheim42@db.example:5433/adressen?sslmode=verify-full");
+    EXPECT_EQ(rt::fileName(file), "postgresql://db.example:5433/adressen");
+    rt::setDiskPath(file, "service=adressen password=Geheim42");
+    EXPECT_EQ(rt::fileName(file), "service=adressen");
+    EXPECT_EQ(rt::fileName(onDisk), folder_ + "/ADRESSEN.db");
+}
+
+TEST_F(BothEngines, AStraightRunReadsManyRecordsAStatement)
+{
+    for (int i = 0; i < 300; ++i) {
+        onServer->clear();
+        onServer->NAME = "Name " + std::to_string(1000 + i);
+        rt::addRecord(onServer);
+        ASSERT_EQ(rt::errorCode(), 0);
+    }
+    const long before = rt::files::server::roundTrips(onServer);
+    rt::setToStart(onServer.KEY_NAME);
+    EXPECT_EQ(readOn(onServer, true).size(), 301u);
+    EXPECT_LE(rt::files::server::roundTrips(onServer) - before, 30);
+}
+
+} // namespace
+} // namespace server_test
