@@ -91,7 +91,7 @@ int readFrom(OpenFile& open, const Direction& direction, std::int64_t idBound, c
              ThreadFileState& state)
 {
     const KeySequence from = state.sequence;
-    const KeyRead check{from, direction.forward};
+    const KeyRead check{from, direction.forward, &direction.queries.bounds};
     const bool own = !enterRead(open);
     const bool keep = !own && open.sharedRead;
     if (keep && cursorFollows(open, direction, from))

@@ -24,13 +24,16 @@ bool past(const KeySequence& from, bool forward, const KeyDeclaration& key, std:
 // A row of a key's read statement: the entry's id, the record's fields,
 // the entry's key value and the id of the record found. The record must
 // be there and carry the entry's key value, and the entry must lie past
-// the place read from.
+// the place read from, within the bounds of the thread's choice.
 bool asTheKeyGives(const Statement& row, const KeyDeclaration& key, const KeyRead& read)
 {
     const int fields = static_cast<int>(key.file->fields.size());
     if (row.isNull(fields + 2))
         return false; // the entry names a record that is not there
     const std::string_view entry = row.view(fields + 1);
+    if (read.bounds && (compareByKey(key, entry, read.bounds->from) < 0 ||
+                        (read.bounds->end && compareByKey(key, entry, *read.bounds->end) >= 0)))
+        return false;
     return entry == row.view(keyField(key) + 1) && past(read.from, read.forward, key, entry, row.integer(0));
 }
 

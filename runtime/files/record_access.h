@@ -5,6 +5,9 @@
 
 #include "runtime/files/open_files.h"
 
+#include <optional>
+#include <string>
+
 namespace rt::files {
 
 struct FileAccess {
@@ -16,11 +19,21 @@ struct FileAccess {
 // file is not open.
 bool accessFile(const FileDeclaration& file, FileAccess& out);
 
+// The key values a choice of records holds: from `from` on, and before
+// `end` where there is one.
+struct KeyBounds {
+    std::string from;
+    std::optional<std::string> end;
+};
+
 // What a read in key order must give: a row past where the sequence
 // stood, in the direction read, whose record agrees with the key's entry.
 struct KeyRead {
     const KeySequence& from;
     bool forward;
+    // A choice's bounds on the key's value: the search of the key keeps to
+    // them, so an entry outside them shows its order damaged.
+    const KeyBounds* bounds = nullptr;
 };
 
 // What a read in key order that found the key damaged ends with: the file

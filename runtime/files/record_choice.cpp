@@ -152,7 +152,7 @@ bool keyQueries(OpenFile& open, const FileDeclaration& file, int key, KeyQueries
     const KeyDeclaration& declaration = file.keys[static_cast<size_t>(key)];
     const RecordChoice* choice = choiceOf(declaration);
     if (!choice) {
-        out = {&open.keys[static_cast<size_t>(key)], {}, {}};
+        out = {&open.keys[static_cast<size_t>(key)], {}, {}, {}};
         return true;
     }
     ChosenQueries* queries = chosenQueries(open, declaration, *choice);
@@ -161,6 +161,7 @@ bool keyQueries(OpenFile& open, const FileDeclaration& file, int key, KeyQueries
     out.reads = &queries->reads;
     out.values = valuesOf(*choice);
     out.choice = joined(out.values);
+    out.bounds = {choice->keyFrom, out.values[1]};
     return true;
 }
 

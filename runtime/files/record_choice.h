@@ -5,6 +5,7 @@
 // thread binds to them.
 
 #include "runtime/files/open_files.h"
+#include "runtime/files/record_access.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct KeyQueries {
     // Parameters from ?3 on; nothing binds the bound that nothing passes.
     std::vector<std::optional<std::string>> values;
     std::string choice; // the values as one text, to tell choices apart
+    KeyBounds bounds;   // the key values the choice holds
 
     // Binds the choice's values; every query of the choice needs them
     // before its first step.
