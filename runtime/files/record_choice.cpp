@@ -2,6 +2,7 @@
 // of the queries that read the key, and a count of what they hold.
 
 #include "runtime/files/record_choice.h"
+#include "runtime/files/server/server_files.h"
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/shared_reads.h"
@@ -202,6 +203,8 @@ long chosenCount(const KeyDeclaration& key)
         setError(error::FILE_NOT_OPEN);
         return 0;
     }
+    if (server::serves(*key.file))
+        return server::chosenCount(key);
     const RecordChoice* choice = choiceOf(key);
     if (!choice)
         return recordCount(*key.file);

@@ -5,6 +5,7 @@
 #include "tests/files/file_fixture.h"
 #include "tests/server/server_fixture.h"
 
+#include <array>
 #include <filesystem>
 #include <random>
 
@@ -121,6 +122,50 @@ TEST_F(BothEngines, GiveTheSameRecordsInTheSameOrder)
         rt::readNext(onServer);
     }
     EXPECT_EQ(rt::recordCount(onServer), rt::recordCount(onDisk));
+}
+
+TEST_F(BothEngines, AChoiceHoldsTheSameRecordsOnBoth)
+{
+    const std::vector<std::array<std::string, 3>> addresses = {
+        {"Müller", "01067", "Köln"}, {"Muller", "01999", "KÖLN"}, {"Mueller", "02000", "Koln"},
+        {"Meier", "0815", "Bonn"},   {"Maier", "01067", "köln "}, {"Zander", "99999", "Köln"},
+        {"Ärger", "01500", "Cologne"}, {"Meier", "01100", "Köln"}, {"Mz", "01067", "Kóln"},
+    };
+    for (const auto& address : addresses) {
+        for (AddressFile* file : {&onDisk, &onServer}) {
+            (*file)->clear();
+            (*file)->NAME = address[0];
+            (*file)->PLZ = address[1];
+            (*file)->ORT = address[2];
+            rt::addRecord(*file);
+            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+        }
+    }
+    std::vector<rt::RecordChoice> choices(5);
+    choices[0].ranges = {{"ADR:PLZ", "01000", "01999"}};
+    choices[1].equal = {{"ADR:ORT", "KOLN"}};
+    choices[2].keyFrom = "ma";
+    choices[2].keyTo = "mu";
+    choices[3].keyTo = "M";
+    choices[3].ranges = {{"ADR:PLZ", "", "01500"}};
+    choices[3].equal = {{"ADR:ORT", "köln"}};
+    choices[4].keyFrom = "Meier";
+    for (size_t c = 0; c < choices.size(); ++c) {
+        for (AddressFile* file : {&onDisk, &onServer}) {
+            rt::chooseRecords(file->KEY_NAME, choices[c]);
+            ASSERT_EQ(rt::errorCode(), 0);
+        }
+        for (const bool forward : {true, false}) {
+            rt::setToStart(onDisk.KEY_NAME);
+            rt::setToStart(onServer.KEY_NAME);
+            const auto expected = readOn(onDisk, forward);
+            EXPECT_GT(expected.size(), 1u) << c;
+            EXPECT_EQ(readOn(onServer, forward), expected) << "choice " << c;
+            // Back from the end the way it came.
+            EXPECT_EQ(readOn(onServer, !forward, 2), readOn(onDisk, !forward, 2)) << "choice " << c;
+        }
+        EXPECT_EQ(rt::chosenCount(onServer.KEY_NAME), rt::chosenCount(onDisk.KEY_NAME)) << "choice " << c;
+    }
 }
 
 TEST_F(BothEngines, AServersNameInMessagesIsWhereItIsWithoutAPassword)

@@ -43,6 +43,9 @@ std::string position(const KeyDeclaration& key);
 void resetToPosition(const KeyDeclaration& key, const std::string& position);
 void rereadByPosition(const KeyDeclaration& key, const std::string& position);
 
+// The records the calling thread's choice in the key holds.
+long chosenCount(const KeyDeclaration& key);
+
 void addRecord(const FileDeclaration& file);
 void rewriteRecord(const FileDeclaration& file);
 void deleteRecord(const FileDeclaration& file);

@@ -118,39 +118,80 @@ void takeRow(const FileDeclaration& file, ServerThreadState& state, Row row)
     state.currentFields = std::move(row.fields);
 }
 
+// Whether a record is one the thread's choice holds, as the file on disk
+// tests it: the key's value in key order, ranges bytewise, equal texts as
+// the key order compares them.
+bool holds(const RecordChoice& choice, const KeyDeclaration& key, const std::vector<std::string>& fields)
+{
+    const FileDeclaration& file = *key.file;
+    const auto field = [&](const std::string& label) -> const std::string& {
+        static const std::string none;
+        for (size_t index = 0; index < file.fields.size() && index < fields.size(); ++index)
+            if (file.fields[index].label == label)
+                return fields[index];
+        return none;
+    };
+    const std::string& name = fields.at(static_cast<size_t>(keyField(key)));
+    if (!choice.keyFrom.empty() && compareByKey(key, name, choice.keyFrom) < 0)
+        return false;
+    if (const auto end = endOfTextsBeginning(choice.keyTo); end && compareByKey(key, name, *end) >= 0)
+        return false;
+    for (const auto& range : choice.ranges) {
+        const std::string& value = field(range.field);
+        if (value < range.from || (!range.to.empty() && value > range.to))
+            return false;
+    }
+    for (const auto& same : choice.equal)
+        if (compareKeyText(field(same.field), same.value) != 0)
+            return false;
+    return true;
+}
+
 void read(const FileDeclaration& file, bool forward)
 {
     ServerOpen* open = openOf(file);
     if (!open)
         return;
     ServerThreadState& state = stateOf(file, *open);
-    const std::optional<Bound> bound = boundOf(state.sequence, forward);
     if (state.sequence.mode == Mode::None) {
         state.hasCurrent = false;
         setError(error::RECORD_NOT_AVAILABLE);
         return;
     }
-    if (!aheadServes(state.ahead, state.sequence, forward) && !fetch(*open, state, bound, forward)) {
+    const KeyDeclaration& key = file.keys.front();
+    const RecordChoice choice = recordChoice(key);
+    // A read that finds nothing leaves the sequence where it was.
+    const ServerSequence from = state.sequence;
+    const auto fail = [&] {
         state.hasCurrent = false;
-        return;
-    }
-    if (state.ahead.rows.empty()) {
-        state.hasCurrent = false;
-        setError(error::RECORD_NOT_AVAILABLE); // no further record
-        return;
-    }
-    Row row = std::move(state.ahead.rows.back());
-    state.ahead.rows.pop_back();
-    // A read that did not move on in the key order found the key damaged;
-    // it never gives a record twice or out of order.
-    if (!beyond(row, bound, forward)) {
-        state.hasCurrent = false;
+        state.sequence = from;
         state.ahead.rows.clear();
-        setError(error::DRIVER_ERROR, "the order of the key is damaged", "XX001");
-        return;
+    };
+    for (;;) {
+        const std::optional<Bound> bound = boundOf(state.sequence, forward);
+        if (!aheadServes(state.ahead, state.sequence, forward) && !fetch(*open, state, bound, forward))
+            return fail();
+        if (state.ahead.rows.empty()) {
+            fail();
+            setError(error::RECORD_NOT_AVAILABLE); // no further record
+            return;
+        }
+        Row row = std::move(state.ahead.rows.back());
+        state.ahead.rows.pop_back();
+        // A read that did not move on in the key order found the key
+        // damaged; it never gives a record twice or out of order.
+        if (!beyond(row, bound, forward)) {
+            fail();
+            setError(error::DRIVER_ERROR, "the order of the key is damaged", "XX001");
+            return;
+        }
+        if (choice.holdsAll() || holds(choice, key, row.fields)) {
+            takeRow(file, state, std::move(row));
+            setError(error::NONE);
+            return;
+        }
+        state.sequence = {Mode::After, std::move(row.sortKey), row.id}; // not chosen: on past it
     }
-    takeRow(file, state, std::move(row));
-    setError(error::NONE);
 }
 
 } // namespace
@@ -172,6 +213,25 @@ void setToKey(const KeyDeclaration& key)
     const std::string value = ServerTable::stored(key.file->recordBuffer().field(at.field).clip());
     at.state->sequence = {Mode::KeyValue, keySortText(value), 0};
     setError(error::NONE);
+}
+
+long chosenCount(const KeyDeclaration& key)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return 0;
+    const RecordChoice choice = recordChoice(key);
+    long chosen = 0;
+    std::vector<Row> rows;
+    std::string sortKey;
+    std::int64_t id = 0;
+    while (at.open->table.readAfter(sortKey, id, LARGEST_PAGE, rows) && !rows.empty()) {
+        for (const Row& row : rows)
+            chosen += holds(choice, key, row.fields) ? 1 : 0;
+        sortKey = rows.back().sortKey;
+        id = rows.back().id;
+    }
+    return errorCode() == error::NONE ? chosen : 0;
 }
 
 void readNext(const FileDeclaration& file)
