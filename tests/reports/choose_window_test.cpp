@@ -10,6 +10,7 @@
 #include "tests/support/gui.h"
 
 #include <QAbstractItemView>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
@@ -161,6 +162,31 @@ TEST_F(ChooseWindow, TheCityEntryCompletesFromTheFilesCities)
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([city] { return city->text() == "München"; })) << city->text().toStdString();
     ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 4 chosen."; })) << countLine();
+}
+
+// A file larger than one batch of the cities' gathering, counted between
+// the batches.
+class ChooseWindowOnALargeFile : public ChooseWindow {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        report_testing::makeManyRecords(45000);
+    }
+};
+
+TEST_F(ChooseWindowOnALargeFile, GathersEveryCityWhileItCountsWhatIsTyped)
+{
+    startFrame();
+    open();
+    type("?PLZFROM", "10000");
+    type("?PLZTO", "19999");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "10000 addresses of 45000 chosen."; })) << countLine();
+    QLineEdit* city = entryOf("?CITY");
+    ASSERT_TRUE(waitUntil(
+        [city] { return city->completer() && city->completer()->model()->rowCount() == 45000; }, 20000));
+    type("?CITY", "Ort012345");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "1 address of 45000 chosen."; })) << countLine();
 }
 
 TEST_F(ChooseWindow, CancelKeepsTheChoiceInForce)
