@@ -38,12 +38,17 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    // Runs the tool in the test's folder; the arguments are the test's own,
-    // with no single quotes in them.
+    // Runs the tool in the test's folder on the file at `location`; the
+    // arguments are the test's own, with no single quotes in them.
     ToolRun tool(const std::string& location, const std::string& arguments)
     {
+        return toolWith("--file '" + location + "' " + arguments);
+    }
+
+    ToolRun toolWith(const std::string& arguments)
+    {
         const std::string command = "cd '" + folder_.string() + "' && HOME='" + folder_.string() + "' '" +
-                                    ADRESSEN_TOOL + "' --file '" + location + "' " + arguments + " >out.txt 2>err.txt";
+                                    ADRESSEN_TOOL + "' " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(folder_ / "out.txt"),
                 readWhole(folder_ / "err.txt")};
@@ -80,6 +85,41 @@ TEST_F(ToolOnServer, CreateMakesTheTableOnceAndTheProgramsRoleImportsAndExports)
     EXPECT_LT(arger, muller) << exported;
     EXPECT_LT(muller, zander) << exported;
     EXPECT_FALSE(std::filesystem::exists(folder_ / "ADRESSEN.db"));
+}
+
+TEST_F(ToolOnServer, CopyMovesAnOfficeToTheServerAndBackInOneTransaction)
+{
+    std::ofstream(folder_ / "addresses.csv") << "Name;Ort\nZander;Bonn\nÄrger;Köln\nMüller;Ulm\nMüller;Bonn\n";
+    ASSERT_EQ(tool("ADRESSEN.db", "import addresses.csv").exitCode, 0);
+
+    // No table, and the program's role may not make it: nothing is copied.
+    ToolRun run = toolWith("copy --from ADRESSEN.db --to '" + server().userUri() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+
+    ASSERT_EQ(tool(server().ownerLocation(), "create").exitCode, 0);
+    run = toolWith("copy --from ADRESSEN.db --to '" + server().userUri() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("4 addresses copied"), std::string::npos) << run.out;
+
+    // A target that holds addresses is refused unless told to replace them.
+    run = toolWith("copy --from ADRESSEN.db --to '" + server().userUri() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("--replace"), std::string::npos) << run.err;
+    run = toolWith("copy --replace --from ADRESSEN.db --to '" + server().userUri() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string count;
+    ASSERT_TRUE(server().runSql("SELECT count(*) FROM adressen", &count));
+    EXPECT_EQ(count, "4\n");
+
+    run = toolWith("copy --from '" + server().userUri() + "' --to back.db");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(tool("ADRESSEN.db", "export --csv first.csv").exitCode, 0);
+    ASSERT_EQ(tool("back.db", "export --csv back.csv").exitCode, 0);
+    EXPECT_EQ(readWhole(folder_ / "back.csv"), readWhole(folder_ / "first.csv"));
+    EXPECT_NE(readWhole(folder_ / "back.csv").find("Müller"), std::string::npos);
+
+    run = toolWith("copy --from back.db --to back.db");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
 }
 
 } // namespace

@@ -21,6 +21,11 @@ std::string absolute(const std::string& path)
 // configuration's location or ADRESSEN.db in the current folder.
 void useAddressFile(const std::optional<std::string>& path)
 {
+    useAddressFile(path, ADR, "--file");
+}
+
+void useAddressFile(const std::optional<std::string>& path, const rt::FileDeclaration& ADR, const char* option)
+{
     if (!path)
         return;
     // A server's location, as a URI or key/value string, is taken as it is.
@@ -37,10 +42,10 @@ void useAddressFile(const std::optional<std::string>& path)
     } else if (type == fs::file_type::not_found) {
         // A file still to be made by an import; its folder must be there.
         if (!fs::is_directory(named.parent_path(), error))
-            throw Failure{FILE_ERROR, "--file " + *path + " names neither an address file nor a folder: there is no folder " +
+            throw Failure{FILE_ERROR, option + (" " + *path) + " names neither an address file nor a folder: there is no folder " +
                                           named.parent_path().string() + "."};
     } else if (type != fs::file_type::regular) {
-        throw Failure{BAD_INPUT, "--file " + *path + " names neither an address file nor a folder."};
+        throw Failure{BAD_INPUT, option + (" " + *path) + " names neither an address file nor a folder."};
     }
     rt::setDiskPath(ADR, file.string());
 }
@@ -58,6 +63,11 @@ char separatorNamed(const std::string& name)
 
 std::string where()
 {
+    return where(ADR);
+}
+
+std::string where(const rt::FileDeclaration& ADR)
+{
     if (rt::isServerLocation(rt::fileName(ADR)))
         return rt::fileName(ADR); // where the server is, without a password
     std::error_code error;
@@ -74,26 +84,31 @@ std::string errorDescription()
 
 void openAddressFile(bool createMissing, bool toWrite)
 {
+    openAddressFile(ADR, createMissing, toWrite);
+}
+
+void openAddressFile(const rt::FileDeclaration& ADR, bool createMissing, bool toWrite)
+{
     rt::openFile(ADR, toWrite ? rt::access::SHARED_READ_WRITE : rt::access::SHARED_READ);
     if (rt::errorCode() == rt::error::FILE_NOT_FOUND && createMissing) {
         rt::createFile(ADR);
         // 5: another workstation has just made it; that one is opened.
         if (rt::errorCode() != rt::error::NONE && rt::errorCode() != rt::error::ACCESS_DENIED)
-            throw Failure{FILE_ERROR, "The address file " + where() + " cannot be made: " + errorDescription() + "."};
+            throw Failure{FILE_ERROR, "The address file " + where(ADR) + " cannot be made: " + errorDescription() + "."};
         rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
     }
     switch (rt::errorCode()) {
     case rt::error::NONE:
         return;
     case rt::error::FILE_NOT_FOUND:
-        throw Failure{FILE_ERROR, "There is no address file " + where() + "."};
+        throw Failure{FILE_ERROR, "There is no address file " + where(ADR) + "."};
     case rt::error::INVALID_FILE:
-        throw Failure{FILE_ERROR, where() + " is not an address file."};
+        throw Failure{FILE_ERROR, where(ADR) + " is not an address file."};
     case rt::error::INVALID_KEY_FILE:
-        throw Failure{FILE_ERROR, "The name key of " + where() +
+        throw Failure{FILE_ERROR, "The name key of " + where(ADR) +
                                       " is damaged. Start the program Adressen in its folder once: it rebuilds the key."};
     default:
-        throw Failure{FILE_ERROR, "The address file " + where() + " cannot be opened: " + errorDescription() + "."};
+        throw Failure{FILE_ERROR, "The address file " + where(ADR) + " cannot be opened: " + errorDescription() + "."};
     }
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace rt {
+class FileDeclaration;
+}
+
 namespace tool {
 
 constexpr int DONE = 0;
@@ -44,6 +48,10 @@ struct Command {
     std::optional<std::string> plz;
     std::optional<std::string> city;
     std::optional<std::string> names;
+    // copy: from where to where, and whether the target's addresses go.
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    bool replace = false;
 };
 
 // Paths from the command line, taken before the working folder changes.
@@ -60,6 +68,11 @@ std::string errorDescription();
 // Opens the address file, or throws a Failure that says why it cannot.
 // Opened only to read, a file that may not be written serves as well.
 void openAddressFile(bool createMissing, bool toWrite = true);
+// The same for another declaration of the address file's layout (the
+// target of a copy), named by `option` in messages.
+void useAddressFile(const std::optional<std::string>& path, const rt::FileDeclaration& file, const char* option);
+std::string where(const rt::FileDeclaration& file);
+void openAddressFile(const rt::FileDeclaration& file, bool createMissing, bool toWrite);
 
 // Makes the choice of addresses that --plz, --city and --names name the
 // one the runs print; a Failure for a range that is empty, reversed or not
@@ -68,6 +81,9 @@ void takeAddressChoice(const Command& command);
 
 int importFile(const Command& command);
 int createAddressFile(const Command& command);
+// Copies every address of one address file into another, on disk or on a
+// server, in one transaction.
+int copyAddresses(const Command& command);
 int exportFile(const Command& command);
 int print(const Command& command, int argc, char** argv);
 int findDuplicates(const Command& command, int argc, char** argv);

@@ -63,7 +63,11 @@ const char* const usageText =
     "  duplicates --csv FILE     ... writes them as CSV: Gruppe;Name;Zusatz;Strasse;PLZ;Ort\n"
     "  create                    makes the address file, empty, unless it is there (on a\n"
     "                            server: run by a role that may make tables)\n"
-    "  --help                    shows this text\n"
+    "  copy --from PLACE --to PLACE\n"
+    "                            copies every address from one address file to another (a\n"
+    "                            file, its folder or a server), in one transaction\n"
+    "      --replace             replaces what the target holds (else a target that holds\n"
+    "                            addresses is refused)\n"    "  --help                    shows this text\n"
     "\n"
     "Exit codes: 0 done, 1 bad input, 2 file error.\n";
 
@@ -72,7 +76,7 @@ const std::pair<const char*, std::optional<std::string> Command::*> valueOptions
     {"--file", &Command::file},         {"--pdf", &Command::pdf},           {"--printer", &Command::printer},
     {"--csv", &Command::csv},           {"--vcard", &Command::vcard},       {"--encoding", &Command::encoding},
     {"--separator", &Command::separator}, {"--columns", &Command::columns},
-    {"--sheet", &Command::sheet},       {"--font-size", &Command::fontSize},
+    {"--sheet", &Command::sheet},       {"--from", &Command::from},         {"--to", &Command::to},       {"--font-size", &Command::fontSize},
     {"--plz", &Command::plz},           {"--city", &Command::city},         {"--names", &Command::names},
 };
 
@@ -101,6 +105,8 @@ Command parse(int argc, char** argv)
             command.closeUp = true;
         } else if (argument == "--frame") {
             command.frame = true;
+        } else if (argument == "--replace") {
+            command.replace = true;
         } else if (argument.starts_with("-") && argument != "-") {
             throw Failure{BAD_INPUT, "Unknown option " + argument + ". adressen-tool --help lists the options."};
         } else if (command.name.empty()) {
@@ -133,6 +139,8 @@ int runCommand(const Command& command, int argc, char** argv)
         return listSheets(command);
     if (command.name == "create")
         return createAddressFile(command);
+    if (command.name == "copy")
+        return copyAddresses(command);
     if (command.name.empty())
         throw Failure{BAD_INPUT, "No command given. adressen-tool --help lists them."};
     throw Failure{BAD_INPUT, "Unknown command " + command.name + ". adressen-tool --help lists the commands."};

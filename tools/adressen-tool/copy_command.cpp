@@ -1,0 +1,109 @@
+// adressen-tool copy: moves an office's addresses from one address file to
+// another, from a file on disk to a server or back, all in one transaction
+// of the target: a copy that fails part-way leaves the target as it was.
+
+#include "tools/adressen-tool/command.h"
+
+#include "data/adr.h"
+#include "exchange/transfer.h"
+#include "runtime/files/keyed_file.h"
+
+#include <iostream>
+
+namespace tool {
+
+using data::ADR;
+
+namespace {
+
+void closeBoth(const data::AdrFile& target)
+{
+    rt::closeFile(ADR);
+    rt::closeFile(target);
+}
+
+// Ends a copy that failed: its transaction rolled back, both files closed,
+// the reason of the operation that failed kept.
+[[noreturn]] void failed(const data::AdrFile& target, const std::string& what)
+{
+    const std::string reason = errorDescription();
+    rt::rollbackTransaction(target);
+    closeBoth(target);
+    throw Failure{FILE_ERROR, what + ": " + reason + ". Nothing was copied."};
+}
+
+} // namespace
+
+int copyAddresses(const Command& command)
+{
+    if (!command.from || !command.to || !command.arguments.empty() || command.file)
+        throw Failure{BAD_INPUT, "copy needs --from PLACE and --to PLACE (an address file, its folder or a server)."};
+    data::AdrFile target;
+    useAddressFile(command.from, ADR, "--from");
+    useAddressFile(command.to, target, "--to");
+    if (where(ADR) == where(target))
+        throw Failure{BAD_INPUT, "--from and --to name the same address file " + where(ADR) + "."};
+    openAddressFile(ADR, false, false);
+    try {
+        openAddressFile(target, true, true);
+    } catch (const Failure&) {
+        rt::closeFile(ADR);
+        throw;
+    }
+    const long there = rt::recordCount(target);
+    if (there > 0 && !command.replace) {
+        closeBoth(target);
+        throw Failure{BAD_INPUT, where(target) + " holds " + exchange::counted(there, "address", "addresses") +
+                                     " already; --replace replaces them. Nothing was copied."};
+    }
+    rt::beginTransaction(target);
+    if (rt::errorCode() != rt::error::NONE) {
+        const std::string reason = errorDescription();
+        closeBoth(target);
+        throw Failure{FILE_ERROR, "The address file " + where(target) + " cannot be written: " + reason + "."};
+    }
+    if (there > 0) {
+        for (rt::setToStart(target.KEY_NAME);;) {
+            rt::readNext(target);
+            if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
+                break;
+            if (rt::errorCode() == rt::error::NONE)
+                rt::deleteRecord(target);
+            if (rt::errorCode() != rt::error::NONE)
+                failed(target, "The addresses of " + where(target) + " cannot be replaced");
+        }
+    }
+    long copied = 0;
+    for (rt::setToStart(ADR.KEY_NAME);; ++copied) {
+        rt::readNext(ADR);
+        if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
+            break;
+        if (rt::errorCode() != rt::error::NONE)
+            failed(target, "The addresses of " + where(ADR) + " cannot be read");
+        target.record() = ADR.record();
+        rt::addRecord(target);
+        if (rt::errorCode() != rt::error::NONE)
+            failed(target, "The addresses cannot be added to " + where(target));
+    }
+    // What the target holds now is what was read, before it is committed.
+    const long held = rt::recordCount(target);
+    if (rt::errorCode() != rt::error::NONE)
+        failed(target, "The addresses of " + where(target) + " cannot be counted");
+    if (held != copied) {
+        rt::setError(rt::error::NONE);
+        failed(target, where(target) + " would hold " + std::to_string(held) + " addresses, not the " +
+                           std::to_string(copied) + " read");
+    }
+    rt::commitTransaction(target);
+    if (rt::errorCode() != rt::error::NONE)
+        failed(target, "The copy into " + where(target) + " cannot be committed");
+    const std::string from = where(ADR);
+    const std::string to = where(target);
+    closeBoth(target);
+    std::cout << exchange::counted(copied, "address", "addresses") << " copied from " << from << " to " << to
+              << (there > 0 ? ", in place of " + exchange::counted(there, "address", "addresses") : std::string())
+              << "." << std::endl;
+    return DONE;
+}
+
+} // namespace tool
