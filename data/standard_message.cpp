@@ -236,4 +236,9 @@ rt::Task<int> STANDARDMESSAGE(int number, std::string text1, std::string text2,
     co_return answer;
 }
 
+std::string errorDescription()
+{
+    return describe(rt::errorState());
+}
+
 } // namespace data

@@ -18,4 +18,8 @@ namespace data {
 rt::Task<int> STANDARDMESSAGE(int number, std::string text1 = {}, std::string text2 = {},
                               std::string text3 = {}, std::string text4 = {});
 
+// The calling thread's last file error as the messages describe it: our
+// text and the code, or for code 90 the driver's text and code.
+std::string errorDescription();
+
 } // namespace data

@@ -4,6 +4,7 @@
 // run. Cancel ends it between two batches.
 
 #include "reports/reportbyname.h"
+#include "reports/straight_run.h"
 
 #include "choice/current_choice.h"
 #include "data/adr.h"
@@ -34,6 +35,7 @@ struct ListRun {
     Progress& progress;
     std::int32_t ownResponse = RESPONSE_CANCELLED;
     bool ending = false; // the close-window event is posted: nothing more is printed
+    std::string readFailure; // the last read failed, not at the end of the file
 
     void end(std::int32_t response)
     {
@@ -48,8 +50,10 @@ bool readStep(ListRun& run)
 {
     run.ownResponse = RESPONSE_CANCELLED;
     rt::readNext(ADR);
-    if (rt::errorCode() != rt::error::NONE)
-        return false; // the end of the file, or a read that failed
+    if (rt::errorCode() != rt::error::NONE) {
+        run.readFailure = failedRead(); // empty at the end of the file
+        return false;
+    }
     run.progress.recordRead();
     run.ownResponse = RESPONSE_COMPLETED;
     return true;
@@ -86,7 +90,7 @@ rt::Task<> REPORTBYNAME()
     Progress progress(window, PROGRESS_THERMOMETER, PROGRESS_PCTTEXT, "% Erledigt");
     bool windowOpened = false;
     takeRequest(); // always a plain run
-    ListRun run{window, report, progress};
+    ListRun run{window, report, progress, RESPONSE_CANCELLED, false, {}};
 
     co_await borrowAdrFile();
     // The chosen addresses only: the thermometer counts them.
@@ -119,7 +123,12 @@ rt::Task<> REPORTBYNAME()
     }
 
     choice::releaseForThisThread();
-    report.close(); // a report never opened prints nothing
+    if (!run.readFailure.empty()) {
+        run.ownResponse = RESPONSE_CANCELLED;
+        report.fail(run.readFailure);
+    } else {
+        report.close(); // a report never opened prints nothing
+    }
     co_await giveBackAdrFile();
     if (windowOpened)
         window.close();

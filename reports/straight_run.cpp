@@ -3,6 +3,7 @@
 #include "choice/current_choice.h"
 #include "data/adr.h"
 #include "data/adr_file.h"
+#include "data/standard_message.h"
 #include "definitions/label_reports.h"
 #include "definitions/progress_windows.h"
 #include "reports/progress.h"
@@ -28,6 +29,13 @@ bool cancelAsked(rt::Window& window)
 }
 } // namespace
 
+std::string failedRead()
+{
+    if (rt::errorCode() == rt::error::NONE || rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
+        return {};
+    return "the address file cannot be read: " + data::errorDescription();
+}
+
 rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& reportDefinition,
                        std::vector<const rt::FixedText*> lines, std::function<void()> compose,
                        std::string title)
@@ -52,10 +60,13 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     report.open();
 
     bool cancelled = false;
+    std::string readFailure;
     for (;;) {
         rt::readNext(ADR);
-        if (rt::errorCode() != rt::error::NONE)
+        if (rt::errorCode() != rt::error::NONE) {
+            readFailure = failedRead();
             break;
+        }
         progress.recordRead();
         compose();
         co_await report.print(DETAIL);
@@ -69,6 +80,8 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     choice::releaseForThisThread();
     if (cancelled)
         report.cancel();
+    else if (!readFailure.empty())
+        report.fail(readFailure);
     else
         report.close();
     co_await data::giveBackAdrFile();

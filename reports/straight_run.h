@@ -9,9 +9,15 @@
 #include "runtime/threads/task.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace reports {
+
+// Why the run cannot go on after the last read, or nothing when that read
+// only found the end of the file: a run that meets a damaged file must not
+// print what it has as if it were the whole file.
+std::string failedRead();
 
 // The definitions live until the run returns. The lines are bound to the
 // report's text controls in order; compose fills them from the record

@@ -196,6 +196,18 @@ void Report::cancel()
     showPrintNotice(QStringLiteral("%1 cancelled: nothing printed").arg(documentNameOf(impl_->definition_)));
 }
 
+void Report::fail(const std::string& why)
+{
+    const QString name = documentNameOf(impl_->definition_);
+    if (isOpen()) {
+        impl_->closed_ = true;
+        impl_->previewPages_.clear();
+        impl_->output_->drop();
+    }
+    showPrintProblem(QStringLiteral("%1 could not be printed: %2.").arg(name, QString::fromStdString(why)));
+    showPrintNotice(QStringLiteral("%1: not printed").arg(name));
+}
+
 int Report::pagesPrinted() const
 {
     return impl_->layout_.pagesDone();

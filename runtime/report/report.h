@@ -50,6 +50,9 @@ public:
     void open();
     void close();
     void cancel(); // ends the job without printing anything of it
+    // Ends the job without printing anything of it, because the run could
+    // not go on: the user is told why, and nothing is offered as complete.
+    void fail(const std::string& why);
     bool isOpen() const;
 
     class PrintAwaiter {
