@@ -19,8 +19,8 @@ constexpr int DOTS_PER_INCH = 1200;
 } // namespace
 
 struct TextFit::Measure {
-    explicit Measure(const FontSpec& spec)
-        : device(1, 1, QImage::Format_Mono), font(reportFont(spec)), metrics(font)
+    explicit Measure(const FontSpec& wanted)
+        : device(1, 1, QImage::Format_Mono), font(reportFont(wanted)), metrics(font)
     {
         device.setDotsPerMeterX(static_cast<int>(DOTS_PER_INCH / 0.0254 + 0.5));
         device.setDotsPerMeterY(static_cast<int>(DOTS_PER_INCH / 0.0254 + 0.5));
