@@ -4,9 +4,8 @@
 
 #include "tests/data/address_folder.h"
 #include "tests/reports/pdf_reading.h"
+#include "tests/support/tool_run.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -17,11 +16,7 @@ namespace {
 
 using data_testing::address;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::ToolRun;
 
 class SheetsTool : public data_testing::AddressFolder {
 protected:
@@ -39,18 +34,11 @@ protected:
                "    </Label-rectangle>\n  </Template>\n</Glabels-templates>\n";
     }
 
-    ToolRun tool(const QStringList& arguments)
+    ToolRun tool(const QStringList& arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString((folder() / "home").string()));
-        environment.insert("XDG_DATA_HOME", QString::fromStdString((folder() / "data").string()));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder() / "config").string()));
-        process.setProcessEnvironment(environment);
-        process.start(ADRESSEN_TOOL, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        const auto in = [this](const char* sub) { return QString::fromStdString((folder() / sub).string()); };
+        return testing_support::runTool(ADRESSEN_TOOL, arguments, folder() / "home",
+                                        {{"XDG_DATA_HOME", in("data")}, {"XDG_CONFIG_HOME", in("config")}});
     }
 };
 

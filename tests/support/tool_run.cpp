@@ -6,11 +6,14 @@
 
 namespace testing_support {
 
-ToolRun runTool(const std::string& program, const QStringList& arguments, const std::filesystem::path& home)
+ToolRun runTool(const std::string& program, const QStringList& arguments, const std::filesystem::path& home,
+                const Environment& more)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", QString::fromStdString(home.string()));
+    for (const auto& [name, value] : more)
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(program), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << program;
