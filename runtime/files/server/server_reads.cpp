@@ -21,9 +21,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t HIGHEST_ID = std::numeric_limits<std::int64_t>::max();
 constexpr auto LONGEST_READ_AHEAD = std::chrono::milliseconds(50);
 // A page as a browse shows it fits the first fetch; a run on through the
-// file fetches ever larger pages, up to the largest.
+// file fetches ever larger pages, up to the largest, which bounds what a
+// run holds whatever the file's size.
 constexpr int FIRST_PAGE = 32;
-constexpr int LARGEST_PAGE = 1024;
+constexpr int LARGEST_PAGE = 4096;
 
 struct KeyAccess {
     ServerOpen* open = nullptr;
@@ -89,22 +90,62 @@ bool aheadServes(const ReadAhead& ahead, const ServerSequence& from, bool forwar
            ahead.epoch == readEpoch() && Clock::now() - ahead.since < LONGEST_READ_AHEAD;
 }
 
+// Whether a read goes on from the last row a page gave, in its direction.
+bool runGoesOn(const ReadAhead& ahead, const ServerSequence& from, bool forward)
+{
+    return ahead.running && from.mode == Mode::After && ahead.forward == forward && from.id == ahead.lastId &&
+           from.sortKey == ahead.lastSortKey;
+}
+
+// The rows the next fetch asks for. A run that used up its page while it
+// stood takes twice as many; one whose page was dropped (its thread
+// stopped, the program wrote, the page grew old) as many as it took while
+// its pages stood, and a quarter more, since it will likely go on at the
+// same pace until it is dropped again.
+int nextPage(const ReadAhead& ahead, bool goesOn, bool usedUp)
+{
+    if (!goesOn)
+        return FIRST_PAGE;
+    if (usedUp)
+        return std::min(ahead.page * 2, LARGEST_PAGE);
+    return static_cast<int>(std::clamp(ahead.taken + ahead.taken / 4, long{FIRST_PAGE}, long{LARGEST_PAGE}));
+}
+
 // Fetches the page beyond a bound into the thread's read-ahead, the
 // nearest row last.
 bool fetch(ServerOpen& open, ServerThreadState& state, const std::optional<Bound>& bound, bool forward)
 {
     ReadAhead& ahead = state.ahead;
-    // A run that goes on beyond a page it used up fetches a larger one.
-    const bool runsOn = state.sequence.mode == Mode::After && ahead.forward == forward && ahead.rows.empty() &&
-                        ahead.epoch == readEpoch();
-    const int page = runsOn ? std::min(ahead.page * 2, LARGEST_PAGE) : FIRST_PAGE;
+    const bool goesOn = runGoesOn(ahead, state.sequence, forward);
+    const bool usedUp = goesOn && ahead.rows.empty() && ahead.epoch == readEpoch() &&
+                        Clock::now() - ahead.since < LONGEST_READ_AHEAD;
+    const int page = nextPage(ahead, goesOn, usedUp);
     std::vector<Row> rows;
     const bool done = !bound ? open.table.readLast(page, rows)
                       : forward ? open.table.readAfter(bound->sortKey, bound->id, page, rows)
                                 : open.table.readBefore(bound->sortKey, bound->id, page, rows);
     std::reverse(rows.begin(), rows.end());
-    ahead = {std::move(rows), forward, readEpoch(), Clock::now(), page};
+    ahead.rows = std::move(rows);
+    ahead.forward = forward;
+    ahead.epoch = readEpoch();
+    ahead.since = Clock::now();
+    ahead.page = page;
+    if (!usedUp)
+        ahead.taken = 0; // the pages stand afresh
+    ahead.running = goesOn;
     return done;
+}
+
+// Takes the nearest row of the page; the run goes on from it.
+Row takeAhead(ReadAhead& ahead)
+{
+    Row row = std::move(ahead.rows.back());
+    ahead.rows.pop_back();
+    ahead.lastSortKey = row.sortKey;
+    ahead.lastId = row.id;
+    ahead.running = true;
+    ++ahead.taken;
+    return row;
 }
 
 void takeRow(const FileDeclaration& file, ServerThreadState& state, Row row)
@@ -176,8 +217,7 @@ void read(const FileDeclaration& file, bool forward)
             setError(error::RECORD_NOT_AVAILABLE); // no further record
             return;
         }
-        Row row = std::move(state.ahead.rows.back());
-        state.ahead.rows.pop_back();
+        Row row = takeAhead(state.ahead);
         // A read that did not move on in the key order found the key
         // damaged; it never gives a record twice or out of order.
         if (!beyond(row, bound, forward)) {

@@ -34,12 +34,22 @@ struct ServerSequence {
 };
 
 // Rows fetched beyond the last one read, in the direction they were read.
+// A run through the file (each read going on from the last row a page
+// gave) outlives its pages: what it took while the last one stood sizes
+// the next, so that a run pays about one statement each time its thread
+// stops running, however large the file.
 struct ReadAhead {
     std::vector<Row> rows; // the nearest last, so that taking one is a pop
     bool forward = true;
     std::uint64_t epoch = 0; // valid while the engine's read epoch is this
     std::chrono::steady_clock::time_point since;
     int page = 0; // the rows the fetch asked for
+    // The run: the last row taken from a page, and the rows taken since
+    // the pages were last dropped.
+    std::string lastSortKey;
+    std::int64_t lastId = 0;
+    bool running = false;
+    long taken = 0;
 };
 
 struct ServerThreadState {

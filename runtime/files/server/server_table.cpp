@@ -47,30 +47,35 @@ void ServerTable::close()
 {
     session_->close();
     opened_ = false;
+    keepOpen_ = false;
     inTransaction_ = false;
 }
 
 // Connects again after the connection was lost, outside a transaction
 // only: a transaction that lost its connection has been rolled back.
-bool ServerTable::ready()
+bool ServerTable::reconnect()
 {
-    if (session_->isOpen())
-        return true;
     if (inTransaction_ || location_.empty()) {
         setError(error::DRIVER_ERROR, "the connection to the server was lost", "08006");
         return false;
     }
-    const bool wasOpen = opened_;
     opened_ = false;
-    if (!session_->connect(location_))
-        return false;
-    return !wasOpen || open();
+    return session_->connect(location_);
+}
+
+// A table that was open is opened again on the new connection, however
+// many attempts to connect failed before.
+bool ServerTable::ready()
+{
+    if (session_->isOpen())
+        return true;
+    return reconnect() && (!keepOpen_ || open());
 }
 
 bool ServerTable::open()
 {
     opened_ = false;
-    if (!session_->isOpen() && !ready())
+    if (!session_->isOpen() && !reconnect())
         return false;
     const TableNames names = namesOf(layout_);
     const Result found = session_->runOnce(
@@ -96,6 +101,7 @@ bool ServerTable::open()
         return false;
     }
     opened_ = true;
+    keepOpen_ = true;
     setError(error::NONE);
     return true;
 }

@@ -103,6 +103,7 @@ public:
 
 private:
     bool ready();
+    bool reconnect();
     bool endTransaction(bool commit);
     bool prepareStatements();
     bool readRows(const Result& result, std::vector<Row>& rows) const;
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<Session> session_;
     std::string location_;
     bool opened_ = false;
+    bool keepOpen_ = false; // opened by the caller: open again after a lost connection
     bool inTransaction_ = false;
 };
 
