@@ -1,9 +1,9 @@
 // Reading the whole label-product catalogue installed on this machine, as
 // the sheet chooser does when it first opens. Counter: products per second.
 
+#include "bench/support/offscreen_runs.h"
 #include "runtime/catalogue/catalogue.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,11 +32,5 @@ BENCHMARK(ReadCatalogue)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runOffscreen(argc, argv);
 }

@@ -5,6 +5,7 @@
 // else; and the address list on 1,000 and 10,000. Counters: labels or
 // blocks per second and the peak memory of the run.
 
+#include "bench/support/offscreen_runs.h"
 #include "bench/support/resident_memory.h"
 #include "choice/current_choice.h"
 #include "data/adr.h"
@@ -15,7 +16,6 @@
 #include "runtime/files/keyed_file.h"
 #include "runtime/threads/program.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,16 +32,7 @@ namespace fs = std::filesystem;
 
 fs::path workFolder()
 {
-    static const fs::path folder = [] {
-        const fs::path made = fs::temp_directory_path() / ("report_bench_" + std::to_string(getpid()));
-        fs::create_directories(made / "home");
-        fs::current_path(made);
-        qputenv("HOME", QByteArray::fromStdString((made / "home").string()));
-        qunsetenv("XDG_CONFIG_HOME");
-        qputenv("CUPS_SERVER", QByteArray::fromStdString((made / "no-cups.sock").string()));
-        return made;
-    }();
-    return folder;
+    return bench_support::reportFolder("report_bench");
 }
 
 std::string numbered(const char* field, int number)
@@ -79,9 +70,7 @@ using bench_support::resetPeakMemory;
 
 void removePdfs()
 {
-    for (const auto& entry : fs::recursive_directory_iterator(workFolder() / "home"))
-        if (entry.path().extension() == ".pdf")
-            fs::remove(entry.path());
+    bench_support::removePdfs(workFolder());
 }
 
 // A whole run of a report procedure on the file of the benchmark's size,
@@ -193,15 +182,10 @@ BENCHMARK(BareQPainterLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = bench_support::runOffscreen(argc, argv);
     rt::closeFile(data::ADR);
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(workFolder(), ignored);
-    return 0;
+    return code;
 }

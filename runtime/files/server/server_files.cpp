@@ -5,6 +5,7 @@
 #include "runtime/files/record_access.h"
 #include "runtime/files/server/server_files.h"
 #include "runtime/files/server/server_state.h"
+#include "runtime/files/server/session.h"
 #include "runtime/threads/thread_hooks.h"
 #include "runtime/threads/threads.h"
 
@@ -172,6 +173,11 @@ long roundTrips(const FileDeclaration& file)
 {
     const auto found = openFiles().find(&file);
     return found == openFiles().end() ? 0 : found->second->table.roundTrips();
+}
+
+long allRoundTrips()
+{
+    return Session::allRoundTrips();
 }
 
 void addRecord(const FileDeclaration& file)

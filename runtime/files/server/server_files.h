@@ -58,5 +58,8 @@ void rollbackTransaction(const FileDeclaration& file);
 // Statements sent to the server for an open file since it was opened
 // (what a benchmark counts); 0 when it is not open.
 long roundTrips(const FileDeclaration& file);
+// Statements sent to servers by every file this program has opened, closed
+// ones included.
+long allRoundTrips();
 
 } // namespace rt::files::server

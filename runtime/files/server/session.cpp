@@ -15,6 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+long everyRoundTrip = 0;
+
 std::string trimmed(const char* message)
 {
     std::string text = message ? message : "";
@@ -231,6 +233,11 @@ bool Session::connect(const std::string& location)
     return true;
 }
 
+long Session::allRoundTrips()
+{
+    return everyRoundTrip;
+}
+
 void Session::close()
 {
     if (connection_)
@@ -324,6 +331,7 @@ Result Session::await(bool sent)
         return {};
     }
     ++roundTrips_;
+    ++everyRoundTrip;
     const auto deadline = Clock::now() + CALL_LIMIT;
     const char* silent = "no answer from the server within 5 s";
     for (int flushed = PQflush(connection_); flushed != 0; flushed = PQflush(connection_)) {

@@ -83,6 +83,9 @@ public:
     // Messages (each a round trip) sent to the server since the connection
     // was made.
     long roundTrips() const { return roundTrips_; }
+    // Messages sent by every connection this program has made: what a run
+    // that opens and closes its files costs.
+    static long allRoundTrips();
 
 private:
     Result await(bool sent);

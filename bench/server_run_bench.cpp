@@ -1,0 +1,145 @@
+// The 3 × 9 label run to PDF over 100,000 addresses, as the Report menu
+// starts it, from the file on disk and from a private PostgreSQL server
+// over loopback (as the program's restricted role): labels per second,
+// the statements the run sent to the server (round_trips), and the peak
+// memory of the run, in real time (the server works in processes of its
+// own). The addresses are the same on both. Run by hand: the
+// server is made with initdb and pg_ctl into /tmp, as the tests make theirs.
+
+#include "bench/support/offscreen_runs.h"
+#include "bench/support/resident_memory.h"
+#include "data/adr.h"
+#include "reports/labels.h"
+#include "runtime/files/keyed_file.h"
+#include "runtime/files/server/server_files.h"
+#include "runtime/threads/program.h"
+#include "tests/server/private_server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::ADR;
+
+constexpr long ADDRESSES = 100000;
+
+fs::path workFolder()
+{
+    return bench_support::reportFolder("server_run_bench");
+}
+
+server_test::PrivateServer& server()
+{
+    static server_test::PrivateServer instance;
+    return instance;
+}
+
+// "Name 000001": the same texts on disk as on the server.
+std::string numbered(const char* field, long number)
+{
+    return field + std::to_string(1000000 + number).substr(1);
+}
+
+bool fillDisk()
+{
+    rt::setDiskPath(ADR, (workFolder() / "ADRESSEN.db").string());
+    rt::createFile(ADR);
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    rt::beginTransaction(ADR);
+    for (long number = 1; number <= ADDRESSES; ++number) {
+        ADR->NAME = numbered("Name ", number);
+        ADR->ZUSATZ = numbered("c/o Zusatz ", number);
+        ADR->STRASSE = numbered("Strasse ", number);
+        ADR->PLZ = std::to_string(10000 + number % 90000);
+        ADR->ORT = numbered("Ort ", number);
+        rt::addRecord(ADR);
+    }
+    rt::commitTransaction(ADR);
+    const bool filled = rt::errorCode() == 0;
+    rt::closeFile(ADR);
+    return filled;
+}
+
+// Filled by the server itself, its sort keys then computed by the
+// program (a rebuild), so that the fill takes a second, not minutes.
+bool fillServer()
+{
+    if (!server().failure().empty())
+        return false;
+    rt::setDiskPath(ADR, server().ownerLocation());
+    server().runSql("DROP TABLE IF EXISTS adressen, adressen_order");
+    rt::createFile(ADR);
+    const std::string numberedSql = "lpad(i::text, 6, '0')";
+    const std::string fill = "INSERT INTO adressen (name, zusatz, strasse, plz, ort, sortkey) SELECT 'Name ' || " +
+                             numberedSql + ", 'c/o Zusatz ' || " + numberedSql + ", 'Strasse ' || " + numberedSql +
+                             ", (10000 + i % 90000)::text, 'Ort ' || " + numberedSql +
+                             ", ''::bytea FROM generate_series(1, " + std::to_string(ADDRESSES) +
+                             ") AS i; UPDATE adressen_order SET value = 'none'; ANALYZE adressen";
+    if (rt::errorCode() != 0 || !server().runSql(fill))
+        return false;
+    rt::buildKeys(ADR);
+    return rt::errorCode() == 0;
+}
+
+// Makes the engine's file the program's address file: 0 the file on
+// disk, 1 the server.
+bool useEngine(benchmark::State& state)
+{
+    static bool disk = false;
+    static bool onServer = false;
+    if (state.range(0) == 0) {
+        if (!disk && !(disk = fillDisk())) {
+            state.SkipWithError("the file on disk cannot be filled");
+            return false;
+        }
+        rt::setDiskPath(ADR, (workFolder() / "ADRESSEN.db").string());
+        return true;
+    }
+    if (!onServer && !(onServer = fillServer())) {
+        state.SkipWithError(("the server cannot be filled: " + server().failure() + rt::driverErrorText()).c_str());
+        return false;
+    }
+    rt::setDiskPath(ADR, server().userLocation());
+    return true;
+}
+
+void LabelRun(benchmark::State& state)
+{
+    workFolder();
+    if (!useEngine(state))
+        return;
+    double peak = 0;
+    const long before = rt::files::server::allRoundTrips();
+    for (auto _ : state) {
+        bench_support::resetPeakMemory();
+        rt::run(reports::LABELS39);
+        peak = std::max(peak, bench_support::peakMemory());
+        state.PauseTiming();
+        bench_support::removePdfs(workFolder());
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) == 0 ? "file on disk" : "server");
+    state.counters["labels_per_second"] =
+        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["round_trips"] = benchmark::Counter(
+        static_cast<double>(rt::files::server::allRoundTrips() - before), benchmark::Counter::kAvgIterations);
+    state.counters["peak_memory_MB"] = peak / (1024 * 1024);
+}
+
+BENCHMARK(LabelRun)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int code = bench_support::runOffscreen(argc, argv);
+    rt::closeFile(ADR);
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(workFolder(), ignored);
+    return code;
+}
