@@ -8,6 +8,7 @@
 #include "data/adr.h"
 #include "data/adr_file.h"
 #include "data/globals.h"
+#include "data/standard_message.h"
 #include "definitions/browsebyname_browsewindow.h"
 #include "form/updateproc.h"
 #include "runtime/files/keyed_file.h"
@@ -21,6 +22,8 @@ using namespace data;
 using namespace defs::BROWSEBYNAME_BROWSEWINDOW_EQUATES;
 
 namespace {
+
+constexpr int FILE_LOAD_FAILED = 26;
 
 void setControlFonts(rt::Window& window)
 {
@@ -183,6 +186,16 @@ rt::Task<> buttonEvent(BrowseState& browse)
     }
 }
 
+// A read of the page that failed: the user hears why, with the file
+// services' description, rather than take the page for the end of the file.
+rt::Task<> reportReadFailure(PageEngine& page)
+{
+    if (const auto failure = page.takeReadFailure()) {
+        rt::restoreErrorState(*failure);
+        co_await STANDARDMESSAGE(FILE_LOAD_FAILED, "Adressen");
+    }
+}
+
 } // namespace
 
 rt::Task<> BROWSEBYNAME()
@@ -221,6 +234,7 @@ rt::Task<> BROWSEBYNAME()
             listEvent(browse);
         else
             co_await buttonEvent(browse);
+        co_await reportReadFailure(page);
     }
 
     co_await giveBackAdrFile();

@@ -21,11 +21,6 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-bool readSucceeded()
-{
-    return rt::errorCode() == rt::error::NONE;
-}
-
 } // namespace
 
 std::string BrowseRow::column(int column) const
@@ -86,12 +81,34 @@ void PageEngine::resetTo(int row)
     rt::resetToPosition(ADR.KEY_NAME, queue_.get(row).position.clip());
 }
 
+bool PageEngine::read(bool forward)
+{
+    if (forward)
+        rt::readNext(ADR);
+    else
+        rt::readPrevious(ADR);
+    if (rt::errorCode() == rt::error::NONE) {
+        failureReported_ = false;
+        return true;
+    }
+    if (rt::errorCode() != rt::error::RECORD_NOT_AVAILABLE && !failureReported_ && !readFailure_)
+        readFailure_ = rt::errorState();
+    return false;
+}
+
+std::optional<rt::ErrorState> PageEngine::takeReadFailure()
+{
+    std::optional<rt::ErrorState> failure = std::move(readFailure_);
+    readFailure_.reset();
+    failureReported_ = failureReported_ || failure.has_value();
+    return failure;
+}
+
 void PageEngine::readForward()
 {
-    while (rowsToRead_ > 0) {
-        rt::readNext(ADR);
-        if (!readSucceeded())
-            return; // no further record
+    while (rowsToRead_ > 0 && !readFailure_) {
+        if (!read(true))
+            return; // no further record, or none that can be read
         if (queue_.records() == pageSize())
             queue_.removeFirst();
         --rowsToRead_;
@@ -101,9 +118,8 @@ void PageEngine::readForward()
 
 void PageEngine::readBackward()
 {
-    while (rowsToRead_ > 0) {
-        rt::readPrevious(ADR);
-        if (!readSucceeded())
+    while (rowsToRead_ > 0 && !readFailure_) {
+        if (!read(false))
             return;
         if (queue_.records() == pageSize())
             queue_.removeLast();
@@ -150,8 +166,7 @@ void PageEngine::locate()
     queue_.clear();
     rt::setToKey(ADR.KEY_NAME);
     savedPosition_.clear();
-    rt::readNext(ADR);
-    if (readSucceeded()) {
+    if (read(true)) {
         savedPosition_ = rt::position(ADR.KEY_NAME);
         rt::resetToPosition(ADR.KEY_NAME, savedPosition_.clip()); // read it again as the first row
     }
@@ -163,7 +178,7 @@ void PageEngine::locate()
         thumb_ = 100;
         if (hasRows()) {
             resetTo(1);
-            rt::readPrevious(ADR); // the skip read
+            read(false); // the skip read
         } else {
             rt::setToStart(ADR.KEY_NAME);
         }
@@ -236,7 +251,7 @@ void PageEngine::rowUp()
             window_.select(controls_.list, selected() - 1);
         } else {
             resetTo(1);
-            rt::readPrevious(ADR); // the skip read
+            read(false); // the skip read
             rowsToRead_ = 1;
             readBackward();
             thumb_ = rowsToRead_ == 0 ? 50 : 0;
@@ -252,7 +267,7 @@ void PageEngine::rowDown()
             window_.select(controls_.list, selected() + 1);
         } else {
             resetTo(queue_.records());
-            rt::readNext(ADR); // the skip read
+            read(true); // the skip read
             rowsToRead_ = 1;
             readForward();
             thumb_ = rowsToRead_ == 0 ? 50 : 100;
@@ -266,7 +281,7 @@ void PageEngine::pageUp()
     if (hasRows()) {
         const int row = selected();
         resetTo(1);
-        rt::readPrevious(ADR);
+        read(false); // the skip read
         rowsToRead_ = pageSize();
         readBackward();
         if (rowsToRead_ == 0) {
@@ -284,7 +299,7 @@ void PageEngine::pageDown()
     if (hasRows()) {
         const int row = selected();
         resetTo(queue_.records());
-        rt::readNext(ADR);
+        read(true); // the skip read
         rowsToRead_ = pageSize();
         readForward();
         if (rowsToRead_ == 0) {

@@ -6,10 +6,12 @@
 // key sequence where it needs it before it reads: the file's order is the
 // only thing it relies on, so it never counts or numbers records.
 
+#include "runtime/files/keyed_file.h"
 #include "runtime/text/fixed_text.h"
 #include "runtime/windows/list_rows.h"
 #include "runtime/windows/window.h"
 
+#include <optional>
 #include <string>
 
 namespace browse {
@@ -56,6 +58,14 @@ public:
 
     int thumb() const { return thumb_; }
 
+    // A read that failed other than at an end of the file (a file that
+    // cannot be read, a server that is gone) ends the page as the end of
+    // the file would, and nothing more is read until the browse has taken
+    // the failure to tell the user. Once told, further failures end pages
+    // silently until a read succeeds again: a file that stays unreadable is
+    // reported once, not at every event.
+    std::optional<rt::ErrorState> takeReadFailure();
+
 private:
     int pageSize() const;
     int selected() const;
@@ -63,6 +73,7 @@ private:
     BrowseRow currentRow() const;  // the record buffer's record as a row
     void copySelectedRow();        // the selected row's fields into the buffer
     void resetTo(int row);         // the key sequence back on a row's record
+    bool read(bool forward); // the next or previous record; false when there is none
     void readForward();
     void readBackward();
     void enableControls(bool enabled);
@@ -75,6 +86,8 @@ private:
     int rowsToRead_ = 0;
     rt::Text<255> savedPosition_;
     bool refreshNeeded_ = false;
+    std::optional<rt::ErrorState> readFailure_;
+    bool failureReported_ = false;
 };
 
 } // namespace browse
