@@ -35,7 +35,7 @@ bool storesAsItIs(const std::string& value, int width)
 
 bool cutIn(const rt::FixedText& stored, const std::string& value)
 {
-    return !storesAsItIs(value, stored.width()) && stored.clip() != value;
+    return !storesAsItIs(value, stored.width()) && stored.clipView() != value;
 }
 
 bool cutIn(const data::AdrRecord& record, const Address& address)
@@ -170,7 +170,7 @@ bool Importer::takeBatch()
         }
         record.NAME = waiting.address.name;
         waiting.number = ++taken_;
-        sortBytes.push_back(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clip()));
+        sortBytes.push_back(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clipView()));
         order_.push_back(batch_.size());
         batch_.push_back(std::move(waiting));
     }

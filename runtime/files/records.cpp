@@ -16,6 +16,29 @@ void bindFields(Statement& statement, const std::vector<std::string>& fields)
         statement.bind(static_cast<int>(index + 1), fields[index]);
 }
 
+// The record buffer's fields as they are stored, bound without a copy: the
+// buffer does not change while the statement steps, and its reset clears
+// the bindings.
+void bindBuffer(Statement& statement, const FileDeclaration& file)
+{
+    RecordBuffer& buffer = file.recordBuffer();
+    for (int index = 0; index < static_cast<int>(file.fields.size()); ++index) {
+        const std::string_view text = index < buffer.fieldCount() ? buffer.field(index).clipView() : "";
+        sqlite3_bind_text(statement.get(), index + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+}
+
+// The buffer's fields as the current record's, in the strings it had.
+void takeBuffer(const FileDeclaration& file, std::vector<std::string>& fields)
+{
+    RecordBuffer& buffer = file.recordBuffer();
+    fields.resize(file.fields.size());
+    for (int index = 0; index < static_cast<int>(fields.size()); ++index) {
+        const std::string_view text = index < buffer.fieldCount() ? buffer.field(index).clipView() : "";
+        fields[static_cast<size_t>(index)].assign(text);
+    }
+}
+
 // Runs a write statement; false (with the driver's error) when it failed.
 // The shared reads end first: the write is committed at once, and what
 // was read before it (on this file or another) does not hold it up.
@@ -49,13 +72,12 @@ void addRecord(const FileDeclaration& file)
     FileAccess at;
     if (!accessFile(file, at))
         return;
-    std::vector<std::string> fields = storedFields(file);
-    bindFields(at.open->insert, fields);
+    bindBuffer(at.open->insert, file);
     if (!write(at.open->insert))
         return;
     at.state->hasCurrent = true;
     at.state->currentId = sqlite3_last_insert_rowid(at.open->db.get());
-    at.state->currentFields = std::move(fields);
+    takeBuffer(file, at.state->currentFields);
     setError(error::NONE);
 }
 

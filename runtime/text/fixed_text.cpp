@@ -48,6 +48,8 @@ std::u32string fitted(std::u32string chars, int width)
 
 std::string cutToWidth(std::string_view utf8, int width)
 {
+    if (const long length = wellFormedLength(utf8); length >= 0 && length <= width)
+        return std::string(utf8);
     return toUtf8(cut(toCodePoints(utf8), width));
 }
 
@@ -58,44 +60,62 @@ FixedText::FixedText(int width, std::string_view utf8) : width_(width)
     *this = utf8;
 }
 
+void FixedText::assignCodePoints(std::u32string chars)
+{
+    chars = fitted(std::move(chars), width_);
+    text_ = toUtf8(chars);
+    length_ = static_cast<int>(chars.size());
+}
+
 FixedText& FixedText::operator=(std::string_view utf8)
 {
-    chars_ = fitted(toCodePoints(utf8), width_);
+    // Most texts are well-formed and fit: they are kept as they are, only
+    // their trailing blanks dropped. A cut or a repair decodes them.
+    const long length = wellFormedLength(utf8);
+    if (length < 0 || length > width_) {
+        assignCodePoints(toCodePoints(utf8));
+        return *this;
+    }
+    const auto last = utf8.find_last_not_of(' ');
+    const size_t kept = last == std::string_view::npos ? 0 : last + 1;
+    text_.assign(utf8.data(), kept);
+    length_ = static_cast<int>(length - static_cast<long>(utf8.size() - kept));
     return *this;
 }
 
 FixedText& FixedText::operator=(const FixedText& other)
 {
-    if (this != &other)
-        chars_ = fitted(other.chars_, width_);
+    if (this == &other)
+        return *this;
+    if (other.length_ <= width_) {
+        text_ = other.text_;
+        length_ = other.length_;
+    } else {
+        assignCodePoints(toCodePoints(other.text_));
+    }
     return *this;
 }
 
 std::string FixedText::padded() const
 {
-    std::u32string all = chars_;
-    all.resize(static_cast<size_t>(width_), U' ');
-    return toUtf8(all);
-}
-
-std::string FixedText::clip() const
-{
-    return toUtf8(chars_);
-}
-
-bool FixedText::isBlank() const
-{
-    return chars_.empty();
+    std::string all = text_;
+    all.append(static_cast<size_t>(std::max(width_ - length_, 0)), ' ');
+    return all;
 }
 
 void FixedText::clear()
 {
-    chars_.clear();
+    text_.clear();
+    length_ = 0;
 }
 
 bool FixedText::operator==(std::string_view utf8) const
 {
-    return chars_ == fitted(toCodePoints(utf8), static_cast<int>(toCodePoints(utf8).size()));
+    const auto last = utf8.find_last_not_of(' ');
+    utf8 = utf8.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    if (wellFormedLength(utf8) >= 0)
+        return text_ == utf8;
+    return text_ == toUtf8(toCodePoints(utf8));
 }
 
 } // namespace rt

@@ -26,16 +26,21 @@ public:
 
     int width() const { return width_; }
     std::string padded() const; // exactly width() characters
-    std::string clip() const;   // without trailing blanks
-    bool isBlank() const;
+    std::string clip() const { return text_; } // without trailing blanks
+    // The same without a copy; valid until the text changes.
+    std::string_view clipView() const { return text_; }
+    bool isBlank() const { return text_.empty(); }
     void clear(); // all blanks
 
-    friend bool operator==(const FixedText& a, const FixedText& b) { return a.chars_ == b.chars_; }
+    // Stored texts are well-formed UTF-8, so equal bytes are equal characters.
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.text_ == b.text_; }
     bool operator==(std::string_view utf8) const;
 
 private:
+    void assignCodePoints(std::u32string chars);
     int width_;
-    std::u32string chars_; // without trailing blanks, at most width_ long
+    std::string text_; // well-formed UTF-8 without trailing blanks, at most width_ characters
+    int length_ = 0;   // text_'s characters
 };
 
 // A text cut to at most `width` characters, between characters as a reader

@@ -57,6 +57,25 @@ char32_t decodeNext(std::string_view utf8, size_t& at)
     return point;
 }
 
+long wellFormedLength(std::string_view utf8)
+{
+    long count = 0;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+            ++at;
+            ++count;
+            continue;
+        }
+        // A replacement character is malformed input unless it was written as one.
+        const size_t start = at;
+        if (decodeNext(utf8, at) == REPLACEMENT_CHARACTER && utf8.substr(start, at - start) != "\xEF\xBF\xBD")
+            return -1;
+        ++count;
+    }
+    return count;
+}
+
 std::u32string toCodePoints(std::string_view utf8)
 {
     std::u32string out;

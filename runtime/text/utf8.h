@@ -15,6 +15,10 @@ inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
 // the malformed piece). `at` must be before the end.
 char32_t decodeNext(std::string_view utf8, size_t& at);
 
+// The characters of a text that is well-formed UTF-8, which decodes and
+// encodes again to the same bytes; -1 when it is not.
+long wellFormedLength(std::string_view utf8);
+
 // UTF-8 to and from code points.
 std::u32string toCodePoints(std::string_view utf8);
 std::string toUtf8(std::u32string_view codePoints);

@@ -93,6 +93,62 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"FirstCharacterTooWideForTheField", 1, U"e\u0301", U""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text that is well-formed and fits is kept as it is; every other goes
+// through the same decoding, cutting and repair.
+struct KeptCase {
+    const char* name;
+    int width;
+    std::string text;
+    std::string kept;
+};
+
+class KeptAsWritten : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptAsWritten, AsTheCharactersSayAndComparedByThem)
+{
+    const KeptCase& c = GetParam();
+    rt::FixedText field(c.width);
+    field = c.text;
+    EXPECT_EQ(field.clip(), c.kept);
+    EXPECT_EQ(field.clipView(), c.kept);
+    EXPECT_EQ(field.isBlank(), c.kept.empty());
+    EXPECT_TRUE(field == c.kept + "  ");
+    EXPECT_EQ(field.padded(), rt::toUtf8(rt::toCodePoints(c.kept) +
+                                         std::u32string(static_cast<size_t>(c.width) -
+                                                            rt::toCodePoints(c.kept).size(),
+                                                        U' ')));
+    rt::FixedText copy(c.width);
+    copy = field;
+    EXPECT_TRUE(copy == field);
+    rt::FixedText narrower(c.width - 1);
+    narrower = field;
+    rt::FixedText direct(c.width - 1);
+    direct = c.text;
+    EXPECT_EQ(narrower.clip(), direct.clip());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KeptAsWritten,
+    ::testing::Values(KeptCase{"Ascii", 8, "Schulze", "Schulze"},
+                      KeptCase{"LettersOfSeveralBytes", 8, "Stra\xC3\x9F" "e \xF0\x9F\x98\x80", "Stra\xC3\x9F" "e \xF0\x9F\x98\x80"},
+                      KeptCase{"AReplacementCharacterAsWritten", 3, "a" + REPLACEMENT + "b", "a" + REPLACEMENT + "b"},
+                      KeptCase{"MalformedButShortEnough", 6, "a\xF0\x90\x80" "b", "a" + REPLACEMENT + "b"},
+                      KeptCase{"ExactlyTheWidth", 6, "M\xC3\xBCller", "M\xC3\xBCller"},
+                      KeptCase{"TrailingBlanksWithinTheWidth", 8, "ab   ", "ab"},
+                      KeptCase{"TrailingBlanksBeyondTheWidth", 3, "ab     ", "ab"},
+                      // A prepended mark holds on to the blank after it, so a cut there takes both.
+                      KeptCase{"PrependedMarkBeforeBlanksBeyondTheWidth", 2, "a\xD8\x80   ", "a"},
+                      KeptCase{"NothingButBlanks", 4, "   ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FixedTexts, AMalformedTextComparesAsTheCharactersItIsReadAs)
+{
+    const rt::Text<10> field("a\xF0\x90\x80" "b");
+    EXPECT_TRUE(field == "a\xF0\x90\x80" "b ");
+    EXPECT_TRUE(field == "a" + REPLACEMENT + "b");
+    EXPECT_FALSE(field == "ab");
+}
+
 TEST(FixedTexts, AssigningBetweenWidthsCutsAndComparisonIgnoresTrailingBlanks)
 {
     rt::Text<40> name("Fischer, Fritz");
