@@ -22,8 +22,11 @@ constexpr std::int64_t HIGHEST_ID = std::numeric_limits<std::int64_t>::max();
 constexpr auto LONGEST_READ_AHEAD = std::chrono::milliseconds(50);
 // A page as a browse shows it fits the first fetch; a run on through the
 // file fetches ever larger pages, up to the largest, which bounds what a
-// run holds whatever the file's size.
+// run holds whatever the file's size. A page used up while it stood is
+// followed by one four times as large, so that a browse's page of up to
+// 159 rows (a list as tall as a screen) costs at most two statements.
 constexpr int FIRST_PAGE = 32;
+constexpr int GROWTH = 4;
 constexpr int LARGEST_PAGE = 4096;
 
 struct KeyAccess {
@@ -84,10 +87,20 @@ bool beyond(const Row& row, const std::optional<Bound>& bound, bool forward)
     return forward ? row.id > bound->id : row.id < bound->id;
 }
 
+bool aheadStands(const ReadAhead& ahead)
+{
+    return ahead.epoch == readEpoch() && Clock::now() - ahead.since < LONGEST_READ_AHEAD;
+}
+
+// Reads go on through the page from beyond its last row taken, and from a
+// position at the page's nearest row, which is then the first one read.
 bool aheadServes(const ReadAhead& ahead, const ServerSequence& from, bool forward)
 {
-    return from.mode == Mode::After && ahead.forward == forward && !ahead.rows.empty() &&
-           ahead.epoch == readEpoch() && Clock::now() - ahead.since < LONGEST_READ_AHEAD;
+    if (ahead.forward != forward || ahead.rows.empty() || !aheadStands(ahead))
+        return false;
+    const Row& nearest = ahead.rows.back();
+    return from.mode == Mode::After ||
+           (from.mode == Mode::Position && nearest.id == from.id && nearest.sortKey == from.sortKey);
 }
 
 // Whether a read goes on from the last row a page gave, in its direction.
@@ -107,7 +120,7 @@ int nextPage(const ReadAhead& ahead, bool goesOn, bool usedUp)
     if (!goesOn)
         return FIRST_PAGE;
     if (usedUp)
-        return std::min(ahead.page * 2, LARGEST_PAGE);
+        return std::min(ahead.page * GROWTH, LARGEST_PAGE);
     return static_cast<int>(std::clamp(ahead.taken + ahead.taken / 4, long{FIRST_PAGE}, long{LARGEST_PAGE}));
 }
 
@@ -117,14 +130,22 @@ bool fetch(ServerOpen& open, ServerThreadState& state, const std::optional<Bound
 {
     ReadAhead& ahead = state.ahead;
     const bool goesOn = runGoesOn(ahead, state.sequence, forward);
-    const bool usedUp = goesOn && ahead.rows.empty() && ahead.epoch == readEpoch() &&
-                        Clock::now() - ahead.since < LONGEST_READ_AHEAD;
+    const bool usedUp = goesOn && ahead.rows.empty() && aheadStands(ahead);
     const int page = nextPage(ahead, goesOn, usedUp);
     std::vector<Row> rows;
     const bool done = !bound ? open.table.readLast(page, rows)
                       : forward ? open.table.readAfter(bound->sortKey, bound->id, page, rows)
                                 : open.table.readBefore(bound->sortKey, bound->id, page, rows);
     std::reverse(rows.begin(), rows.end());
+    // A page that came short (not one that failed) reached the end of the
+    // file: nothing lies beyond its farthest row.
+    ahead.end = {};
+    if (done && static_cast<int>(rows.size()) < page) {
+        if (!rows.empty())
+            ahead.end = {Mode::After, rows.front().sortKey, rows.front().id};
+        else if (state.sequence.mode == Mode::After)
+            ahead.end = state.sequence;
+    }
     ahead.rows = std::move(rows);
     ahead.forward = forward;
     ahead.epoch = readEpoch();
@@ -134,6 +155,14 @@ bool fetch(ServerOpen& open, ServerThreadState& state, const std::optional<Bound
         ahead.taken = 0; // the pages stand afresh
     ahead.running = goesOn;
     return done;
+}
+
+// Whether a read goes on from where a page that stands found the end of
+// the file: it finds no further record without asking the server again.
+bool aheadEnded(const ReadAhead& ahead, const ServerSequence& from, bool forward)
+{
+    return ahead.end.mode == Mode::After && from.mode == Mode::After && from.id == ahead.end.id &&
+           from.sortKey == ahead.end.sortKey && ahead.forward == forward && aheadStands(ahead);
 }
 
 // Takes the nearest row of the page; the run goes on from it.
@@ -210,7 +239,8 @@ void read(const FileDeclaration& file, bool forward)
     };
     for (;;) {
         const std::optional<Bound> bound = boundOf(state.sequence, forward);
-        if (!aheadServes(state.ahead, state.sequence, forward) && !fetch(*open, state, bound, forward))
+        if (!aheadServes(state.ahead, state.sequence, forward) && !aheadEnded(state.ahead, state.sequence, forward) &&
+            !fetch(*open, state, bound, forward))
             return fail();
         if (state.ahead.rows.empty()) {
             fail();
@@ -304,9 +334,17 @@ void resetToPosition(const KeyDeclaration& key, const std::string& text)
         return;
     // Reads after a failed reset fail too, rather than go on elsewhere.
     const auto parsed = parsePosition(text);
-    at.state->sequence = parsed ? ServerSequence{Mode::Position, keySortText(ServerTable::stored(parsed->keyValue)),
-                                                 parsed->id}
-                                : ServerSequence{};
+    const ServerSequence to = parsed ? ServerSequence{Mode::Position,
+                                                      keySortText(ServerTable::stored(parsed->keyValue)), parsed->id}
+                                     : ServerSequence{};
+    // Back on the record just read from a page that stands (as a locate
+    // does): the page read on from it still serves, with it at its top.
+    ServerThreadState& state = *at.state;
+    const ServerSequence& was = state.sequence;
+    if (parsed && state.hasCurrent && was.mode == Mode::After && was.id == to.id && was.sortKey == to.sortKey &&
+        state.ahead.running && state.ahead.lastId == to.id && aheadStands(state.ahead))
+        state.ahead.rows.push_back({to.id, to.sortKey, state.currentFields});
+    state.sequence = to;
     setError(parsed ? error::NONE : error::RECORD_NOT_FOUND);
 }
 

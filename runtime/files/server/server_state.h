@@ -44,6 +44,7 @@ struct ReadAhead {
     std::uint64_t epoch = 0; // valid while the engine's read epoch is this
     std::chrono::steady_clock::time_point since;
     int page = 0; // the rows the fetch asked for
+    ServerSequence end; // after the page's farthest row when the file ends there; else None
     // The run: the last row taken from a page, and the rows taken since
     // the pages were last dropped.
     std::string lastSortKey;
