@@ -79,6 +79,7 @@ const std::vector<data::AdrRecord>& FormTest::startingAddresses()
 
 void FormTest::startForm(int request, const std::string& name)
 {
+    call = Call{}; // a test may call the form again once it has ended
     call.request = request;
     call.name = name;
     rt::start(callingProcedure, 25000);
