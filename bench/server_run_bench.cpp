@@ -2,9 +2,10 @@
 // starts it, from the file on disk and from a private PostgreSQL server
 // over loopback (as the program's restricted role): labels per second,
 // the statements the run sent to the server (round_trips), and the peak
-// memory of the run, in real time (the server works in processes of its
-// own). The addresses are the same on both. Run by hand: the
-// server is made with initdb and pg_ctl into /tmp, as the tests make theirs.
+// memory of the run. And adressen-tool copy of the same addresses to the
+// server and back. Real time throughout: the server works in processes of
+// its own. Run by hand: the server is made with initdb and pg_ctl into
+// /tmp, as the tests make theirs.
 
 #include "bench/support/offscreen_runs.h"
 #include "bench/support/resident_memory.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -85,13 +87,13 @@ bool fillServer()
     return rt::errorCode() == 0;
 }
 
-// Makes the engine's file the program's address file: 0 the file on
-// disk, 1 the server.
-bool useEngine(benchmark::State& state)
+// Makes an engine's file the program's address file, filled at its first
+// use: 0 the file on disk, 1 the server.
+bool useEngine(benchmark::State& state, long engine)
 {
     static bool disk = false;
     static bool onServer = false;
-    if (state.range(0) == 0) {
+    if (engine == 0) {
         if (!disk && !(disk = fillDisk())) {
             state.SkipWithError("the file on disk cannot be filled");
             return false;
@@ -110,7 +112,7 @@ bool useEngine(benchmark::State& state)
 void LabelRun(benchmark::State& state)
 {
     workFolder();
-    if (!useEngine(state))
+    if (!useEngine(state, state.range(0)))
         return;
     double peak = 0;
     const long before = rt::files::server::allRoundTrips();
@@ -130,7 +132,51 @@ void LabelRun(benchmark::State& state)
     state.counters["peak_memory_MB"] = peak / (1024 * 1024);
 }
 
+// adressen-tool copy of the 100,000 addresses, as an office moves over:
+// from the file on disk into the server's emptied table, and back into a
+// new file on disk. Real time: the work is the tool's and the server's.
+void runTool(benchmark::State& state, const std::string& arguments)
+{
+    const std::string command = "'" ADRESSEN_TOOL "' " + arguments + " >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        state.SkipWithError(("the copy failed: " + command).c_str());
+}
+
+void CopyToServer(benchmark::State& state)
+{
+    workFolder();
+    if (!useEngine(state, 0) || !useEngine(state, 1))
+        return;
+    const fs::path disk = workFolder() / "ADRESSEN.db";
+    for (auto _ : state) {
+        state.PauseTiming();
+        server().runSql("TRUNCATE adressen");
+        state.ResumeTiming();
+        runTool(state, "copy --from '" + disk.string() + "' --to '" + server().userLocation() + "'");
+    }
+    state.counters["addresses_per_second"] =
+        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void CopyFromServer(benchmark::State& state)
+{
+    workFolder();
+    if (!useEngine(state, 1))
+        return;
+    const fs::path back = workFolder() / "back.db";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(back);
+        state.ResumeTiming();
+        runTool(state, "copy --from '" + server().userLocation() + "' --to '" + back.string() + "'");
+    }
+    state.counters["addresses_per_second"] =
+        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(LabelRun)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(CopyToServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(CopyFromServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -162,6 +162,14 @@ void addRecord(const FileDeclaration& file);     // the buffer as a new record; 
 void rewriteRecord(const FileDeclaration& file); // the current record from the buffer
 void deleteRecord(const FileDeclaration& file);  // the current record
 void forgetCurrent(const FileDeclaration& file); // no record is current afterwards
+// Many new records at once, each its fields in declaration order (cut to
+// their widths as the record buffer cuts them): what a copy of a whole
+// file adds, a batch to a statement on a server. No record is current
+// afterwards, and the record buffer is left as it was. On a failure some
+// may have been added: inside a transaction, roll it back.
+void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
+// Deletes every record of the file (in one statement).
+void deleteAllRecords(const FileDeclaration& file);
 
 // --- transactions ---
 void beginTransaction(const FileDeclaration& file);

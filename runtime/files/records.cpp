@@ -129,4 +129,63 @@ void forgetCurrent(const FileDeclaration& file)
     setError(error::NONE);
 }
 
+namespace {
+
+// Each record as it is stored: through a buffer of the file's layout, so
+// that it is cut as the record buffer cuts what it is given.
+std::vector<std::vector<std::string>> storedRecords(const FileDeclaration& file,
+                                                    const std::vector<std::vector<std::string>>& records)
+{
+    RecordBuffer& buffer = file.recordBuffer();
+    std::vector<std::string> kept;
+    for (int index = 0; index < buffer.fieldCount(); ++index)
+        kept.push_back(buffer.field(index).clip());
+    std::vector<std::vector<std::string>> stored;
+    stored.reserve(records.size());
+    for (const auto& record : records) {
+        for (int index = 0; index < buffer.fieldCount(); ++index)
+            buffer.field(index) = static_cast<size_t>(index) < record.size() ? record[static_cast<size_t>(index)]
+                                                                           : std::string();
+        stored.push_back(storedFields(file));
+    }
+    for (int index = 0; index < buffer.fieldCount(); ++index)
+        buffer.field(index) = kept[static_cast<size_t>(index)];
+    return stored;
+}
+
+} // namespace
+
+void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+{
+    if (server::serves(file))
+        return server::addRecords(file, storedRecords(file, records));
+    FileAccess at;
+    if (!accessFile(file, at))
+        return;
+    at.state->hasCurrent = false;
+    for (const auto& fields : storedRecords(file, records)) {
+        bindFields(at.open->insert, fields);
+        if (!write(at.open->insert))
+            return;
+    }
+    setError(error::NONE);
+}
+
+void deleteAllRecords(const FileDeclaration& file)
+{
+    if (server::serves(file))
+        return server::deleteAllRecords(file);
+    FileAccess at;
+    if (!accessFile(file, at))
+        return;
+    at.state->hasCurrent = false;
+    Statement all;
+    if (all.prepare(at.open->db.get(), "DELETE FROM " + tableName(file)) != SQLITE_OK) {
+        setDriverError(at.open->db.get());
+        return;
+    }
+    if (write(all))
+        setError(error::NONE);
+}
+
 } // namespace rt

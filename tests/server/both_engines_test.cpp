@@ -2,8 +2,7 @@
 // engine serves the file: the same awkward names, added in the same order
 // to a file on disk and to a server's table, read through the services.
 
-#include "tests/files/file_fixture.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/both_engines.h"
 
 #include <array>
 #include <filesystem>
@@ -13,61 +12,6 @@ namespace server_test {
 namespace {
 
 using files_test::AddressFile;
-
-class BothEngines : public ServerTest {
-protected:
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        folder_ = temporaryFolder();
-        ASSERT_NE(folder_, "");
-        rt::setDiskPath(onDisk, folder_ + "/ADRESSEN.db");
-        rt::setDiskPath(onServer, server().ownerLocation());
-        for (AddressFile* file : {&onDisk, &onServer}) {
-            rt::createFile(*file);
-            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
-            rt::openFile(*file, rt::access::SHARED_READ_WRITE);
-            ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
-        }
-    }
-
-    void TearDown() override
-    {
-        rt::closeFile(onDisk);
-        rt::closeFile(onServer);
-        std::filesystem::remove_all(folder_);
-    }
-
-    void addToBoth(const std::string& name, const std::string& city)
-    {
-        for (AddressFile* file : {&onDisk, &onServer}) {
-            (*file)->clear();
-            (*file)->NAME = name;
-            (*file)->ORT = city;
-            rt::addRecord(*file);
-            ASSERT_EQ(rt::errorCode(), 0) << name << ": " << rt::driverErrorText();
-        }
-    }
-
-    // Reads on `count` times (or to the end); what each read gave.
-    static std::vector<std::string> readOn(AddressFile& file, bool forward, int count = 1000)
-    {
-        std::vector<std::string> read;
-        for (int i = 0; i < count; ++i) {
-            forward ? rt::readNext(file) : rt::readPrevious(file);
-            if (rt::errorCode() != 0) {
-                read.push_back("error " + std::to_string(rt::errorCode()));
-                break;
-            }
-            read.push_back(file->NAME.clip() + " / " + file->ORT.clip());
-        }
-        return read;
-    }
-
-    AddressFile onDisk;
-    AddressFile onServer;
-    std::string folder_;
-};
 
 // Names that sort alike, apart or in surprising places; several twice or
 // three times, told apart by their city. No zero characters: a server's

@@ -4,6 +4,7 @@
 
 #include "tests/server/server_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,40 @@ TEST_F(ToolOnServer, CopyMovesAnOfficeToTheServerAndBackInOneTransaction)
 
     run = toolWith("copy --from back.db --to back.db");
     EXPECT_EQ(run.exitCode, 1) << run.err;
+}
+
+// More addresses than a batch of the copy, names shared across the
+// batches' ends: every one arrives once, in the same order both ways, and
+// a copy with --replace leaves the copy's addresses only.
+TEST_F(ToolOnServer, CopyOfMoreAddressesThanABatchGivesEachOnceInTheSameOrder)
+{
+    {
+        std::ofstream csv(folder_ / "addresses.csv");
+        csv << "Name;Ort\n";
+        for (int i = 0; i < 2500; ++i)
+            csv << "Name " << i % 700 << ";Ort " << i << "\n";
+    }
+    ASSERT_EQ(tool("ADRESSEN.db", "import addresses.csv").exitCode, 0);
+    ASSERT_EQ(tool(server().ownerLocation(), "create").exitCode, 0);
+    ToolRun run = toolWith("copy --from ADRESSEN.db --to '" + server().userUri() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("2500 addresses copied"), std::string::npos) << run.out;
+    run = toolWith("copy --replace --from ADRESSEN.db --to '" + server().userUri() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("in place of 2500 addresses"), std::string::npos) << run.out;
+    std::string count;
+    ASSERT_TRUE(server().runSql("SELECT count(*), count(DISTINCT ort) FROM adressen", &count));
+    EXPECT_EQ(count, "2500|2500\n");
+
+    run = toolWith("copy --from '" + server().userUri() + "' --to back.db");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(tool("ADRESSEN.db", "export --csv first.csv").exitCode, 0);
+    ASSERT_EQ(tool("back.db", "export --csv back.csv").exitCode, 0);
+    ASSERT_EQ(tool(server().userUri(), "export --csv server.csv").exitCode, 0);
+    const std::string first = readWhole(folder_ / "first.csv");
+    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 2500);
+    EXPECT_EQ(readWhole(folder_ / "server.csv"), first);
+    EXPECT_EQ(readWhole(folder_ / "back.csv"), first);
 }
 
 } // namespace

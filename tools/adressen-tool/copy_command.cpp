@@ -1,6 +1,8 @@
 // adressen-tool copy: moves an office's addresses from one address file to
 // another, from a file on disk to a server or back, all in one transaction
 // of the target: a copy that fails part-way leaves the target as it was.
+// The addresses go over in batches, a statement each on a server, and the
+// batch in hand is all the copy holds of them.
 
 #include "tools/adressen-tool/command.h"
 
@@ -9,12 +11,26 @@
 #include "runtime/files/keyed_file.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace tool {
 
 using data::ADR;
 
 namespace {
+
+// What one batch of the copy holds: addresses read, added together.
+constexpr size_t BATCH = 1000;
+
+std::vector<std::string> fieldsOf(const rt::FileDeclaration& file)
+{
+    rt::RecordBuffer& buffer = file.recordBuffer();
+    std::vector<std::string> fields;
+    for (int index = 0; index < buffer.fieldCount(); ++index)
+        fields.push_back(buffer.field(index).clip());
+    return fields;
+}
 
 void closeBoth(const data::AdrFile& target)
 {
@@ -63,28 +79,30 @@ int copyAddresses(const Command& command)
         throw Failure{FILE_ERROR, "The address file " + where(target) + " cannot be written: " + reason + "."};
     }
     if (there > 0) {
-        for (rt::setToStart(target.KEY_NAME);;) {
-            rt::readNext(target);
-            if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
-                break;
-            if (rt::errorCode() == rt::error::NONE)
-                rt::deleteRecord(target);
-            if (rt::errorCode() != rt::error::NONE)
-                failed(target, "The addresses of " + where(target) + " cannot be replaced");
-        }
+        rt::deleteAllRecords(target);
+        if (rt::errorCode() != rt::error::NONE)
+            failed(target, "The addresses of " + where(target) + " cannot be replaced");
     }
     long copied = 0;
+    std::vector<std::vector<std::string>> batch;
+    const auto addBatch = [&] {
+        rt::addRecords(target, batch);
+        if (rt::errorCode() != rt::error::NONE)
+            failed(target, "The addresses cannot be added to " + where(target));
+        batch.clear();
+    };
     for (rt::setToStart(ADR.KEY_NAME);; ++copied) {
         rt::readNext(ADR);
         if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
             break;
         if (rt::errorCode() != rt::error::NONE)
             failed(target, "The addresses of " + where(ADR) + " cannot be read");
-        target.record() = ADR.record();
-        rt::addRecord(target);
-        if (rt::errorCode() != rt::error::NONE)
-            failed(target, "The addresses cannot be added to " + where(target));
+        batch.push_back(fieldsOf(ADR));
+        if (batch.size() == BATCH)
+            addBatch();
     }
+    if (!batch.empty())
+        addBatch();
     // What the target holds now is what was read, before it is committed.
     const long held = rt::recordCount(target);
     if (rt::errorCode() != rt::error::NONE)

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt::files::server {
 
@@ -50,6 +51,10 @@ void addRecord(const FileDeclaration& file);
 void rewriteRecord(const FileDeclaration& file);
 void deleteRecord(const FileDeclaration& file);
 void forgetCurrent(const FileDeclaration& file);
+// The records as stored (without trailing blanks), a batch of them to a
+// statement.
+void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
+void deleteAllRecords(const FileDeclaration& file);
 
 void beginTransaction(const FileDeclaration& file);
 void commitTransaction(const FileDeclaration& file);

@@ -198,6 +198,45 @@ bool ServerTable::add(const std::vector<std::string>& fields, std::int64_t& id)
     return true;
 }
 
+bool ServerTable::addMany(const std::vector<std::vector<std::string>>& rows)
+{
+    if (!ready())
+        return false;
+    std::vector<std::vector<std::string>> columns(layout_.columns.size() + 1);
+    for (auto& column : columns)
+        column.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::vector<Parameter> parameters = fieldParameters(row);
+        for (size_t c = 0; c < columns.size(); ++c)
+            columns[c].push_back(std::move(parameters[c].bytes));
+    }
+    std::vector<Parameter> parameters;
+    for (size_t c = 0; c < columns.size(); ++c)
+        parameters.push_back(Parameter::array(c + 1 < columns.size() ? type::TEXT : type::BYTEA, columns[c]));
+    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
+    const Result result = session_->run("insertMany", parameters);
+    if (!result)
+        return false;
+    if (result.affected() != static_cast<long>(rows.size())) {
+        setError(error::DRIVER_ERROR, "the server added " + std::to_string(result.affected()) + " rows, not " +
+                                          std::to_string(rows.size()),
+                 "XX000");
+        return false;
+    }
+    setError(error::NONE);
+    return true;
+}
+
+bool ServerTable::removeAll()
+{
+    if (!ready())
+        return false;
+    if (!session_->run("deleteAll", {Parameter::int8(namesOf(layout_).lock)}))
+        return false;
+    setError(error::NONE);
+    return true;
+}
+
 bool ServerTable::put(std::int64_t id, const std::vector<std::string>& fields)
 {
     if (!ready())

@@ -87,6 +87,9 @@ public:
     bool add(const std::vector<std::string>& fields, std::int64_t& id);
     bool put(std::int64_t id, const std::vector<std::string>& fields); // 35: no such row
     bool remove(std::int64_t id);                                        // 35: no such row
+    // Many rows in one statement; their ids are not needed.
+    bool addMany(const std::vector<std::vector<std::string>>& rows);
+    bool removeAll();
     bool count(long& records);
 
     bool begin();

@@ -98,6 +98,18 @@ Parameter Parameter::int4(std::int32_t value)
     return {bigEndian(static_cast<std::uint32_t>(value), 4)};
 }
 
+Parameter Parameter::array(unsigned elementType, const std::vector<std::string>& values)
+{
+    // Dimensions, whether any element is null, the elements' type; the
+    // length and first index of the one dimension; each element's length
+    // and bytes.
+    std::string bytes = bigEndian(1, 4) + bigEndian(0, 4) + bigEndian(elementType, 4) +
+                        bigEndian(values.size(), 4) + bigEndian(1, 4);
+    for (const std::string& value : values)
+        bytes += bigEndian(value.size(), 4) + value;
+    return {std::move(bytes)};
+}
+
 std::string_view Result::bytes(int row, int column) const
 {
     return {PQgetvalue(result_.get(), row, column),

@@ -33,6 +33,8 @@ inline constexpr unsigned BYTEA = 17;
 inline constexpr unsigned INT8 = 20;
 inline constexpr unsigned INT4 = 23;
 inline constexpr unsigned TEXT = 25;
+inline constexpr unsigned BYTEA_ARRAY = 1001;
+inline constexpr unsigned TEXT_ARRAY = 1009;
 } // namespace type
 
 // A parameter's bytes in the binary form of its type.
@@ -42,6 +44,8 @@ struct Parameter {
     static Parameter bytea(std::string_view value) { return {std::string(value)}; }
     static Parameter int8(std::int64_t value);
     static Parameter int4(std::int32_t value);
+    // A one-dimensional array of texts or byte strings, none of them null.
+    static Parameter array(unsigned elementType, const std::vector<std::string>& values);
 };
 
 class Result {

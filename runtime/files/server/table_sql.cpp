@@ -103,6 +103,15 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
     updateTypes.back() = type::INT8; // the id, then the lock
     updateTypes.push_back(type::INT8);
     const std::vector<unsigned> keyset{type::BYTEA, type::INT8, type::INT4};
+    // Many rows in one statement: an array of each column's values.
+    std::string arrays;
+    std::string unnested = columns + "sortkey";
+    std::vector<unsigned> insertManyTypes;
+    for (size_t i = 0; i <= fields; ++i) {
+        arrays += (i > 0 ? ", $" : "$") + std::to_string(i + 1);
+        insertManyTypes.push_back(i < fields ? type::TEXT_ARRAY : type::BYTEA_ARRAY);
+    }
+    insertManyTypes.push_back(type::INT8);
 
     return {
         {"keyOrder", "SELECT value FROM " + names.order + " WHERE what = 'key order'", {}},
@@ -120,6 +129,12 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
              writing(fields + 3) + " WHERE id = $" + std::to_string(fields + 2),
          updateTypes},
         {"delete", "DELETE FROM " + names.table + " USING " + writing(2) + " WHERE id = $1", {type::INT8, type::INT8}},
+        // The rows' ids in the order given: records of one name stay in it.
+        {"insertMany",
+         "INSERT INTO " + names.table + " (" + columns + "sortkey) SELECT " + unnested + " FROM unnest(" + arrays +
+             ") WITH ORDINALITY AS rows(" + unnested + ", at) CROSS JOIN " + writing(fields + 2) + " ORDER BY at",
+         insertManyTypes},
+        {"deleteAll", "DELETE FROM " + names.table + " USING " + writing(1), {type::INT8}},
         {"count", "SELECT count(*) FROM " + names.table, {}},
         {"begin", "BEGIN", {}},
         {"lockWrites", "SELECT pg_advisory_xact_lock($1)", {type::INT8}},

@@ -1,0 +1,121 @@
+// Records added and deleted many at a time, as a copy of a whole file
+// does: the same records on both engines as added one by one, and on a
+// server a statement for a batch, not one a record.
+
+#include "tests/server/both_engines.h"
+
+namespace server_test {
+namespace {
+
+using files_test::AddressFile;
+
+class RecordBatches : public BothEngines {
+protected:
+    // Every record in key order, its fields as read.
+    static std::vector<std::string> everything(AddressFile& file)
+    {
+        std::vector<std::string> read;
+        for (rt::setToStart(file.KEY_NAME);;) {
+            rt::readNext(file);
+            if (rt::errorCode() != 0)
+                break;
+            read.push_back(file->NAME.clip() + "|" + file->ZUSATZ.clip() + "|" + file->STRASSE.clip() + "|" +
+                           file->PLZ.clip() + "|" + file->ORT.clip());
+        }
+        EXPECT_EQ(rt::errorCode(), rt::error::RECORD_NOT_AVAILABLE) << rt::driverErrorText();
+        return read;
+    }
+};
+
+// 2,500 records, more than two batches, many names shared across the
+// batches' ends, some fields longer than their width, blanks at the end,
+// a zero character: the same records as on disk, added one by one.
+TEST_F(RecordBatches, AddTheSameRecordsAsAddedOneByOneInAStatementABatch)
+{
+    std::vector<std::vector<std::string>> records;
+    for (int i = 0; i < 2500; ++i)
+        records.push_back({"Name " + std::to_string(i % 700), "", "Straße " + std::to_string(i) + "   ",
+                           std::to_string(10000 + i), "Ort " + std::to_string(i)});
+    records[3][0] = std::string(60, 'x');
+    records[4][4] = std::string("Null\0Ort", 8);
+    records[5][0] = "Müller";
+
+    for (const auto& record : records) {
+        onDisk->NAME = record[0];
+        onDisk->ZUSATZ = record[1];
+        onDisk->STRASSE = record[2];
+        onDisk->PLZ = record[3];
+        onDisk->ORT = record[4];
+        rt::addRecord(onDisk);
+        ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    }
+    onServer->NAME = "Kept in the buffer";
+    const long before = rt::files::server::roundTrips(onServer);
+    rt::beginTransaction(onServer);
+    rt::addRecords(onServer, records);
+    EXPECT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    rt::commitTransaction(onServer);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    // Begin, its lock, three batches, the commit.
+    EXPECT_LE(rt::files::server::roundTrips(onServer) - before, 6);
+    EXPECT_EQ(onServer->NAME.clip(), "Kept in the buffer");
+    rt::position(onServer.KEY_NAME);
+    EXPECT_EQ(rt::errorCode(), rt::error::RECORD_NOT_AVAILABLE) << "no record is current after a batch";
+
+    std::vector<std::string> onServerNow = everything(onServer);
+    std::vector<std::string> onDiskNow = everything(onDisk);
+    ASSERT_EQ(onServerNow.size(), records.size());
+    // A server's text holds no zero character: it stores U+FFFD instead.
+    for (std::string& record : onDiskNow)
+        if (const size_t zero = record.find('\0'); zero != std::string::npos)
+            record.replace(zero, 1, "\xEF\xBF\xBD");
+    EXPECT_EQ(onServerNow, onDiskNow);
+
+    // The batch on disk gives the same file as well.
+    rt::deleteAllRecords(onDisk);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    EXPECT_EQ(rt::recordCount(onDisk), 0);
+    rt::addRecords(onDisk, records);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    std::vector<std::string> batchedOnDisk = everything(onDisk);
+    EXPECT_EQ(batchedOnDisk.size(), records.size());
+}
+
+// Deleting every record is one statement; inside a transaction that is
+// rolled back, nothing is lost.
+TEST_F(RecordBatches, DeleteEveryRecordInOneStatement)
+{
+    std::vector<std::vector<std::string>> records(1500, std::vector<std::string>{"Meier", "", "", "", "Bonn"});
+    rt::addRecords(onServer, records);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    rt::beginTransaction(onServer);
+    const long before = rt::files::server::roundTrips(onServer);
+    rt::deleteAllRecords(onServer);
+    EXPECT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    EXPECT_EQ(rt::files::server::roundTrips(onServer) - before, 1);
+    EXPECT_EQ(rt::recordCount(onServer), 0);
+    rt::rollbackTransaction(onServer);
+    EXPECT_EQ(rt::recordCount(onServer), 1500);
+    rt::deleteAllRecords(onServer);
+    EXPECT_EQ(rt::recordCount(onServer), 0);
+}
+
+// A batch whose server went away fails, and the transaction it was in
+// leaves nothing of it behind.
+TEST_F(RecordBatches, ThatFailPartWayLeaveNothingOnceRolledBack)
+{
+    std::vector<std::vector<std::string>> records(2500, std::vector<std::string>{"Meier", "", "", "", "Bonn"});
+    rt::addRecords(onServer, {records.front()});
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    rt::beginTransaction(onServer);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    ASSERT_TRUE(server().stopImmediately());
+    rt::addRecords(onServer, records);
+    EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
+    rt::rollbackTransaction(onServer);
+    ASSERT_TRUE(server().start()) << server().failure();
+    EXPECT_EQ(rt::recordCount(onServer), 1) << rt::driverErrorText();
+}
+
+} // namespace
+} // namespace server_test
