@@ -148,6 +148,16 @@ bool CsvReader::next(std::vector<std::string>& row)
                 rowHasContent = true;
                 cellBlank = false;
             }
+            if (!cellBlank) {
+                // The rest of the value up to its separator or line end at
+                // once: a quote inside it is its own.
+                const std::string_view rest = input_.buffered();
+                size_t run = 0;
+                while (run < rest.size() && rest[run] != separator_ && rest[run] != '\r' && rest[run] != '\n')
+                    ++run;
+                cell.append(rest.data(), run);
+                input_.skip(run);
+            }
         }
     }
 }

@@ -9,6 +9,12 @@ namespace exchange {
 
 std::string oneLine(std::string_view value)
 {
+    // Most values hold no control character: only their trailing blanks go.
+    if (std::none_of(value.begin(), value.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        const auto last = value.find_last_not_of(' ');
+        return std::string(value.substr(0, last == std::string_view::npos ? 0 : last + 1));
+    }
     // Line breaks at either end are dropped; blanks at the start are kept,
     // as the form keeps them.
     const auto first = value.find_first_not_of("\r\n");
@@ -179,18 +185,25 @@ Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping)
     // The first group that holds an address; plain columns beside groups
     // come last (Outlook's German "Ort" is the office's location), and a
     // plain house number serves a group that has none of its own.
-    Parts chosen;
+    Parts* found = nullptr;
     const bool plainFirst = groups.size() == 1;
     for (const bool plain : {plainFirst, !plainFirst}) {
-        for (const auto& [group, parts] : groups)
-            if ((group == PLAIN) == plain && parts.any() && !chosen.any())
-                chosen = parts;
+        for (auto& [group, parts] : groups)
+            if ((group == PLAIN) == plain && parts.any() && !found)
+                found = &parts;
     }
-    if (chosen.number.empty() && !groups.empty() && groups.front().first == PLAIN)
+    Parts chosen;
+    if (found) {
+        // A plain house number serves a group without one: taken before the group is.
+        if (found->number.empty() && groups.front().first == PLAIN)
+            found->number = groups.front().second.number;
+        chosen = std::move(*found);
+    } else if (!groups.empty() && groups.front().first == PLAIN) {
         chosen.number = groups.front().second.number;
-    address.strasse = joined(chosen.strasse, chosen.number);
-    address.plz = chosen.plz;
-    address.ort = chosen.ort;
+    }
+    address.strasse = chosen.number.empty() ? std::move(chosen.strasse) : joined(chosen.strasse, chosen.number);
+    address.plz = std::move(chosen.plz);
+    address.ort = std::move(chosen.ort);
     if (!chosen.plzOrt.empty())
         splitPlzOrt(chosen.plzOrt, address.plz, address.ort);
     if (address.name.empty()) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace exchange {
 
@@ -41,6 +42,10 @@ public:
 
     int get() { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : refillAndGet(); }
     int peek() { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : refillAndPeek(); }
+    // The text read but not yet taken, to take a run of it at once: skip
+    // passes over what was taken from it.
+    std::string_view buffered() const { return std::string_view(text_).substr(at_); }
+    void skip(size_t count) { at_ += count; }
     // The next line without its end (CR, LF or CR LF); false at the end.
     bool readLine(std::string& line);
 

@@ -5,6 +5,8 @@
 #include "runtime/files/keyed_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -24,18 +26,10 @@ void fill(data::AdrRecord& record, const Address& address)
     record.ORT = address.ort;
 }
 
-// Whether a field stores as it is without looking at the stored text:
-// printable ASCII within the width, no blank at its end.
-bool storesAsItIs(const std::string& value, int width)
-{
-    if (value.size() > static_cast<size_t>(width) || (!value.empty() && value.back() == ' '))
-        return false;
-    return std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
+// A field keeps its value as it is unless the value is cut or repaired.
 bool cutIn(const rt::FixedText& stored, const std::string& value)
 {
-    return !storesAsItIs(value, stored.width()) && stored.clipView() != value;
+    return stored.clipView() != value;
 }
 
 bool cutIn(const data::AdrRecord& record, const Address& address)
@@ -53,6 +47,48 @@ std::string failure(const std::string& what, long added)
            " added before that; importing the file again with \"skip addresses already in the file\" adds "
            "only the rest.";
 }
+
+// A batch's names in key order. Each name's sort bytes are kept one after
+// another, and the sort compares their first eight bytes as one number,
+// the rest only where those agree.
+class SortKeys {
+public:
+    void add(const std::string& bytes)
+    {
+        std::uint64_t head = 0;
+        for (size_t k = 0; k < sizeof head; ++k)
+            head = (head << 8) | (k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u);
+        entries_.push_back({head, all_.size(), bytes.size(), entries_.size()});
+        all_ += bytes;
+    }
+
+    // The indices in the order added, sorted; equal names keep that order.
+    std::vector<size_t> order()
+    {
+        const std::string_view all = all_;
+        std::sort(entries_.begin(), entries_.end(), [all](const Entry& a, const Entry& b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            const int bytes = all.substr(a.at, a.length).compare(all.substr(b.at, b.length));
+            return bytes != 0 ? bytes < 0 : a.index < b.index;
+        });
+        std::vector<size_t> sorted;
+        sorted.reserve(entries_.size());
+        for (const Entry& entry : entries_)
+            sorted.push_back(entry.index);
+        return sorted;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t head;
+        size_t at;
+        size_t length;
+        size_t index;
+    };
+    std::vector<Entry> entries_;
+    std::string all_;
+};
 
 enum class Found { No, Yes, ReadFailed };
 
@@ -149,7 +185,8 @@ bool Importer::takeBatch()
     batch_.clear();
     order_.clear();
     batchAt_ = 0;
-    std::vector<std::string> sortBytes;
+    batch_.reserve(static_cast<size_t>(batchSize_));
+    SortKeys keys;
     data::AdrRecord record;
     Waiting waiting;
     while (!inputEnded_ && static_cast<long>(batch_.size()) < batchSize_) {
@@ -170,13 +207,10 @@ bool Importer::takeBatch()
         }
         record.NAME = waiting.address.name;
         waiting.number = ++taken_;
-        sortBytes.push_back(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clipView()));
-        order_.push_back(batch_.size());
+        keys.add(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clipView()));
         batch_.push_back(std::move(waiting));
     }
-    // Equal names keep the file's order.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&sortBytes](size_t a, size_t b) { return sortBytes[a] < sortBytes[b]; });
+    order_ = keys.order();
     return true;
 }
 

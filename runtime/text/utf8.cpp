@@ -1,5 +1,8 @@
 #include "runtime/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rt {
 
 namespace {
@@ -62,8 +65,25 @@ long wellFormedLength(std::string_view utf8)
     long count = 0;
     size_t at = 0;
     while (at < utf8.size()) {
-        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+        // Plain ASCII eight bytes at a time.
+        if (std::uint64_t word = 0; at + sizeof word <= utf8.size()) {
+            std::memcpy(&word, utf8.data() + at, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                at += sizeof word;
+                count += static_cast<long>(sizeof word);
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead < 0x80) {
             ++at;
+            ++count;
+            continue;
+        }
+        // Two bytes from C2 on are always well-formed (umlauts, ß).
+        if (lead >= 0xC2 && lead <= 0xDF && at + 1 < utf8.size() &&
+            (static_cast<unsigned char>(utf8[at + 1]) & 0xC0) == 0x80) {
+            at += 2;
             ++count;
             continue;
         }

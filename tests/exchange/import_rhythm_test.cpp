@@ -57,6 +57,16 @@ std::set<std::string> namesOf(const std::vector<data::AdrRecord>& records)
     return names;
 }
 
+// The stored names in the order they were added, each with its city where it has one.
+std::vector<std::string> namesInTheOrderAdded()
+{
+    data_testing::SecondConnection check;
+    std::vector<std::string> byId;
+    for (const auto& r : check.addresses())
+        byId.push_back(r.NAME.clip() + (r.ORT.isBlank() ? "" : " " + r.ORT.clip()));
+    return byId;
+}
+
 class ImportRhythm : public ExchangeTest {};
 
 TEST_F(ImportRhythm, ACancelAfterManyTransactionsKeepsExactlyTheCommittedAddresses)
@@ -96,11 +106,22 @@ TEST_F(ImportRhythm, EachTransactionAddsItsAddressesInKeyOrder)
         {"arno", "", "", "", ""}, {"Ötzi", "", "", "", ""}, {"Bauer", "", "", "", "Bonn"},
     };
     EXPECT_EQ(exchange::importAddresses(addresses).added, 6);
-    data_testing::SecondConnection check;
-    std::vector<std::string> byId;
-    for (const auto& r : check.addresses())
-        byId.push_back(r.NAME.clip() + (r.ORT.isBlank() ? "" : " " + r.ORT.clip()));
+    const std::vector<std::string> byId = namesInTheOrderAdded();
     EXPECT_EQ(byId, (std::vector<std::string>{"Ärger", "arno", "Bauer", "Bauer Bonn", "Ötzi", "zoe"}));
+}
+
+TEST_F(ImportRhythm, NamesThatBeginAlikeAreOrderedByTheirWholeKeyAndEqualOnesKeepTheFilesOrder)
+{
+    openFileWith({});
+    const std::vector<exchange::Address> addresses = {
+        {"Schmidtke", "", "", "", ""},      {"Schmidt", "", "", "", "1"},  {"Schmid", "", "", "", ""},
+        {"SCHMIDT", "", "", "", "2"},       {"Schmidt-Ott", "", "", "", ""}, {"Schm\xC3\xBC", "", "", "", ""},
+        {"Schmidt", "", "", "", "3"},       {"Schmu", "", "", "", ""},     {"Sch", "", "", "", ""},
+    };
+    EXPECT_EQ(exchange::importAddresses(addresses).added, 9);
+    const std::vector<std::string> byId = namesInTheOrderAdded();
+    EXPECT_EQ(byId, (std::vector<std::string>{"Sch", "Schmid", "Schmidt 1", "SCHMIDT 2", "Schmidt 3", "Schmidt-Ott",
+                                              "Schmidtke", "Schm\xC3\xBC", "Schmu"}));
 }
 
 TEST_F(ImportRhythm, SkipLooksAtTheFileInsideEachTransaction)
