@@ -87,10 +87,8 @@ bool PageEngine::read(bool forward)
         rt::readNext(ADR);
     else
         rt::readPrevious(ADR);
-    if (rt::errorCode() == rt::error::NONE) {
-        failureReported_ = false;
+    if (rt::errorCode() == rt::error::NONE)
         return true;
-    }
     if (rt::errorCode() != rt::error::RECORD_NOT_AVAILABLE && !failureReported_ && !readFailure_)
         readFailure_ = rt::errorState();
     return false;
@@ -109,6 +107,7 @@ void PageEngine::readForward()
     while (rowsToRead_ > 0 && !readFailure_) {
         if (!read(true))
             return; // no further record, or none that can be read
+        failureReported_ = false; // a new row: the file reads again
         if (queue_.records() == pageSize())
             queue_.removeFirst();
         --rowsToRead_;
@@ -121,6 +120,7 @@ void PageEngine::readBackward()
     while (rowsToRead_ > 0 && !readFailure_) {
         if (!read(false))
             return;
+        failureReported_ = false;
         if (queue_.records() == pageSize())
             queue_.removeLast();
         --rowsToRead_;

@@ -62,8 +62,9 @@ public:
     // cannot be read, a server that is gone) ends the page as the end of
     // the file would, and nothing more is read until the browse has taken
     // the failure to tell the user. Once told, further failures end pages
-    // silently until a read succeeds again: a file that stays unreadable is
-    // reported once, not at every event.
+    // silently until a read brings a row again (a skip read only reads a
+    // row already shown): a file that stays unreadable is reported once,
+    // not at every event.
     std::optional<rt::ErrorState> takeReadFailure();
 
 private:
