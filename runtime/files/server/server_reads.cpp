@@ -188,35 +188,6 @@ void takeRow(const FileDeclaration& file, ServerThreadState& state, Row row)
     state.currentFields = std::move(row.fields);
 }
 
-// Whether a record is one the thread's choice holds, as the file on disk
-// tests it: the key's value in key order, ranges bytewise, equal texts as
-// the key order compares them.
-bool holds(const RecordChoice& choice, const KeyDeclaration& key, const std::vector<std::string>& fields)
-{
-    const FileDeclaration& file = *key.file;
-    const auto field = [&](const std::string& label) -> const std::string& {
-        static const std::string none;
-        for (size_t index = 0; index < file.fields.size() && index < fields.size(); ++index)
-            if (file.fields[index].label == label)
-                return fields[index];
-        return none;
-    };
-    const std::string& name = fields.at(static_cast<size_t>(keyField(key)));
-    if (!choice.keyFrom.empty() && compareByKey(key, name, choice.keyFrom) < 0)
-        return false;
-    if (const auto end = endOfTextsBeginning(choice.keyTo); end && compareByKey(key, name, *end) >= 0)
-        return false;
-    for (const auto& range : choice.ranges) {
-        const std::string& value = field(range.field);
-        if (value < range.from || (!range.to.empty() && value > range.to))
-            return false;
-    }
-    for (const auto& same : choice.equal)
-        if (compareKeyText(field(same.field), same.value) != 0)
-            return false;
-    return true;
-}
-
 void read(const FileDeclaration& file, bool forward)
 {
     ServerOpen* open = openOf(file);
@@ -283,25 +254,6 @@ void setToKey(const KeyDeclaration& key)
     const std::string value = ServerTable::stored(key.file->recordBuffer().field(at.field).clip());
     at.state->sequence = {Mode::KeyValue, keySortText(value), 0};
     setError(error::NONE);
-}
-
-long chosenCount(const KeyDeclaration& key)
-{
-    KeyAccess at;
-    if (!keyAccess(key, at))
-        return 0;
-    const RecordChoice choice = recordChoice(key);
-    long chosen = 0;
-    std::vector<Row> rows;
-    std::string sortKey;
-    std::int64_t id = 0;
-    while (at.open->table.readAfter(sortKey, id, LARGEST_PAGE, rows) && !rows.empty()) {
-        for (const Row& row : rows)
-            chosen += holds(choice, key, row.fields) ? 1 : 0;
-        sortKey = rows.back().sortKey;
-        id = rows.back().id;
-    }
-    return errorCode() == error::NONE ? chosen : 0;
 }
 
 void readNext(const FileDeclaration& file)

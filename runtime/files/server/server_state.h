@@ -62,6 +62,11 @@ struct ServerThreadState {
     ReadAhead ahead;
 };
 
+// Whether a record (its fields as stored) is one a choice in a key holds,
+// as the file on disk tests it: the key's value in key order, ranges
+// bytewise, equal texts as the key order compares them.
+bool holds(const RecordChoice& choice, const KeyDeclaration& key, const std::vector<std::string>& fields);
+
 // The open file of a declaration, or nullptr (error 37 set).
 ServerOpen* openOf(const FileDeclaration& file);
 // The calling thread's state for an open file; fresh after every open.

@@ -274,6 +274,28 @@ bool ServerTable::count(long& records)
     return true;
 }
 
+bool ServerTable::countRange(const RowRange& range, long& rows)
+{
+    if (!ready())
+        return false;
+    const auto optional = [](const std::optional<std::string>& text, bool bytes) {
+        if (!text)
+            return Parameter::none();
+        return bytes ? Parameter::bytea(*text) : Parameter::text(*text);
+    };
+    std::vector<Parameter> parameters{Parameter::bytea(range.sortKeyFrom), optional(range.sortKeyBefore, true)};
+    for (size_t c = 0; c < layout_.columns.size(); ++c) {
+        parameters.push_back(optional(c < range.fieldFrom.size() ? range.fieldFrom[c] : std::nullopt, false));
+        parameters.push_back(optional(c < range.fieldTo.size() ? range.fieldTo[c] : std::nullopt, false));
+    }
+    const Result result = session_->run("countRange", parameters);
+    if (!result || result.rows() != 1)
+        return false;
+    rows = static_cast<long>(result.int8(0, 0));
+    setError(error::NONE);
+    return true;
+}
+
 bool ServerTable::begin()
 {
     if (inTransaction_) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,17 @@ struct TableLayout {
 // fields ("ADR:NAME" is "name"), ordered by the first component of its
 // first key.
 TableLayout layoutOf(const FileDeclaration& file);
+
+// Rows as a count of chosen ones narrows them: their sort keys from the
+// least to before the first that is no longer counted (none: to the end),
+// and each field's text between two texts, compared bytewise, both
+// included (none: open).
+struct RowRange {
+    std::string sortKeyFrom;
+    std::optional<std::string> sortKeyBefore;
+    std::vector<std::optional<std::string>> fieldFrom; // by column
+    std::vector<std::optional<std::string>> fieldTo;
+};
 
 struct Row {
     std::int64_t id = 0;
@@ -91,6 +103,7 @@ public:
     bool addMany(const std::vector<std::vector<std::string>>& rows);
     bool removeAll();
     bool count(long& records);
+    bool countRange(const RowRange& range, long& rows);
 
     bool begin();
     bool commit() { return endTransaction(true); }

@@ -301,7 +301,7 @@ struct ParameterArrays {
     explicit ParameterArrays(const std::vector<Parameter>& parameters)
     {
         for (const Parameter& parameter : parameters) {
-            values.push_back(parameter.bytes.data());
+            values.push_back(parameter.null ? nullptr : parameter.bytes.data());
             lengths.push_back(static_cast<int>(parameter.bytes.size()));
             formats.push_back(1);
         }

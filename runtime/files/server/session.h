@@ -40,6 +40,8 @@ inline constexpr unsigned TEXT_ARRAY = 1009;
 // A parameter's bytes in the binary form of its type.
 struct Parameter {
     std::string bytes;
+    bool null = false;
+    static Parameter none() { return {{}, true}; }
     static Parameter text(std::string_view value) { return {std::string(value)}; }
     static Parameter bytea(std::string_view value) { return {std::string(value)}; }
     static Parameter int8(std::int64_t value);

@@ -103,6 +103,19 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
     updateTypes.back() = type::INT8; // the id, then the lock
     updateTypes.push_back(type::INT8);
     const std::vector<unsigned> keyset{type::BYTEA, type::INT8, type::INT4};
+    // A range of sort keys (the end open when null) and of each field's
+    // text, compared bytewise (either end open when null).
+    std::string rangeConditions = "sortkey >= $1 AND ($2::bytea IS NULL OR sortkey < $2)";
+    std::vector<unsigned> rangeTypes{type::BYTEA, type::BYTEA};
+    for (size_t i = 0; i < fields; ++i) {
+        const std::string column = quotedName(layout.columns[i].name) + " COLLATE \"C\"";
+        const std::string from = "$" + std::to_string(3 + 2 * i);
+        const std::string to = "$" + std::to_string(4 + 2 * i);
+        rangeConditions += " AND (" + from + "::text IS NULL OR " + column + " >= " + from + ") AND (" + to +
+                           "::text IS NULL OR " + column + " <= " + to + ")";
+        rangeTypes.push_back(type::TEXT);
+        rangeTypes.push_back(type::TEXT);
+    }
     // Many rows in one statement: an array of each column's values.
     std::string arrays;
     std::string unnested = columns + "sortkey";
@@ -136,6 +149,7 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
          insertManyTypes},
         {"deleteAll", "DELETE FROM " + names.table + " USING " + writing(1), {type::INT8}},
         {"count", "SELECT count(*) FROM " + names.table, {}},
+        {"countRange", "SELECT count(*) FROM " + names.table + " WHERE " + rangeConditions, rangeTypes},
         {"begin", "BEGIN", {}},
         {"lockWrites", "SELECT pg_advisory_xact_lock($1)", {type::INT8}},
         {"commit", "COMMIT", {}},

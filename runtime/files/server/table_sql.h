@@ -34,7 +34,8 @@ struct PreparedSql {
 // The statements that open() prepares: keyOrder, next, previous, last,
 // byId, byIdForUpdate, insert, update, delete, insertMany (an array of
 // each field's values, then of the sort keys), deleteAll (each with the
-// lock as its last parameter), count, begin, lockWrites (with the lock),
+// lock as its last parameter), count, countRange (see RowRange), begin,
+// lockWrites (with the lock),
 // commit, rollback. Rows read come as id, sortkey, the fields.
 std::vector<PreparedSql> preparedStatements(const TableLayout& layout);
 
