@@ -2,10 +2,10 @@
 // starts it, from the file on disk and from a private PostgreSQL server
 // over loopback (as the program's restricted role): labels per second,
 // the statements the run sent to the server (round_trips), and the peak
-// memory of the run. And adressen-tool copy of the same addresses to the
-// server and back. Real time throughout: the server works in processes of
-// its own. Run by hand: the server is made with initdb and pg_ctl into
-// /tmp, as the tests make theirs.
+// memory of the run; the same reads without the labels; and adressen-tool
+// copy of the same addresses to the server and back. Real time throughout:
+// the server works in processes of its own. Run by hand: the server is
+// made with initdb and pg_ctl into /tmp, as the tests make theirs.
 
 #include "bench/support/offscreen_runs.h"
 #include "bench/support/resident_memory.h"
@@ -132,6 +132,34 @@ void LabelRun(benchmark::State& state)
     state.counters["peak_memory_MB"] = peak / (1024 * 1024);
 }
 
+// The same run without the labels: every address read in name order, as
+// an export or the batch program's runs read them, with no stop between.
+void ReadThrough(benchmark::State& state)
+{
+    workFolder();
+    if (!useEngine(state, state.range(0)))
+        return;
+    rt::openFile(ADR, rt::access::SHARED_READ_WRITE);
+    const long before = rt::files::server::allRoundTrips();
+    long read = 0;
+    for (auto _ : state) {
+        for (rt::setToStart(ADR.KEY_NAME);; ++read) {
+            rt::readNext(ADR);
+            if (rt::errorCode() != 0)
+                break;
+            benchmark::DoNotOptimize(ADR->NAME);
+        }
+    }
+    if (read != ADDRESSES * static_cast<long>(state.iterations()))
+        state.SkipWithError(("read " + std::to_string(read) + ": " + rt::driverErrorText()).c_str());
+    rt::closeFile(ADR);
+    state.SetLabel(state.range(0) == 0 ? "file on disk" : "server");
+    state.counters["records_per_second"] =
+        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["round_trips"] = benchmark::Counter(
+        static_cast<double>(rt::files::server::allRoundTrips() - before), benchmark::Counter::kAvgIterations);
+}
+
 // adressen-tool copy of the 100,000 addresses, as an office moves over:
 // from the file on disk into the server's emptied table, and back into a
 // new file on disk. Real time: the work is the tool's and the server's.
@@ -175,6 +203,7 @@ void CopyFromServer(benchmark::State& state)
 }
 
 BENCHMARK(LabelRun)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ReadThrough)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CopyToServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(CopyFromServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
