@@ -167,9 +167,9 @@ private:
     long proxy_;
 };
 
-void readPage(const data::AdrFile& file, bool forward)
+void readPage(const data::AdrFile& file, bool forward, long rows = PAGE)
 {
-    for (int i = 0; i < PAGE; ++i) {
+    for (long i = 0; i < rows; ++i) {
         forward ? rt::readNext(file) : rt::readPrevious(file);
         benchmark::DoNotOptimize(file->NAME);
     }
@@ -184,12 +184,15 @@ std::string nameOf(long number)
 
 // As the browse pages down: back on the page's last record, read again
 // (the skip read), then the page below it; from the first page again at
-// the end of the file.
+// the end of the file. A list shows 20 rows, or 128 on a tall screen.
 void pageDown(benchmark::State& state)
 {
     const data::AdrFile* file = fileFor(state);
     if (!file)
         return;
+    rt::setToStart(file->KEY_NAME);
+    rt::readNext(*file);
+    const std::string first = rt::position(file->KEY_NAME);
     (*file)->NAME = nameOf(state.range(1) / 2);
     rt::setToKey(file->KEY_NAME);
     rt::readNext(*file);
@@ -199,12 +202,9 @@ void pageDown(benchmark::State& state)
     for (auto _ : state) {
         rt::resetToPosition(file->KEY_NAME, last);
         rt::readNext(*file);
-        readPage(*file, true);
-        if (rt::errorCode() != 0) {
-            rt::setToStart(file->KEY_NAME);
-            rt::readNext(*file);
-        }
-        last = rt::position(file->KEY_NAME);
+        readPage(*file, true, state.range(2));
+        // At the end the next page down starts from the first record.
+        last = rt::errorCode() == 0 ? rt::position(file->KEY_NAME) : first;
         endHandling();
     }
 }
@@ -289,7 +289,16 @@ void serverRoutes(benchmark::internal::Benchmark* b)
             b->Args({route, records});
 }
 
-BENCHMARK(pageDown)->Apply(routes);
+void routesAndRows(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"route", "records", "rows"});
+    for (const long rows : {long{PAGE}, 128L})
+        for (const long records : SIZES)
+            for (const long route : {ON_DISK, LOOPBACK, DELAYED})
+                b->Args({route, records, rows});
+}
+
+BENCHMARK(pageDown)->Apply(routesAndRows);
 BENCHMARK(toLast)->Apply(routes);
 BENCHMARK(locate)->Apply(routes);
 BENCHMARK(bareKeysetPage)->Apply(serverRoutes);
