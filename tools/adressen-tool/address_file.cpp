@@ -38,7 +38,9 @@ void useAddressFile(const std::optional<std::string>& path, const rt::FileDeclar
     const fs::file_type type = fs::status(named, error).type();
     fs::path file = named;
     if (type == fs::file_type::directory) {
-        file = named / rt::fileName(ADR);
+        // The file's own name on disk, also where the configuration names
+        // a server: the folder is what was asked for.
+        file = named / (ADR.name + ".db");
     } else if (type == fs::file_type::not_found) {
         // A file still to be made by an import; its folder must be there.
         if (!fs::is_directory(named.parent_path(), error))
