@@ -89,8 +89,16 @@ bool ServerTable::open()
         setError(error::FILE_NOT_FOUND, "there is no table " + names.table, "42P01");
         return false;
     }
-    if (!exists(1) || !prepareStatements()) {
+    if (!exists(1)) {
         setError(error::INVALID_FILE, driverErrorText(), driverErrorCode());
+        return false;
+    }
+    if (!prepareStatements()) {
+        // Statements that do not fit the table's columns (SQLSTATE class
+        // 42) say it is not ours; a lock held too long by another
+        // workstation or a lost connection is the server's failure as it was.
+        if (driverErrorCode().starts_with("42"))
+            setError(error::INVALID_FILE, driverErrorText(), driverErrorCode());
         return false;
     }
     const Result order = session_->run("keyOrder");
