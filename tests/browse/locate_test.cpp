@@ -47,7 +47,7 @@ protected:
         page = pageSize();
         click("?CLOSE");
         ASSERT_TRUE(settled());
-        std::remove("ADRESSEN.db");
+        data_testing::removeAddressFile();
         data_testing::makeAddressFile(records(page));
         openBrowse();
     }

@@ -72,7 +72,7 @@ TEST_P(Paging, ShowsThePageTheUserAskedFor)
     ASSERT_TRUE(settled());
 
     const int records = c.records.of(page);
-    std::remove("ADRESSEN.db");
+    data_testing::removeAddressFile();
     data_testing::makeAddressFile(numbered(records));
     openBrowse();
     for (const Step& step : c.steps) {

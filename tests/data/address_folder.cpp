@@ -1,6 +1,7 @@
 #include "tests/data/address_folder.h"
 
 #include "runtime/files/keyed_file.h"
+#include "tests/support/suite_server.h"
 
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,27 @@ void AddressFolder::SetUp()
                   ("data_test_" + std::to_string(random()) + std::to_string(random()));
     } while (!std::filesystem::create_directory(folder_));
     std::filesystem::current_path(folder_);
+    if (!testing_support::onSuiteServer())
+        return;
+    std::string failure;
+    const std::string location = testing_support::suiteDatabase(&failure);
+    ASSERT_EQ(failure, "");
+    testing_support::writeLocationSetting(location);
+    rt::setDiskPath(data::ADR, location);
+    // Each test starts without an address file, also where a process runs
+    // several tests on its one database.
+    removeAddressFile();
+}
+
+std::string AddressFolder::fileShown() const
+{
+    return testing_support::onSuiteServer() ? rt::fileName(data::ADR) : file().string();
+}
+
+void AddressFolder::placeLocationFor(const std::filesystem::path& home) const
+{
+    if (testing_support::onSuiteServer())
+        testing_support::writeLocationSetting(testing_support::suiteDatabase(nullptr), home);
 }
 
 void AddressFolder::TearDown()
@@ -57,6 +79,24 @@ void makeAddressFile(const std::vector<data::AdrRecord>& records)
         ASSERT_EQ(rt::errorCode(), 0) << rt::errorText() << " " << rt::driverErrorText();
     }
     rt::closeFile(data::ADR);
+}
+
+bool addressFileExists()
+{
+    if (testing_support::onSuiteServer())
+        return testing_support::runAsOwner(testing_support::suiteDatabase(nullptr), "SELECT 'adressen'::regclass")
+            .empty();
+    return std::filesystem::is_regular_file(rt::fileName(data::ADR));
+}
+
+void removeAddressFile()
+{
+    if (testing_support::onSuiteServer())
+        EXPECT_EQ(testing_support::runAsOwner(testing_support::suiteDatabase(nullptr),
+                                              "DROP TABLE IF EXISTS adressen, adressen_order"),
+                  "");
+    else
+        std::filesystem::remove(rt::fileName(data::ADR));
 }
 
 std::string fileBytes(const std::filesystem::path& path)

@@ -111,7 +111,7 @@ TEST_F(OpenAdrFile, AMissingFileIsCreatedEmptyAndOpenedWithoutAMessage)
     EXPECT_TRUE(returned);
     EXPECT_EQ(codeAfterOpen, 0) << "the file is open";
     EXPECT_EQ(recordsAfterOpen, 0);
-    EXPECT_TRUE(std::filesystem::is_regular_file(file()));
+    EXPECT_TRUE(data_testing::addressFileExists());
 }
 
 TEST_F(OpenAdrFile, AnExistingFileIsOpenedWithItsRecords)
@@ -304,7 +304,7 @@ TEST_F(OpenAdrFile, AMissingFileThatMayNotBeCreatedStopsWithMessage30)
                "Die Datei (" + name() + ") kann nicht geöffnet werden.  Fehler: " +
                    description(error::FILE_NOT_FOUND) + ".",
                "Dateifehler", "Disk Error");
-    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_FALSE(data_testing::addressFileExists());
 }
 
 TEST_F(OpenAdrFile, AMissingFileWithoutTheCreateFlagStopsWithMessage4)
@@ -315,7 +315,7 @@ TEST_F(OpenAdrFile, AMissingFileWithoutTheCreateFlagStopsWithMessage4)
                "Fehler: (" + description(error::FILE_NOT_FOUND) + ") Erstellung " + name() +
                    ".  Mit OK Programm beenden.",
                "File Creation Error", "Fehler Dateierstellung!");
-    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_FALSE(data_testing::addressFileExists());
 }
 
 // A working folder that has been removed meanwhile: the file is missing and
@@ -337,7 +337,7 @@ TEST_F(OpenAdrFile, ACreationThatFailsStopsWithMessage4)
 }
 
 // Another workstation holds the file under its lock: SQLite's own text and
-// code describe the failure.
+// code describe the failure (or the server's).
 TEST_F(OpenAdrFile, AnyOtherFailureStopsWithMessage30AndDiskError)
 {
     data_testing::makeAddressFile({data_testing::address("Adler")});
@@ -346,7 +346,7 @@ TEST_F(OpenAdrFile, AnyOtherFailureStopsWithMessage30AndDiskError)
     other.release();
     expectStop(run,
                "Die Datei (" + name() + ") kann nicht geöffnet werden.  Fehler: " +
-                   sqlite3_errstr(SQLITE_BUSY) + " (" + std::to_string(SQLITE_BUSY) + ").",
+                   data_testing::lockedFileDescription() + ".",
                "Dateifehler", "Disk Error");
 }
 
@@ -431,7 +431,7 @@ TEST_F(OpenAdrFileOnCue, OpeningTheCreatedFileFailsStopsWithMessage5)
                "Error: (" + description(error::ALREADY_OPEN) + ") opening created file:" + name() +
                    ".  Press OK to end this application.",
                "File Creation Error", "File Creation Error!");
-    EXPECT_TRUE(std::filesystem::is_regular_file(file()));
+    EXPECT_TRUE(data_testing::addressFileExists());
 }
 
 TEST_F(OpenAdrFileOnCue, OpeningAfterTheRebuildFailsStopsWithMessage30)

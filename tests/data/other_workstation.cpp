@@ -2,10 +2,13 @@
 
 #include "runtime/files/keyed_file.h"
 #include "runtime/threads/threads.h"
+#include "tests/support/suite_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -113,6 +116,13 @@ std::string runWorkstation(const std::vector<std::string>& arguments)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return output;
+}
+
+std::string lockedFileDescription()
+{
+    if (testing_support::onSuiteServer())
+        return "canceling statement due to lock timeout (55P03)";
+    return std::string(sqlite3_errstr(SQLITE_BUSY)) + " (" + std::to_string(SQLITE_BUSY) + ")";
 }
 
 LockingWorkstation::LockingWorkstation()

@@ -48,7 +48,8 @@ std::string workstationProgram();
 std::string runWorkstation(const std::vector<std::string>& arguments);
 
 // A workstation that holds the file under an exclusive lock until it is
-// released (or the test ends).
+// released (or the test ends). On a server, the address table's strongest
+// lock.
 class LockingWorkstation {
 public:
     LockingWorkstation(); // returns once the lock is held
@@ -58,5 +59,10 @@ public:
 private:
     QProcess process_;
 };
+
+// The error description of an operation that waited in vain for the lock
+// of a LockingWorkstation: SQLite's text and code for a busy file, or the
+// server's for a lock it waited for too long.
+std::string lockedFileDescription();
 
 } // namespace data_testing

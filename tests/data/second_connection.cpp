@@ -1,6 +1,7 @@
 #include "tests/data/second_connection.h"
 
 #include "runtime/files/keyed_file.h"
+#include "tests/support/suite_server.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@ std::string text(sqlite3_stmt* statement, int column)
 
 SecondConnection::SecondConnection()
 {
+    if (testing_support::onSuiteServer()) {
+        server_ = PQconnectdb(testing_support::suiteDatabase(nullptr).c_str());
+        if (PQstatus(server_) != CONNECTION_OK)
+            ADD_FAILURE() << "cannot connect to the test's database: " << PQerrorMessage(server_);
+        return;
+    }
     const std::string path = rt::fileName(data::ADR);
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
@@ -26,16 +33,56 @@ SecondConnection::SecondConnection()
 
 SecondConnection::~SecondConnection()
 {
+    if (server_)
+        PQfinish(server_);
     sqlite3_close_v2(db_);
+}
+
+std::string SecondConnection::onServer(const std::string& sql, std::vector<data::AdrRecord>* rows)
+{
+    PGresult* result = PQexec(server_, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    std::string failure = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ? "" : state ? state : "08006";
+    for (int row = 0; rows && failure.empty() && row < PQntuples(result); ++row) {
+        data::AdrRecord record;
+        for (int field = 0; field < record.fieldCount(); ++field)
+            record.field(field) = std::string(PQgetvalue(result, row, field));
+        rows->push_back(record);
+    }
+    PQclear(result);
+    return failure;
+}
+
+bool SecondConnection::onDisk(const char* what)
+{
+    if (server_)
+        ADD_FAILURE() << what << " is the file on disk's; this test belongs to the suites on disk only";
+    return !server_;
+}
+
+std::string SecondConnection::lastError() const
+{
+    return server_ ? PQerrorMessage(server_) : sqlite3_errmsg(db_);
 }
 
 int SecondConnection::exec(const std::string& sql)
 {
+    if (!onDisk("SQLite's SQL"))
+        return SQLITE_ERROR;
     return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 bool SecondConnection::canWriteAtOnce()
 {
+    if (server_) {
+        // The strongest lock there is, which waits for every transaction
+        // that has touched the table, reading or writing; a table that is
+        // not there (yet) nobody holds.
+        const std::string failure = onServer("BEGIN; LOCK TABLE adressen IN ACCESS EXCLUSIVE MODE NOWAIT");
+        onServer("ROLLBACK");
+        return failure.empty() || failure == "42P01";
+    }
     if (exec("BEGIN EXCLUSIVE") != SQLITE_OK)
         return false;
     exec("ROLLBACK");
@@ -45,6 +92,12 @@ bool SecondConnection::canWriteAtOnce()
 std::vector<data::AdrRecord> SecondConnection::addresses()
 {
     std::vector<data::AdrRecord> records;
+    if (server_) {
+        const std::string failure =
+            onServer("SELECT name, zusatz, strasse, plz, ort FROM adressen ORDER BY id", &records);
+        EXPECT_EQ(failure, "") << lastError();
+        return records;
+    }
     sqlite3_stmt* statement = nullptr;
     const char* sql = "SELECT NAME, ZUSATZ, STRASSE, PLZ, ORT FROM ADRESSEN ORDER BY rowid";
     if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
@@ -63,7 +116,7 @@ std::vector<data::AdrRecord> SecondConnection::addresses()
 
 void SecondConnection::layImposterOverNameKey()
 {
-    if (imposter_)
+    if (imposter_ || !onDisk("The name key's b-tree"))
         return;
     sqlite3_stmt* statement = nullptr;
     int root = 0;
@@ -84,6 +137,8 @@ void SecondConnection::layImposterOverNameKey()
 long SecondConnection::nameKeyEntries()
 {
     layImposterOverNameKey();
+    if (server_)
+        return -1;
     sqlite3_stmt* statement = nullptr;
     long count = -1;
     if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM name_key_entries", -1, &statement, nullptr) ==
@@ -99,12 +154,16 @@ long SecondConnection::nameKeyEntries()
 void SecondConnection::damageNameKey()
 {
     layImposterOverNameKey();
+    if (server_)
+        return;
     ASSERT_EQ(exec("DELETE FROM name_key_entries"), SQLITE_OK) << sqlite3_errmsg(db_);
 }
 
 void SecondConnection::pointNameKeyEntryAtNothing(long id)
 {
     layImposterOverNameKey();
+    if (server_)
+        return;
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db_, "UPDATE name_key_entries SET id = (SELECT max(id) + 1 FROM ADRESSEN) WHERE id = ?1",
                                  -1, &statement, nullptr),

@@ -2,10 +2,13 @@
 // A connection of the test's own to the address file, straight through
 // SQLite and never waiting for a lock: what it tries shows at once whether
 // somebody holds the file. It reads the stored addresses for checks and
-// damages the name key for the repair tests.
+// damages the name key for the repair tests. Where the address file is on
+// a server, it is a connection to the test's database there, for the
+// checks; the name key's b-tree is the file on disk's only.
 
 #include "data/adr.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <string>
@@ -34,13 +37,19 @@ public:
     void pointNameKeyEntryAtNothing(long id);
 
     int exec(const std::string& sql); // an SQLite result code
-    std::string lastError() const { return sqlite3_errmsg(db_); }
+    std::string lastError() const;
 
 private:
+    // The server's answer to statements of constant text: empty when they
+    // succeeded, else its SQLSTATE; the rows go to `rows`.
+    std::string onServer(const std::string& sql, std::vector<data::AdrRecord>* rows = nullptr);
+    bool onDisk(const char* what);
+
     // A table laid over the name key's index, for reading and writing it
     // directly.
     void layImposterOverNameKey();
     sqlite3* db_ = nullptr;
+    PGconn* server_ = nullptr;
     bool imposter_ = false;
 };
 

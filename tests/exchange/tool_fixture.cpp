@@ -37,6 +37,8 @@ void Tool::SetUp()
     ExchangeTest::SetUp();
     setenv("HOME", (folder() / "home").c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
+    placeLocationFor(folder() / "home");
+    placeLocationFor(folder() / "tool-home");
 }
 
 std::string Tool::commandLine(const std::vector<std::string>& arguments)

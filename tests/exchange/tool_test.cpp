@@ -71,7 +71,7 @@ TEST_F(Tool, RefusesBadInputWithExitCode1AndFileErrorsWith2)
         EXPECT_EQ(run.out, "") << shown;
     }
     // Nothing refused made an address file.
-    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_FALSE(data_testing::addressFileExists());
 }
 
 TEST_F(Tool, AFileThatIsNotAnAddressFileIsAFileError)
@@ -161,7 +161,7 @@ TEST_F(Tool, LongRunsShowHowFarTheyHaveGotOnATerminalAndNowhereElse)
         std::vector<std::string> arguments;
         std::string said; // on standard output as a script runs it
     } runs[] = {
-        {{"import", "in.csv", "--skip-existing"}, "0 addresses added to " + file().string() + "; 3000 were already"},
+        {{"import", "in.csv", "--skip-existing"}, "0 addresses added to " + fileShown() + "; 3000 were already"},
         {{"labels", "LABELS39", "--pdf", "labels.pdf"}, "Labels 3 x 9 saved as PDF: " + labels + ".\n"},
         {{"labels", "LABEL38S", "--pdf", "labels.pdf"}, "Labels 3 x 8, suppress saved as PDF: " + labels + ".\n"},
         {{"list", "--pdf", "list.pdf"}, "Report by Name saved as PDF: " + (folder() / "list.pdf").string() + ".\n"},

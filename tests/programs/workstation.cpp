@@ -5,6 +5,7 @@
 //   workstation <folder> change NAME FIELD VALUE   (the first record with that name)
 //   workstation <folder> delete NAME               (the first record with that name)
 //   workstation <folder> lock MILLISECONDS         (holds an exclusive write lock that long)
+//                                                  (on a server: the table's strongest lock)
 //   workstation <folder> read MILLISECONDS         (holds a read transaction that long)
 //   workstation <folder> list                      (the records in key order, fields between '|')
 //
@@ -13,7 +14,9 @@
 #include "data/adr.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/files/server/server_files.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -143,6 +146,25 @@ void holdLock(const char* command, const char* begin, const char* end, const cha
     sqlite3_close_v2(db);
 }
 
+// On a server: the strongest lock of the address table, which keeps every
+// other workstation's reads and writes waiting, as SQLite's exclusive lock
+// on the file does.
+void holdServerLock(const std::string& location, int milliseconds)
+{
+    PGconn* connection = PQconnectdb(location.c_str());
+    PGresult* result = PQexec(connection, "BEGIN; LOCK TABLE adressen IN ACCESS EXCLUSIVE MODE");
+    const bool locked = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    if (!locked) {
+        const std::string message = std::string("lock: ") + PQerrorMessage(connection);
+        PQfinish(connection);
+        throw Failure{message};
+    }
+    std::cout << "locked" << std::endl;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    PQfinish(connection);
+}
+
 void run(const std::vector<std::string>& args)
 {
     const std::string& command = args[0];
@@ -152,6 +174,8 @@ void run(const std::vector<std::string>& args)
         change(args[1], args[2], args[3]);
     else if (command == "delete" && args.size() == 2)
         remove(args[1]);
+    else if (command == "lock" && args.size() == 2 && rt::isServerLocation(rt::files::server::configuredLocation()))
+        holdServerLock(rt::files::server::configuredLocation(), std::stoi(args[1]));
     else if (command == "lock" && args.size() == 2)
         // The exclusive lock, as a workstation writing holds it.
         holdLock("lock", "BEGIN EXCLUSIVE", "ROLLBACK", "locked", std::stoi(args[1]));

@@ -170,7 +170,7 @@ TEST_F(ReportTest, ALineIsNeverCutInsideACharacter)
             SCOPED_TRACE(std::string(c.what) + " in " + layout.name);
             const std::string before = letters.substr(0, static_cast<size_t>(layout.characters + c.lettersBefore));
             const std::string name = before + c.accented + "xyz";
-            std::filesystem::remove(folder() / "ADRESSEN.db");
+            data_testing::removeAddressFile();
             for (const auto& pdf : pdfFiles())
                 std::filesystem::remove(pdf);
             data_testing::makeAddressFile({data_testing::address(name, "", "Ring 1", "12345", "Bonn")});

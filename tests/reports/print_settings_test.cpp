@@ -162,7 +162,7 @@ TEST_F(LabelSettingsOnPrinter, TheNextFreePlaceOnTheLastSheetIsOfferedForTheNext
     ASSERT_TRUE(cups->addQueue("Etiketten", true));
     for (const Case c : {Case{28, 1, 2}, Case{27, 1, 1}, Case{3, 26, 2}, Case{1, 7, 8}, Case{0, 5, 5}}) {
         SCOPED_TRACE(std::to_string(c.records) + " records from " + std::to_string(c.start));
-        std::filesystem::remove(folder() / "ADRESSEN.db");
+        data_testing::removeAddressFile();
         data_testing::makeAddressFile(report_testing::numberedRecords(c.records));
         ASSERT_TRUE(rt::printSettings().setStartLabel(defs::LABELS39_REPORT, c.start));
         rt::printSettings().save(); // as Print Setup does when accepted

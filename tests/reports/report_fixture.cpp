@@ -23,6 +23,7 @@ void ReportTest::SetUp()
     std::filesystem::create_directories(folder() / "home");
     qputenv("HOME", QByteArray::fromStdString((folder() / "home").string()));
     qunsetenv("XDG_CONFIG_HOME");
+    placeLocationFor(folder() / "home");
     qunsetenv("XDG_DOCUMENTS_DIR");
     // No print system answers here unless a test starts one of its own.
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))

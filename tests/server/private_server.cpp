@@ -62,7 +62,7 @@ std::string readWhole(const std::string& path)
 
 } // namespace
 
-PrivateServer::PrivateServer()
+PrivateServer::PrivateServer(int connections) : connections_(connections)
 {
     if (geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
@@ -103,7 +103,7 @@ PrivateServer::PrivateServer()
 PrivateServer::~PrivateServer()
 {
     stop();
-    if (!folder_.empty()) {
+    if (!folder_.empty() && !kept_) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -143,7 +143,7 @@ bool PrivateServer::start()
 {
     const std::string options = "-k " + folder_ + " -h 127.0.0.1 -p " + std::to_string(port_) +
                                 " -c fsync=off -c full_page_writes=off"
-                                " -c max_connections=40 -c shared_buffers=16MB";
+                                " -c max_connections=" + std::to_string(connections_) + " -c shared_buffers=16MB";
     const int result = runAsServerUser(program("pg_ctl"),
                                        {"start", "-D", folder_ + "/data", "-w", "-t", "30", "-s", "-l",
                                         folder_ + "/server.log", "-o", options},
@@ -178,7 +178,19 @@ bool PrivateServer::stopImmediately()
 
 std::string PrivateServer::ownerLocation() const
 {
-    return "host=" + folder_ + " port=" + std::to_string(port_) + " dbname=" + DATABASE + " user=" + OWNER;
+    return ownerLocationOf(DATABASE);
+}
+
+std::string PrivateServer::ownerLocationOf(const std::string& database) const
+{
+    return "host=" + folder_ + " port=" + std::to_string(port_) + " dbname=" + database + " user=" + OWNER;
+}
+
+void PrivateServer::keepRunning()
+{
+    endWatchdog();
+    running_ = false;
+    kept_ = true;
 }
 
 std::string PrivateServer::userLocation() const
@@ -263,11 +275,17 @@ int PrivateServer::runAsServerUser(const std::string& path, const std::vector<st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void PrivateServer::startWatchdog()
+pid_t PrivateServer::postmaster() const
 {
     std::istringstream pidFile(readWhole(folder_ + "/data/postmaster.pid"));
-    long postmaster = 0;
-    pidFile >> postmaster;
+    long pid = 0;
+    pidFile >> pid;
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+void PrivateServer::startWatchdog()
+{
+    const pid_t postmaster = this->postmaster();
     if (postmaster <= 0)
         return;
     const std::string pid = std::to_string(postmaster);

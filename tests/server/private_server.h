@@ -18,7 +18,8 @@ namespace server_test {
 
 class PrivateServer {
 public:
-    PrivateServer(); // starts the server; see failure()
+    // Starts the server for this many connections at once; see failure().
+    explicit PrivateServer(int connections = 40);
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -29,6 +30,7 @@ public:
     // Locations as the program takes them: the owner's over the socket, the
     // restricted role's over TCP, as a key/value string and as a URI.
     std::string ownerLocation() const;
+    std::string ownerLocationOf(const std::string& database) const;
     std::string userLocation() const;
     std::string userUri() const;
     int port() const { return port_; }
@@ -48,6 +50,13 @@ public:
     // application_name is `application`, or 0.
     pid_t backendOf(const std::string& application) const;
 
+    // Leaves the server running when this object goes, for a run of many
+    // test processes; whoever keeps it stops it and removes folder().
+    void keepRunning();
+    const std::string& folder() const { return folder_; }
+    // The server's main process, or 0.
+    pid_t postmaster() const;
+
 private:
     bool runSqlOn(const std::string& database, const std::string& sql, std::string* output) const;
     bool initialise();
@@ -61,10 +70,12 @@ private:
     std::string folder_;
     std::string failure_;
     int port_ = 0;
+    int connections_ = 40;
     bool running_ = false;
     uid_t user_ = 0;
     gid_t group_ = 0;
     bool changeUser_ = false;
+    bool kept_ = false;
     pid_t watchdog_ = 0;
     int watchdogPipe_ = -1;
 };
