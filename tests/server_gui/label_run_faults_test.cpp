@@ -1,5 +1,5 @@
-// A label run, and the list, that lose the server part-way end with their
-// message, and nothing of them is offered as complete: no PDF file that
+// A label run, and the list, that lose the server part-way (stopped hard,
+// or its process for the run's connection stalled) end with their message, and nothing of them is offered as complete: no PDF file that
 // looks finished, nothing half-written beside it. Once the server is back
 // every address is there, and the next run opens the file and prints them
 // all. The file's location is set as a user sets it, in the configuration.
@@ -29,13 +29,18 @@ struct Run {
     rt::Procedure procedure;
 };
 
-void PrintTo(const Run& run, std::ostream* out)
+struct Case {
+    Run run;
+    Fault fault;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
 {
-    *out << run.name;
+    *out << c.run.name << c.fault.name;
 }
 
 class ARunThatLosesTheServer : public OnServer<report_testing::ReportTest>,
-                               public ::testing::WithParamInterface<Run> {
+                               public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
     {
@@ -43,7 +48,7 @@ protected:
         putAddressesOnServer(report_testing::numberedRecords(ADDRESSES));
         const auto settings = folder() / "home" / ".config" / "adressen";
         std::filesystem::create_directories(settings);
-        std::ofstream(settings / "adressen.conf") << "[file]\nlocation=\"" << server().userLocation() << "\"\n";
+        std::ofstream(settings / "adressen.conf") << "[file]\nlocation=\"" << server().userLocation() << " application_name=run\"\n";
         rt::setDiskPath(data::ADR, {});
     }
 
@@ -63,25 +68,25 @@ TEST_P(ARunThatLosesTheServer, PrintsNothingSaysWhyAndTheNextRunPrintsEveryAddre
     std::optional<Stopwatch> sinceTheStop;
     reports::watchRecordsRead([&](std::int32_t read, std::int32_t) {
         if (read == STOPPED_AFTER && !sinceTheStop) {
-            EXPECT_TRUE(server().stopImmediately());
+            EXPECT_TRUE(GetParam().fault.fail("run"));
             sinceTheStop.emplace();
         }
     });
-    run(GetParam().procedure);
+    run(GetParam().run.procedure);
     reports::watchRecordsRead({});
     ASSERT_TRUE(sinceTheStop.has_value()) << "the run did not read as far";
 
     QMessageBox* told = boxSaying("could not be printed: the address file cannot be read");
     ASSERT_NE(told, nullptr) << "no message for the run";
-    noteOutcome(std::string(GetParam().name) + " message",
+    noteOutcome(std::string(GetParam().run.name) + " " + GetParam().fault.name + " message",
                 told->text().toStdString() + " " + std::to_string(sinceTheStop->seconds()) + " s after the stop");
     EXPECT_EQ(leftInDocuments(), std::vector<std::filesystem::path>{}) << "nothing that looks printed";
     told->close();
 
-    ASSERT_TRUE(server().start()) << server().failure();
+    ASSERT_TRUE(GetParam().fault.recover()) << server().failure();
     EXPECT_EQ(storedOnServer().size(), static_cast<size_t>(ADDRESSES));
     rt::scheduler::endProgram();
-    run(GetParam().procedure);
+    run(GetParam().run.procedure);
     const auto printed = pdfFiles();
     ASSERT_EQ(printed.size(), 1u);
     const auto words = report_testing::pdfWords(printed.front());
@@ -91,10 +96,13 @@ TEST_P(ARunThatLosesTheServer, PrintsNothingSaysWhyAndTheNextRunPrintsEveryAddre
     EXPECT_EQ(names, ADDRESSES) << "every address printed once";
 }
 
+const Run LABELS{"Labels39", reports::LABELS39};
+const Run LIST{"ReportByName", reports::REPORTBYNAME};
+
 INSTANTIATE_TEST_SUITE_P(Runs, ARunThatLosesTheServer,
-                         ::testing::Values(Run{"Labels39", reports::LABELS39},
-                                           Run{"ReportByName", reports::REPORTBYNAME}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Case{LABELS, STOPPED_HARD}, Case{LIST, STOPPED_HARD},
+                                           Case{LABELS, STALLED}),
+                         [](const auto& info) { return std::string(info.param.run.name) + info.param.fault.name; });
 
 } // namespace
 } // namespace server_gui
