@@ -9,6 +9,8 @@
 #include "tests/server_gui/server_gui_fixture.h"
 #include "tests/support/gui.h"
 
+#include <algorithm>
+
 namespace server_gui {
 namespace {
 
@@ -80,6 +82,48 @@ INSTANTIATE_TEST_SUITE_P(Faults, ASaveWhileTheServerIsGone,
                              return std::string(info.param.fault.name) +
                                     (info.param.answer == button::YES ? "ThenYes" : "ThenCancel");
                          });
+
+class AnAddWhileTheServerIsGone : public OnServer<form_testing::FormTest>, public ::testing::WithParamInterface<Fault> {
+};
+
+TEST_P(AnAddWhileTheServerIsGone, FailsWithItsMessageStoresNothingAndTheFormAddsItOnceItIsBack)
+{
+    putAddressesOnServer(startingAddresses(), "workstation");
+    startForm(data::REQUEST_INSERT);
+    ASSERT_NE(formWindow(), nullptr);
+    type("?ADR:NAME", "Neu, Nina");
+    type("?ADR:ORT", "Ulm");
+    // The form's connection is made when it borrows the file.
+    ASSERT_TRUE(waitUntil([] { return server().backendOf("workstation") > 0; }));
+    ASSERT_TRUE(GetParam().fail("workstation"));
+
+    const Stopwatch clock;
+    press("?OK");
+    QMessageBox* failed = boxSaying("Fehler beim Zurückschreiben vom Satz.");
+    ASSERT_NE(failed, nullptr) << "no message for the failed add";
+    noteOutcome(std::string(GetParam().name) + " message",
+                failed->text().toStdString() + " after " + std::to_string(clock.seconds()) + " s");
+    ASSERT_TRUE(testing_support::answerMessageBox(button::OK));
+    ASSERT_TRUE(waitUntil([this] { return entry("?ADR:NAME")->hasFocus(); }));
+    EXPECT_FALSE(ended());
+
+    // Once the server process has gone on and ended, nothing of the add is there.
+    ASSERT_TRUE(GetParam().recover()) << server().failure();
+    ASSERT_TRUE(waitUntil([] { return server().backendOf("workstation") == 0; }, PATIENCE));
+    EXPECT_EQ(storedOnServer().size(), startingAddresses().size()) << "a failed add stored nothing";
+
+    EXPECT_EQ(entry("?ADR:NAME")->text().toStdString(), "Neu, Nina");
+    press("?OK");
+    ASSERT_TRUE(waitUntil([this] { return ended(); }, PATIENCE));
+    EXPECT_EQ(response(), data::RESPONSE_COMPLETED);
+    const auto stored = storedOnServer();
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), storedLine(address("Neu, Nina", "", "", "", "Ulm"))), 1)
+        << "added once";
+    EXPECT_EQ(stored.size(), startingAddresses().size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnAddWhileTheServerIsGone, ::testing::Values(STOPPED_HARD, STALLED),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace server_gui

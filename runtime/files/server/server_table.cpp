@@ -192,82 +192,114 @@ std::vector<Parameter> ServerTable::fieldParameters(const std::vector<std::strin
     return parameters;
 }
 
+// A write outside a transaction runs in one of its own, the write and the
+// commit each a round trip: a write whose answer never came (the server
+// stalled, the network went) is rolled back with the connection that is
+// given up, rather than carried out once the server goes on after the
+// user was told it failed. Only a commit whose answer is lost stays
+// undecided.
+bool ServerTable::onItsOwn(const std::function<bool()>& write)
+{
+    if (inTransaction_)
+        return write();
+    if (!ready() || !session_->run("begin"))
+        return false;
+    inTransaction_ = true;
+    if (!write()) {
+        const ErrorState failure = errorState();
+        endTransaction(false);
+        restoreErrorState(failure);
+        return false;
+    }
+    return endTransaction(true);
+}
+
 bool ServerTable::add(const std::vector<std::string>& fields, std::int64_t& id)
 {
-    if (!ready())
-        return false;
-    std::vector<Parameter> parameters = fieldParameters(fields);
-    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
-    const Result result = session_->run("insert", parameters);
-    if (!result || result.rows() != 1)
-        return false;
-    id = result.int8(0, 0);
-    setError(error::NONE);
-    return true;
+    return onItsOwn([&] {
+        if (!ready())
+            return false;
+        std::vector<Parameter> parameters = fieldParameters(fields);
+        parameters.push_back(Parameter::int8(namesOf(layout_).lock));
+        const Result result = session_->run("insert", parameters);
+        if (!result || result.rows() != 1)
+            return false;
+        id = result.int8(0, 0);
+        setError(error::NONE);
+        return true;
+    });
 }
 
 bool ServerTable::addMany(const std::vector<std::vector<std::string>>& rows)
 {
-    if (!ready())
-        return false;
-    std::vector<std::vector<std::string>> columns(layout_.columns.size() + 1);
-    for (auto& column : columns)
-        column.reserve(rows.size());
-    for (const auto& row : rows) {
-        std::vector<Parameter> parameters = fieldParameters(row);
+    return onItsOwn([&] {
+        if (!ready())
+            return false;
+        std::vector<std::vector<std::string>> columns(layout_.columns.size() + 1);
+        for (auto& column : columns)
+            column.reserve(rows.size());
+        for (const auto& row : rows) {
+            std::vector<Parameter> parameters = fieldParameters(row);
+            for (size_t c = 0; c < columns.size(); ++c)
+                columns[c].push_back(std::move(parameters[c].bytes));
+        }
+        std::vector<Parameter> parameters;
         for (size_t c = 0; c < columns.size(); ++c)
-            columns[c].push_back(std::move(parameters[c].bytes));
-    }
-    std::vector<Parameter> parameters;
-    for (size_t c = 0; c < columns.size(); ++c)
-        parameters.push_back(Parameter::array(c + 1 < columns.size() ? type::TEXT : type::BYTEA, columns[c]));
-    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
-    const Result result = session_->run("insertMany", parameters);
-    if (!result)
-        return false;
-    if (result.affected() != static_cast<long>(rows.size())) {
-        setError(error::DRIVER_ERROR, "the server added " + std::to_string(result.affected()) + " rows, not " +
-                                          std::to_string(rows.size()),
-                 "XX000");
-        return false;
-    }
-    setError(error::NONE);
-    return true;
+            parameters.push_back(Parameter::array(c + 1 < columns.size() ? type::TEXT : type::BYTEA, columns[c]));
+        parameters.push_back(Parameter::int8(namesOf(layout_).lock));
+        const Result result = session_->run("insertMany", parameters);
+        if (!result)
+            return false;
+        if (result.affected() != static_cast<long>(rows.size())) {
+            setError(error::DRIVER_ERROR, "the server added " + std::to_string(result.affected()) + " rows, not " +
+                                              std::to_string(rows.size()),
+                     "XX000");
+            return false;
+        }
+        setError(error::NONE);
+        return true;
+    });
 }
 
 bool ServerTable::removeAll()
 {
-    if (!ready())
-        return false;
-    if (!session_->run("deleteAll", {Parameter::int8(namesOf(layout_).lock)}))
-        return false;
-    setError(error::NONE);
-    return true;
+    return onItsOwn([&] {
+        if (!ready())
+            return false;
+        if (!session_->run("deleteAll", {Parameter::int8(namesOf(layout_).lock)}))
+            return false;
+        setError(error::NONE);
+        return true;
+    });
 }
 
 bool ServerTable::put(std::int64_t id, const std::vector<std::string>& fields)
 {
-    if (!ready())
-        return false;
-    std::vector<Parameter> parameters = fieldParameters(fields);
-    parameters.push_back(Parameter::int8(id));
-    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
-    const Result result = session_->run("update", parameters);
-    if (!result)
-        return false;
-    setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
-    return result.affected() == 1;
+    return onItsOwn([&] {
+        if (!ready())
+            return false;
+        std::vector<Parameter> parameters = fieldParameters(fields);
+        parameters.push_back(Parameter::int8(id));
+        parameters.push_back(Parameter::int8(namesOf(layout_).lock));
+        const Result result = session_->run("update", parameters);
+        if (!result)
+            return false;
+        setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
+        return result.affected() == 1;
+    });
 }
 
 bool ServerTable::remove(std::int64_t id)
 {
-    if (!ready())
-        return false;
-    const Result result = session_->run("delete", {Parameter::int8(id), Parameter::int8(namesOf(layout_).lock)});
-    if (!result)
-        return false;
-    setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
-    return result.affected() == 1;
+    return onItsOwn([&] {
+        if (!ready())
+            return false;
+        const Result result = session_->run("delete", {Parameter::int8(id), Parameter::int8(namesOf(layout_).lock)});
+        if (!result)
+            return false;
+        setError(result.affected() == 1 ? error::NONE : error::RECORD_NOT_FOUND);
+        return result.affected() == 1;
+    });
 }
 
 bool ServerTable::count(long& records)

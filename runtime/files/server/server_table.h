@@ -11,6 +11,7 @@
 // key and id, a page at a time, in one statement each.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,7 @@ private:
     bool ready();
     bool reconnect();
     bool endTransaction(bool commit);
+    bool onItsOwn(const std::function<bool()>& write);
     bool prepareStatements();
     bool readRows(const Result& result, std::vector<Row>& rows) const;
     std::vector<Parameter> fieldParameters(const std::vector<std::string>& fields) const;
