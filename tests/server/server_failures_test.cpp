@@ -113,6 +113,56 @@ TEST_F(ServerTest, AServerThatStopsAnsweringFailsTheCallWithinTheBound)
     EXPECT_TRUE(table->readAfter("", 0, 10, rows)) << rt::driverErrorText();
 }
 
+// A write on its own whose answer never came is not carried out once the
+// stalled server process goes on: the caller was told it failed.
+struct LoneWrite {
+    const char* name;
+    bool (*write)(ServerTable& table, std::int64_t id);
+};
+
+void PrintTo(const LoneWrite& write, std::ostream* out)
+{
+    *out << write.name;
+}
+
+class AWriteThatStalls : public ServerTest, public ::testing::WithParamInterface<LoneWrite> {};
+
+TEST_P(AWriteThatStalls, IsNotCarriedOutWhenTheServerGoesOn)
+{
+    std::int64_t id = 0;
+    holdingOne(madeAndOpened(), "Meier", id);
+    auto table = connected(server().userLocation() + " application_name=stalling");
+    ASSERT_TRUE(table->open());
+    const pid_t backend = server().backendOf("stalling");
+    ASSERT_GT(backend, 0);
+    kill(backend, SIGSTOP);
+    EXPECT_FALSE(GetParam().write(*table, id));
+    EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
+    kill(backend, SIGCONT);
+    // The server process has done what it was sent once it has ended.
+    for (int wait = 0; wait < 100 && server().backendOf("stalling") != 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(server().backendOf("stalling"), 0);
+    std::string stored;
+    ASSERT_TRUE(server().runSql("SELECT name FROM adressen ORDER BY id", &stored));
+    EXPECT_EQ(stored, "Meier\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, AWriteThatStalls,
+    ::testing::Values(LoneWrite{"Add",
+                                [](ServerTable& table, std::int64_t) {
+                                    std::int64_t added = 0;
+                                    return table.add(address("Neu"), added);
+                                }},
+                      LoneWrite{"Put", [](ServerTable& table, std::int64_t id) { return table.put(id, address("Maier")); }},
+                      LoneWrite{"Remove", [](ServerTable& table, std::int64_t id) { return table.remove(id); }},
+                      LoneWrite{"AddMany",
+                                [](ServerTable& table, std::int64_t) {
+                                    return table.addMany({address("Neu"), address("Neuer")});
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ServerTest, LocationsAreTakenAsUrisOrKeyValueStrings)
 {
     madeAndOpened();
