@@ -6,7 +6,7 @@
 // that its peak memory (getrusage) is its own; rounds are interleaved, and
 // the end of the run prints the medians side by side with the targets.
 //
-//   exchange_bench                       # 3 rounds
+//   exchange_bench                       # 5 rounds
 //   exchange_bench --benchmark_filter=100000
 
 #include "bench/support/address_files.h"
@@ -31,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,7 +47,7 @@ using data::ADR;
 using Fields = std::array<std::string, 5>;
 
 constexpr long SIZES[] = {100000, 1000000};
-constexpr int ROUNDS = 3;
+constexpr int ROUNDS = 5;
 constexpr int RUNTIME_CACHE_KIB = 16384; // as the file services open a file
 
 // The i-th address of a file, its name from the generator in turn.
@@ -204,9 +205,31 @@ constexpr Run RUNS[] = {
 
 struct Measured {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system
+    long reads = 0;        // read system calls: the pages SQLite's cache did not hold, and the input
     long moved = 0;
     double peakMiB = 0;
 };
+
+// The read system calls the process has made so far, as the kernel counts them.
+long readCallsSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value)
+        if (name == "syscr:")
+            return value;
+    return 0;
+}
+
+double cpuSecondsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Runs the work in a child process in its folder: its time, the addresses
 // it moved and its peak memory.
@@ -225,9 +248,13 @@ Measured inChild(const Run& run, long records)
         else
             fs::current_path(folder);
         const auto began = std::chrono::steady_clock::now();
+        const double cpuBefore = cpuSecondsSoFar();
+        const long readsBefore = readCallsSoFar();
         Measured measured;
         measured.moved = run.work(records);
         measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        measured.cpuSeconds = cpuSecondsSoFar() - cpuBefore;
+        measured.reads = readCallsSoFar() - readsBefore;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         measured.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -267,6 +294,8 @@ void measure(benchmark::State& state, const Run* run, long records)
         state.SetIterationTime(measured.seconds);
         state.counters["addresses_per_s"] = static_cast<double>(records) / measured.seconds;
         state.counters["peak_MiB"] = measured.peakMiB;
+        state.counters["cpu_ms"] = measured.cpuSeconds * 1000;
+        state.counters["reads"] = static_cast<double>(measured.reads);
         results()[keyOf(*run, records)].push_back(measured);
     }
 }
@@ -275,6 +304,8 @@ Measured median(std::vector<Measured> all)
 {
     std::sort(all.begin(), all.end(), [](const Measured& a, const Measured& b) { return a.seconds < b.seconds; });
     Measured m = all[all.size() / 2];
+    std::sort(all.begin(), all.end(), [](const Measured& a, const Measured& b) { return a.cpuSeconds < b.cpuSeconds; });
+    m.cpuSeconds = all[all.size() / 2].cpuSeconds;
     double peak = 0;
     for (const auto& one : all)
         peak = std::max(peak, one.peakMiB);
@@ -282,29 +313,56 @@ Measured median(std::vector<Measured> all)
     return m;
 }
 
-void printSummary()
+std::string loadAverage()
 {
-    std::printf("\n%-8s %9s %12s %12s %7s %9s %9s\n", "", "addresses", "ours a/s", "bare a/s", "ratio", "ours MiB",
-                "bare MiB");
-    std::map<std::string, double> oursSeconds;
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+void printSummary(const std::string& loadBefore)
+{
+    std::printf("\n%-8s %9s %12s %12s %7s %9s %9s %9s %9s %9s %10s %10s\n", "", "addresses", "ours a/s", "bare a/s",
+                "ratio", "ours cpu", "bare cpu", "cpu ratio", "ours MiB", "bare MiB", "ours reads", "bare reads");
     for (const char* what : {"import", "export"}) {
+        std::map<std::string, Measured> ourMedians; // by the number of addresses
+        std::map<std::string, Measured> bareMedians;
         for (const long records : SIZES) {
             const std::string ours = std::string(what) + "/ours/" + std::to_string(records);
             const std::string bare = std::string(what) + "/bare/" + std::to_string(records);
             if (!results().count(ours) || !results().count(bare))
                 continue;
-            const Measured o = median(results()[ours]);
-            const Measured b = median(results()[bare]);
-            oursSeconds[ours] = o.seconds;
-            std::printf("%-8s %9ld %12.0f %12.0f %7.2f %9.1f %9.1f\n", what, records, records / o.seconds,
-                        records / b.seconds, b.seconds / o.seconds, o.peakMiB, b.peakMiB);
+            const std::string size = std::to_string(records);
+            const Measured o = ourMedians[size] = median(results()[ours]);
+            const Measured b = bareMedians[size] = median(results()[bare]);
+            std::printf("%-8s %9ld %12.0f %12.0f %7.2f %7.0fms %7.0fms %9.2f %9.1f %9.1f %10ld %10ld\n", what, records,
+                        records / o.seconds, records / b.seconds, b.seconds / o.seconds, o.cpuSeconds * 1000,
+                        b.cpuSeconds * 1000, b.cpuSeconds / o.cpuSeconds, o.peakMiB, b.peakMiB, o.reads, b.reads);
         }
-        const std::string small = std::string(what) + "/ours/100000";
-        const std::string large = std::string(what) + "/ours/1000000";
-        if (oursSeconds.count(small) && oursSeconds.count(large))
-            std::printf("%-8s t(1M)/t(100k) = %.2f (target <= 11)\n", what, oursSeconds[large] / oursSeconds[small]);
+        const std::string small = "100000";
+        const std::string large = "1000000";
+        if (!ourMedians.count(small) || !ourMedians.count(large))
+            continue;
+        const auto growth = [&](const std::map<std::string, Measured>& medians, bool cpu) {
+            const Measured& s = medians.at(small);
+            const Measured& l = medians.at(large);
+            return cpu ? l.cpuSeconds / s.cpuSeconds : l.seconds / s.seconds;
+        };
+        std::printf("%-8s t(1M)/t(100k) = %.2f (target <= 11), bare loop %.2f; processor time %.2f, bare loop %.2f\n",
+                    what, growth(ourMedians, false), growth(bareMedians, false), growth(ourMedians, true),
+                    growth(bareMedians, true));
+        // What the program spends beyond the bare loop, and how that grows.
+        const auto beyond = [&](const std::string& key) {
+            return ourMedians.at(key).seconds - bareMedians.at(key).seconds;
+        };
+        std::printf("%-8s beyond the bare loop: %.0f ms at 100,000, %.0f ms at 1,000,000 (%.2f times)\n", what,
+                    beyond(small) * 1000, beyond(large) * 1000, beyond(large) / beyond(small));
     }
     std::printf("targets: ratio >= 0.5, peak memory at 1,000,000 <= 64 MiB\n");
+    std::printf("load average: %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
 }
 
 } // namespace
@@ -334,8 +392,9 @@ int main(int argc, char** argv)
             }
         }
     }
+    const std::string loadBefore = loadAverage();
     benchmark::RunSpecifiedBenchmarks();
-    printSummary();
+    printSummary(loadBefore);
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);
     fs::remove_all(runFolder(), ignored);

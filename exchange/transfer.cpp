@@ -214,6 +214,22 @@ bool Importer::takeBatch()
     return true;
 }
 
+// The batch is read in key order, all over its memory: the addresses a
+// few places ahead are brought into the cache while this one is added,
+// first where they are, then their texts.
+void Importer::fetchAhead(size_t at) const
+{
+    constexpr size_t TEXTS_AHEAD = 8;
+    constexpr size_t ADDRESSES_AHEAD = 16;
+    if (at + ADDRESSES_AHEAD < order_.size())
+        __builtin_prefetch(&batch_[order_[at + ADDRESSES_AHEAD]]);
+    if (at + TEXTS_AHEAD < order_.size()) {
+        const Address& address = batch_[order_[at + TEXTS_AHEAD]].address;
+        for (const std::string* text : {&address.name, &address.zusatz, &address.strasse, &address.plz, &address.ort})
+            __builtin_prefetch(text->data());
+    }
+}
+
 // Tells the progress how far the import has got; false when it is to stop.
 bool Importer::tell(long done)
 {
@@ -246,6 +262,7 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
             break;
         if (added + skipped > 0 && Clock::now() - began >= adding)
             break; // the rest of the batch goes into the next transaction
+        fetchAhead(batchAt_);
         const Waiting& waiting = batch_[order_[batchAt_]];
         // A skip's look into the file reads into the buffer: the fields
         // wanted are kept apart then.

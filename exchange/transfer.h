@@ -95,6 +95,7 @@ private:
     bool fail(const std::string& what);
     bool rollBack(const std::string& what);
     bool tell(long done);
+    void fetchAhead(size_t at) const;
     void handOver() const;
     AddressPull next_;
     long total_ = 0;

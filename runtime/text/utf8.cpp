@@ -1,5 +1,6 @@
 #include "runtime/text/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -65,14 +66,19 @@ long wellFormedLength(std::string_view utf8)
     long count = 0;
     size_t at = 0;
     while (at < utf8.size()) {
-        // Plain ASCII eight bytes at a time.
+        // Plain ASCII eight bytes at a time, up to the first byte that is not.
         if (std::uint64_t word = 0; at + sizeof word <= utf8.size()) {
             std::memcpy(&word, utf8.data() + at, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
-                at += sizeof word;
-                count += static_cast<long>(sizeof word);
+            const std::uint64_t high = word & 0x8080808080808080u;
+            size_t ascii = 0;
+            if (high == 0)
+                ascii = sizeof word;
+            else if constexpr (std::endian::native == std::endian::little)
+                ascii = static_cast<size_t>(std::countr_zero(high)) / 8;
+            at += ascii;
+            count += static_cast<long>(ascii);
+            if (ascii == sizeof word || at >= utf8.size())
                 continue;
-            }
         }
         const auto lead = static_cast<unsigned char>(utf8[at]);
         if (lead < 0x80) {

@@ -48,6 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"CutShortBeforeAnother", "\xE2\x82" "a", U"\uFFFDa"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StrictDecoding, AWellFormedTextIsCountedInCharactersAnyOtherIsNot)
+{
+    const std::pair<std::string, long> cases[] = {
+        {"", 0},
+        {"Schulze-Schmidtke", 17},                            // ASCII beyond eight bytes
+        {"Schlo\xC3\x9F" "stra\xC3\x9F" "e 12 M\xC3\xBCller", 22}, // two-byte letters among them
+        {"Baumgartner \xF0\x9F\x98\x80", 13},
+        {"a" + REPLACEMENT, 2},                               // written as a replacement character
+        {"Baumgartner\xF0\x90\x80" "b", -1},                  // cut short, after eight plain bytes
+        {"Baumgart\xC3", -1},
+        {"\xC2" "Abcdefghij", -1},
+        {"Abcdefgh\xC0\x80", -1},
+    };
+    for (const auto& [text, characters] : cases)
+        EXPECT_EQ(rt::wellFormedLength(text), characters) << text;
+}
+
 TEST(StrictDecoding, StoredTextsNeverCarryMalformedBytes)
 {
     const rt::Text<10> text("\xC0\x80/\xED\xA0\x80");
