@@ -1,7 +1,8 @@
-// The update form saving while the server is gone: stopped hard, or its
-// process for our connection stalled. The save fails with the message for
-// a write within the bound, nothing of it is stored, the form keeps what
-// the user typed, and once the server answers again a retry saves it.
+// The update form saving, adding or deleting while the server is gone:
+// stopped hard, or its process for our connection stalled. Each fails with
+// its message for a write within the bound, nothing of it is stored (also
+// once a stalled server process goes on), the form keeps what the user
+// typed, and once the server answers again a retry does it, once.
 
 #include "data/globals.h"
 #include "runtime/windows/events.h"
@@ -123,6 +124,38 @@ TEST_P(AnAddWhileTheServerIsGone, FailsWithItsMessageStoresNothingAndTheFormAdds
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AnAddWhileTheServerIsGone, ::testing::Values(STOPPED_HARD, STALLED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ADeleteWhileTheServerIsGone : public OnServer<form_testing::FormTest>,
+                                    public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(ADeleteWhileTheServerIsGone, FailsWithItsMessageDeletesNothingAndTheRetryDeletesOnceItIsBack)
+{
+    putAddressesOnServer(startingAddresses(), "workstation");
+    startForm(data::REQUEST_DELETE, "Zeller, Otto");
+    ASSERT_NE(boxSaying("Mit OK die Löschung bestätigen."), nullptr);
+    ASSERT_TRUE(GetParam().fail("workstation"));
+
+    const Stopwatch clock;
+    ASSERT_TRUE(testing_support::answerMessageBox(button::OK, "Mit OK die Löschung bestätigen."));
+    QMessageBox* failed = boxSaying("ist aufgetreten beim Löschen des Records aus der Datei Adressen.");
+    ASSERT_NE(failed, nullptr) << "no message for the failed delete";
+    noteOutcome(std::string(GetParam().name) + " message",
+                failed->text().toStdString() + " after " + std::to_string(clock.seconds()) + " s");
+    ASSERT_TRUE(testing_support::answerMessageBox(button::OK, "beim Löschen des Records"));
+    ASSERT_NE(boxSaying("Ein Fehler beim Löschen der Records ist aufgetreten. Nochmals probieren?"), nullptr);
+
+    ASSERT_TRUE(GetParam().recover()) << server().failure();
+    ASSERT_TRUE(waitUntil([] { return server().backendOf("workstation") == 0; }, PATIENCE));
+    EXPECT_EQ(storedOnServer().size(), startingAddresses().size()) << "a failed delete deleted nothing";
+    ASSERT_TRUE(testing_support::answerMessageBox(button::YES, "Nochmals probieren?"));
+    ASSERT_TRUE(waitUntil([this] { return ended(); }, PATIENCE));
+    EXPECT_EQ(response(), data::RESPONSE_COMPLETED);
+    const std::vector<std::string> left = {storedLine(startingAddresses()[0]), storedLine(startingAddresses()[1])};
+    EXPECT_EQ(storedOnServer(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ADeleteWhileTheServerIsGone, ::testing::Values(STOPPED_HARD, STALLED),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
