@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace data_testing {
 
 namespace {
@@ -112,6 +114,23 @@ std::vector<data::AdrRecord> SecondConnection::addresses()
     }
     sqlite3_finalize(statement);
     return records;
+}
+
+long SecondConnection::count()
+{
+    const char* sql = "SELECT count(*) FROM adressen";
+    if (server_) {
+        PGresult* result = PQexec(server_, sql);
+        const long counted = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atol(PQgetvalue(result, 0, 0)) : -1;
+        PQclear(result);
+        return counted;
+    }
+    sqlite3_stmt* statement = nullptr;
+    long counted = -1;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        counted = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return counted;
 }
 
 void SecondConnection::layImposterOverNameKey()

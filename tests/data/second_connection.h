@@ -28,6 +28,8 @@ public:
     bool canWriteAtOnce();
     // The stored addresses in the order they were added.
     std::vector<data::AdrRecord> addresses();
+    // How many there are; -1 when the file cannot be read at once.
+    long count();
     // Entries of the name key's own index, counted on its b-tree.
     long nameKeyEntries();
     // Removes every entry of the name key's index; the records stay.

@@ -69,7 +69,7 @@ TEST_F(Export, WritesTheSameBytesAsTheWholeTextInPieces)
             EXPECT_EQ(pieces > 1, many > 0) << pieces;
         }
         rt::closeFile(data::ADR);
-        std::filesystem::remove(file());
+        data_testing::removeAddressFile();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/data/second_connection.h"
 #include "tests/exchange/exchange_fixture.h"
+#include "tests/support/suite_server.h"
 
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
@@ -241,9 +242,12 @@ std::string workstationProgram()
     return (fs::canonical("/proc/self/exe").parent_path() / "workstation").string();
 }
 
-// Addresses in the file now, waiting for a writer's lock as a reader does.
+// Addresses in the file now, waiting for a writer's lock as a reader does
+// (on a server, a reader waits for nobody).
 long countNow()
 {
+    if (testing_support::onSuiteServer())
+        return data_testing::SecondConnection().count();
     sqlite3* db = nullptr;
     sqlite3_open_v2(rt::fileName(data::ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     rt::files::registerKeyCollation(db);
@@ -298,7 +302,7 @@ TEST_F(ImportProcesses, TwoImportsOfOneFileAtOnceWithSkipNeverBothAddAnAddress)
     const auto addresses = shuffled(6000, 3);
     for (const auto& round : rounds) {
         SCOPED_TRACE(round.what);
-        fs::remove(file());
+        data_testing::removeAddressFile();
         std::vector<data::AdrRecord> before;
         for (int n = 0; n < round.inFileBefore; ++n) {
             const auto& a = addresses[static_cast<size_t>(n)];

@@ -88,7 +88,7 @@ TEST_P(RoundTrips, ExportThenImportGivesEveryAddressBackByteForByte)
     });
     ASSERT_EQ(exported.exported, 2);
     rt::closeFile(data::ADR);
-    std::filesystem::remove(file());
+    data_testing::removeAddressFile();
 
     openFileWith({});
     const exchange::Source source = exchange::readSource(text);

@@ -251,7 +251,7 @@ TEST_F(Transfer, ExportThenImportGivesBackTheSameFile)
         ASSERT_TRUE(exchange::readAllAddresses(addresses));
         const std::string text = exchange::exportText(addresses, format);
         rt::closeFile(data::ADR);
-        std::filesystem::remove(file());
+        data_testing::removeAddressFile();
 
         openFileWith({});
         const auto source = exchange::readSource(text);
@@ -261,7 +261,7 @@ TEST_F(Transfer, ExportThenImportGivesBackTheSameFile)
         EXPECT_EQ(result.cut, 0);
         EXPECT_EQ(stored(), original) << text;
         rt::closeFile(data::ADR);
-        std::filesystem::remove(file());
+        data_testing::removeAddressFile();
     }
 }
 

@@ -146,21 +146,22 @@ void holdLock(const char* command, const char* begin, const char* end, const cha
     sqlite3_close_v2(db);
 }
 
-// On a server: the strongest lock of the address table, which keeps every
+// On a server, the same: a transaction that `begin` starts, held that long.
+// The lock of `lock` is the address table's strongest, which keeps every
 // other workstation's reads and writes waiting, as SQLite's exclusive lock
-// on the file does.
-void holdServerLock(const std::string& location, int milliseconds)
+// on the file does; the read of `read` keeps nobody waiting there.
+void holdServerLock(const char* command, const char* begin, const char* said, int milliseconds)
 {
-    PGconn* connection = PQconnectdb(location.c_str());
-    PGresult* result = PQexec(connection, "BEGIN; LOCK TABLE adressen IN ACCESS EXCLUSIVE MODE");
-    const bool locked = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PGconn* connection = PQconnectdb(rt::files::server::configuredLocation().c_str());
+    PGresult* result = PQexec(connection, begin);
+    const bool held = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
     PQclear(result);
-    if (!locked) {
-        const std::string message = std::string("lock: ") + PQerrorMessage(connection);
+    if (!held) {
+        const std::string message = std::string(command) + ": " + PQerrorMessage(connection);
         PQfinish(connection);
         throw Failure{message};
     }
-    std::cout << "locked" << std::endl;
+    std::cout << said << std::endl;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     PQfinish(connection);
 }
@@ -168,14 +169,17 @@ void holdServerLock(const std::string& location, int milliseconds)
 void run(const std::vector<std::string>& args)
 {
     const std::string& command = args[0];
+    const bool onServer = rt::isServerLocation(rt::files::server::configuredLocation());
     if (command == "add" && args.size() >= 2 && args.size() <= 6)
         add({args.begin() + 1, args.end()});
     else if (command == "change" && args.size() == 4)
         change(args[1], args[2], args[3]);
     else if (command == "delete" && args.size() == 2)
         remove(args[1]);
-    else if (command == "lock" && args.size() == 2 && rt::isServerLocation(rt::files::server::configuredLocation()))
-        holdServerLock(rt::files::server::configuredLocation(), std::stoi(args[1]));
+    else if (command == "lock" && args.size() == 2 && onServer)
+        holdServerLock("lock", "BEGIN; LOCK TABLE adressen IN ACCESS EXCLUSIVE MODE", "locked", std::stoi(args[1]));
+    else if (command == "read" && args.size() == 2 && onServer)
+        holdServerLock("read", "BEGIN; SELECT count(*) FROM adressen", "reading", std::stoi(args[1]));
     else if (command == "lock" && args.size() == 2)
         // The exclusive lock, as a workstation writing holds it.
         holdLock("lock", "BEGIN EXCLUSIVE", "ROLLBACK", "locked", std::stoi(args[1]));
