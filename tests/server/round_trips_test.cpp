@@ -280,5 +280,27 @@ TEST_F(RoundTrips, AfterARecordReadAgainThePageThatReachedTheEndStillHasTheRecor
     EXPECT_EQ(rt::errorCode(), rt::error::RECORD_NOT_AVAILABLE);
 }
 
+// The count goes on when the server went away and the file connects again,
+// so that what an operation costs is never told less than nothing.
+TEST_F(RoundTrips, TheCountGoesOnAcrossAConnectionMadeAgain)
+{
+    for (int i = 0; i < 50; ++i) {
+        endHandling();
+        rt::setToStart(ADR.KEY_NAME);
+        rt::readNext(ADR);
+    }
+    const long before = trips();
+    ASSERT_TRUE(server().stopImmediately());
+    ASSERT_TRUE(server().start()) << server().failure();
+    endHandling();
+    rt::setToStart(ADR.KEY_NAME);
+    ADR->clear();
+    for (int attempt = 0; attempt < 3 && ADR->NAME.clip() != nameOf(1); ++attempt)
+        rt::readNext(ADR);
+    ASSERT_EQ(ADR->NAME.clip(), nameOf(1)) << rt::driverErrorText();
+    // The read that found the connection gone, the table opened again, the read.
+    EXPECT_GE(trips() - before, 3);
+}
+
 } // namespace
 } // namespace server_test

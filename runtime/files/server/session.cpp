@@ -241,7 +241,6 @@ bool Session::connect(const std::string& location)
         lost(trimmed(PQerrorMessage(connection)));
         return false;
     }
-    roundTrips_ = 0;
     return true;
 }
 

@@ -86,8 +86,9 @@ public:
     Result runOnce(const std::string& sql, const std::vector<unsigned>& types = {},
                    const std::vector<Parameter>& parameters = {});
 
-    // Messages (each a round trip) sent to the server since the connection
-    // was made.
+    // Messages (each a round trip) sent to the server since the session
+    // was made, over every connection it made: a count taken before a
+    // connection was lost still holds after it connected again.
     long roundTrips() const { return roundTrips_; }
     // Messages sent by every connection this program has made: what a run
     // that opens and closes its files costs.
