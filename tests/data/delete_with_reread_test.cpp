@@ -72,7 +72,8 @@ TEST_F(DeleteWithReread, ADeleteThatFailsShowsSQLitesTextAndCode)
 
 // Another workstation holds the file under its lock: the transaction
 // cannot start, nothing is deleted, the failure is reported with SQLite's
-// own text and code, and nothing of this one holds the file afterwards.
+// own text and code (or the server's), and nothing of this one holds the
+// file afterwards.
 TEST_F(DeleteWithReread, ATransactionThatCannotStartDeletesNothingAndIsReported)
 {
     std::optional<data_testing::LockingWorkstation> other;
@@ -84,7 +85,7 @@ TEST_F(DeleteWithReread, ATransactionThatCannotStartDeletesNothingAndIsReported)
     EXPECT_EQ(saved.result, std::optional<int>(1));
     ASSERT_EQ(saved.run.boxes.size(), 1u);
     EXPECT_EQ(saved.run.boxes[0].text,
-              deleteFailed(std::string(sqlite3_errstr(SQLITE_BUSY)) + " (" + std::to_string(SQLITE_BUSY) + ")"));
+              deleteFailed(data_testing::lockedFileDescription()));
     EXPECT_EQ(saved.run.boxes[0].caption, "Dateifehler");
     EXPECT_EQ(saved.stateAfter.code, rt::error::DRIVER_ERROR);
     EXPECT_EQ(saved.stored, startingAddresses());

@@ -15,6 +15,7 @@
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/files/server/server_files.h"
+#include "runtime/files/server/table_sql.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -147,9 +148,10 @@ void holdLock(const char* command, const char* begin, const char* end, const cha
 }
 
 // On a server, the same: a transaction that `begin` starts, held that long.
-// The lock of `lock` is the address table's strongest, which keeps every
-// other workstation's reads and writes waiting, as SQLite's exclusive lock
-// on the file does; the read of `read` keeps nobody waiting there.
+// The lock of `lock` is the one a writing workstation's transaction holds,
+// and the address table's strongest besides, which keeps every other
+// workstation's reads and writes waiting, as SQLite's exclusive lock on
+// the file does; the read of `read` keeps nobody waiting there.
 void holdServerLock(const char* command, const char* begin, const char* said, int milliseconds)
 {
     PGconn* connection = PQconnectdb(rt::files::server::configuredLocation().c_str());
@@ -166,6 +168,13 @@ void holdServerLock(const char* command, const char* begin, const char* said, in
     PQfinish(connection);
 }
 
+std::string writingLock()
+{
+    const auto names = rt::files::server::namesOf(rt::files::server::layoutOf(ADR));
+    return "BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(names.lock) + "); LOCK TABLE " + names.table +
+           " IN ACCESS EXCLUSIVE MODE";
+}
+
 void run(const std::vector<std::string>& args)
 {
     const std::string& command = args[0];
@@ -177,7 +186,7 @@ void run(const std::vector<std::string>& args)
     else if (command == "delete" && args.size() == 2)
         remove(args[1]);
     else if (command == "lock" && args.size() == 2 && onServer)
-        holdServerLock("lock", "BEGIN; LOCK TABLE adressen IN ACCESS EXCLUSIVE MODE", "locked", std::stoi(args[1]));
+        holdServerLock("lock", writingLock().c_str(), "locked", std::stoi(args[1]));
     else if (command == "read" && args.size() == 2 && onServer)
         holdServerLock("read", "BEGIN; SELECT count(*) FROM adressen", "reading", std::stoi(args[1]));
     else if (command == "lock" && args.size() == 2)
