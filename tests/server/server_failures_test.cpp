@@ -76,6 +76,32 @@ TEST_F(ServerTest, AWriteWaitingForALockGoesOnWhenTheTransactionEnds)
     EXPECT_EQ(nameOf(*first, id), "Maier");
 }
 
+// A workstation that goes silent in the middle of a transaction (its
+// program stopped, its network gone) holds the record and the others'
+// writes only for a while: the server then ends its session, rolls its
+// transaction back, and the others write again.
+TEST_F(ServerTest, AWorkstationThatGoesSilentInATransactionHoldsTheOthersOnlyForAWhile)
+{
+    std::int64_t id = 0;
+    auto silent = holdingOne(madeAndOpened(), "Meier", id);
+    auto other = connected(server().userLocation());
+    ASSERT_TRUE(other->open());
+    ASSERT_TRUE(silent->begin());
+    Row stored;
+    ASSERT_TRUE(silent->readById(id, true, stored));
+    ASSERT_TRUE(silent->put(id, address("Maier")));
+    // From here on it sends nothing.
+    EXPECT_FALSE(other->put(id, address("Mayer")));
+    EXPECT_EQ(rt::driverErrorCode(), "55P03");
+    bool written = false;
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!written && std::chrono::steady_clock::now() < patience)
+        written = other->put(id, address("Mayer"));
+    EXPECT_TRUE(written) << "the others wait for good: " << rt::driverErrorText();
+    EXPECT_FALSE(silent->commit()) << "its transaction was rolled back";
+    EXPECT_EQ(nameOf(*other, id), written ? "Mayer" : "Meier");
+}
+
 TEST_F(ServerTest, AServerStoppedHardFailsTheCallAndTheNextCallConnectsAgain)
 {
     std::int64_t id = 0;

@@ -50,11 +50,15 @@ constexpr Bound BOUNDS[] = {
 };
 // A statement ends on the server before the connection gives up on it,
 // and a wait for another workstation's lock after the services' busy
-// timeout, and before that.
+// timeout, and before that. No transaction of ours waits for anything
+// but the server, so one left idle that long has lost its workstation
+// (its program stopped, its network gone): the server ends it rather than
+// hold the others' writes until it notices the connection is dead.
 std::string serverLimits()
 {
     const int lockWait = std::clamp(busyTimeout(), 1, 4000);
-    return "-c statement_timeout=4500 -c lock_timeout=" + std::to_string(lockWait);
+    return "-c statement_timeout=4500 -c lock_timeout=" + std::to_string(lockWait) +
+           " -c idle_in_transaction_session_timeout=10000";
 }
 
 // libpq's reason why it cannot read a location quotes pieces of it, and a
