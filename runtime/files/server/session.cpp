@@ -1,6 +1,7 @@
 #include "runtime/files/server/session.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/files/open_files.h"
+#include "runtime/files/server/location_text.h"
 #include "runtime/files/server/server_files.h"
 
 #include <algorithm>
@@ -59,24 +60,6 @@ std::string serverLimits()
     const int lockWait = std::clamp(busyTimeout(), 1, 4000);
     return "-c statement_timeout=4500 -c lock_timeout=" + std::to_string(lockWait) +
            " -c idle_in_transaction_session_timeout=10000";
-}
-
-// libpq's reason why it cannot read a location quotes pieces of it, and a
-// location may hold a password: the quoted pieces are left out.
-std::string withoutQuotedPieces(const std::string& message)
-{
-    std::string out;
-    bool quoted = false;
-    for (const char c : message) {
-        if (c == '"') {
-            if (!quoted)
-                out += "\"…\"";
-            quoted = !quoted;
-        } else if (!quoted) {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 // Nothing the server says by the way (notices, warnings) is shown or logged.
@@ -146,41 +129,16 @@ void setServerError(const PGresult* result, PGconn* connection)
     setError(code == "42P01" ? error::FILE_NOT_FOUND : error::DRIVER_ERROR, reason, code);
 }
 
-std::string shownLocation(std::string_view location)
-{
-    PQconninfoOption* parsed = PQconninfoParse(std::string(location).c_str(), nullptr);
-    if (!parsed)
-        return "PostgreSQL";
-    std::string host;
-    std::string port;
-    std::string database;
-    std::string service;
-    for (const PQconninfoOption* option = parsed; option->keyword; ++option) {
-        const std::string keyword = option->keyword;
-        const std::string value = option->val ? option->val : "";
-        if (keyword == "host" || (keyword == "hostaddr" && host.empty()))
-            host = value;
-        else if (keyword == "port")
-            port = value;
-        else if (keyword == "dbname")
-            database = value;
-        else if (keyword == "service")
-            service = value;
-    }
-    PQconninfoFree(parsed);
-    if (host.empty() && !service.empty())
-        return "service=" + service;
-    return "postgresql://" + host + (port.empty() ? "" : ":" + port) + "/" + database;
-}
-
 bool Session::connect(const std::string& location)
 {
     close();
+    location_ = location;
     char* message = nullptr;
     PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &message);
     if (!parsed) {
         setError(error::DRIVER_ERROR,
-                 message ? withoutQuotedPieces(trimmed(message)) : "the location cannot be read", "08001");
+                 message ? withoutPassword(withoutQuotedPieces(trimmed(message)), location) : "the location cannot be read",
+                 "08001");
         PQfreemem(message);
         return false;
     }
@@ -262,7 +220,8 @@ void Session::close()
 
 void Session::lost(const std::string& reason)
 {
-    setError(error::DRIVER_ERROR, reason, "08006");
+    // The reasons of a failed connection may quote pieces of the location.
+    setError(error::DRIVER_ERROR, withoutPassword(reason, location_), "08006");
     close();
 }
 

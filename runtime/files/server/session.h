@@ -100,6 +100,7 @@ private:
     void lost(const std::string& reason);
 
     PGconn* connection_ = nullptr;
+    std::string location_;
     long roundTrips_ = 0;
 };
 
