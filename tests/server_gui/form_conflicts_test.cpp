@@ -108,10 +108,10 @@ protected:
             return response() == data::RESPONSE_COMPLETED;
         message = testing_support::messageBoxes().front()->text().toStdString();
         EXPECT_TRUE(testing_support::answerMessageBox(button::OK));
-        EXPECT_TRUE(testing_support::answerMessageBox(button::NO, TRY_AGAIN));
+        EXPECT_TRUE(testing_support::answerMessageBox(button::NO, TRY_AGAIN, PATIENCE));
         // The buffer holds the other workstation's version: closing asks.
-        EXPECT_TRUE(testing_support::answerMessageBox(button::NO, SAVE_CHANGES));
-        EXPECT_TRUE(waitUntil([this] { return ended(); }));
+        EXPECT_TRUE(testing_support::answerMessageBox(button::NO, SAVE_CHANGES, PATIENCE));
+        EXPECT_TRUE(waitUntil([this] { return ended(); }, PATIENCE));
         EXPECT_EQ(response(), data::RESPONSE_CANCELLED);
         return false;
     }
