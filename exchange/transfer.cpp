@@ -26,8 +26,17 @@ void fill(data::AdrRecord& record, const Address& address)
     record.ORT = address.ort;
 }
 
+void fill(data::AdrRecord& record, const AddressBatch& batch, size_t at)
+{
+    record.NAME = batch.field(at, AddressBatch::NAME);
+    record.ZUSATZ = batch.field(at, AddressBatch::ZUSATZ);
+    record.STRASSE = batch.field(at, AddressBatch::STRASSE);
+    record.PLZ = batch.field(at, AddressBatch::PLZ);
+    record.ORT = batch.field(at, AddressBatch::ORT);
+}
+
 // A field keeps its value as it is unless the value is cut or repaired.
-bool cutIn(const rt::FixedText& stored, const std::string& value)
+bool cutIn(const rt::FixedText& stored, std::string_view value)
 {
     return stored.clipView() != value;
 }
@@ -36,6 +45,14 @@ bool cutIn(const data::AdrRecord& record, const Address& address)
 {
     return cutIn(record.NAME, address.name) || cutIn(record.ZUSATZ, address.zusatz) ||
            cutIn(record.STRASSE, address.strasse) || cutIn(record.PLZ, address.plz) || cutIn(record.ORT, address.ort);
+}
+
+bool cutIn(const data::AdrRecord& record, const AddressBatch& batch, size_t at)
+{
+    using F = AddressBatch;
+    return cutIn(record.NAME, batch.field(at, F::NAME)) || cutIn(record.ZUSATZ, batch.field(at, F::ZUSATZ)) ||
+           cutIn(record.STRASSE, batch.field(at, F::STRASSE)) || cutIn(record.PLZ, batch.field(at, F::PLZ)) ||
+           cutIn(record.ORT, batch.field(at, F::ORT));
 }
 
 std::string failure(const std::string& what, long added)
@@ -60,6 +77,13 @@ public:
             head = (head << 8) | (k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u);
         entries_.push_back({head, all_.size(), bytes.size(), entries_.size()});
         all_ += bytes;
+    }
+
+    void reserve(size_t names)
+    {
+        constexpr size_t TYPICAL_BYTES = 64; // of a name's sort bytes
+        entries_.reserve(names);
+        all_.reserve(names * TYPICAL_BYTES);
     }
 
     // The indices in the order added, sorted; equal names keep that order.
@@ -186,12 +210,14 @@ bool Importer::takeBatch()
     order_.clear();
     batchAt_ = 0;
     batch_.reserve(static_cast<size_t>(batchSize_));
+    batchBefore_ = taken_;
     SortKeys keys;
+    keys.reserve(static_cast<size_t>(batchSize_));
     data::AdrRecord record;
-    Waiting waiting;
-    while (!inputEnded_ && static_cast<long>(batch_.size()) < batchSize_) {
+    Address address;
+    while (!inputEnded_ && static_cast<long>(batch_.size()) < batchSize_ && batch_.bytes() < options_.largestBatchBytes) {
         try {
-            if (!next_(waiting.address)) {
+            if (!next_(address)) {
                 inputEnded_ = true;
                 break;
             }
@@ -205,28 +231,26 @@ bool Importer::takeBatch()
                               counted(result_.added, "address was", "addresses were") + " added before that.";
             return false;
         }
-        record.NAME = waiting.address.name;
-        waiting.number = ++taken_;
+        record.NAME = address.name;
+        ++taken_;
         keys.add(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clipView()));
-        batch_.push_back(std::move(waiting));
+        batch_.add(address);
     }
     order_ = keys.order();
     return true;
 }
 
-// The batch is read in key order, all over its memory: the addresses a
-// few places ahead are brought into the cache while this one is added,
-// first where they are, then their texts.
+// The batch is read in key order, all over its memory: the texts of the
+// address a few places ahead are brought into the cache while this one is
+// added.
 void Importer::fetchAhead(size_t at) const
 {
     constexpr size_t TEXTS_AHEAD = 8;
-    constexpr size_t ADDRESSES_AHEAD = 16;
-    if (at + ADDRESSES_AHEAD < order_.size())
-        __builtin_prefetch(&batch_[order_[at + ADDRESSES_AHEAD]]);
+    constexpr size_t CACHE_LINE = 64;
     if (at + TEXTS_AHEAD < order_.size()) {
-        const Address& address = batch_[order_[at + TEXTS_AHEAD]].address;
-        for (const std::string* text : {&address.name, &address.zusatz, &address.strasse, &address.plz, &address.ort})
-            __builtin_prefetch(text->data());
+        const char* texts = batch_.where(order_[at + TEXTS_AHEAD]);
+        __builtin_prefetch(texts);
+        __builtin_prefetch(texts + CACHE_LINE);
     }
 }
 
@@ -263,11 +287,11 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
         if (added + skipped > 0 && Clock::now() - began >= adding)
             break; // the rest of the batch goes into the next transaction
         fetchAhead(batchAt_);
-        const Waiting& waiting = batch_[order_[batchAt_]];
+        const size_t at = order_[batchAt_];
         // A skip's look into the file reads into the buffer: the fields
         // wanted are kept apart then.
         data::AdrRecord& addedFrom = options_.skipExisting ? record : buffer;
-        fill(addedFrom, waiting.address);
+        fill(addedFrom, batch_, at);
         if (options_.skipExisting) {
             const Found found = inFile(buffer, record, record.NAME.clip());
             if (found == Found::ReadFailed) {
@@ -283,11 +307,11 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
             buffer = record;
         rt::addRecord(ADR);
         if (rt::errorCode() != rt::error::NONE) {
-            failed = "Address " + std::to_string(waiting.number) + " could not be added";
+            failed = "Address " + std::to_string(batchBefore_ + static_cast<long>(at) + 1) + " could not be added";
             return false;
         }
         ++added;
-        cut += cutIn(buffer, waiting.address) ? 1 : 0;
+        cut += cutIn(buffer, batch_, at) ? 1 : 0;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // services, as the form adds.
 
 #include "exchange/address.h"
+#include "exchange/address_batch.h"
 #include "exchange/source.h"
 
 #include <algorithm>
@@ -26,7 +27,10 @@ inline constexpr std::chrono::milliseconds HAND_OVER{4};
 // batch small, so that the first transaction comes soon, then each eight
 // times as large up to the largest, which bounds the memory an import takes.
 inline constexpr long FIRST_BATCH = 200;
-inline constexpr long LARGEST_BATCH = 50000;
+inline constexpr long LARGEST_BATCH = 100000;
+// A batch is full at this many bytes of its addresses' texts, however few
+// addresses it holds.
+inline constexpr size_t LARGEST_BATCH_BYTES = 32u << 20;
 
 // Where an import takes its addresses from: the next one into `address`,
 // false when there is none. It throws RefusedFile when the rest cannot be
@@ -41,6 +45,7 @@ struct ImportOptions {
     bool skipExisting = false;
     std::chrono::milliseconds transactionTime = TRANSACTION_TIME;
     long largestBatch = LARGEST_BATCH;
+    size_t largestBatchBytes = LARGEST_BATCH_BYTES;
     // Called as the import goes on (after each transaction, and every
     // hundredth of the total inside one) with the addresses done so far;
     // false stops the import there: the addresses before are committed and
@@ -86,10 +91,6 @@ public:
     const ImportResult& result() const { return result_; }
 
 private:
-    struct Waiting {
-        Address address;
-        long number = 0; // in the source, from 1
-    };
     bool takeBatch();
     bool addBatch(long& added, long& skipped, long& cut, std::string& failed);
     bool fail(const std::string& what);
@@ -100,7 +101,8 @@ private:
     AddressPull next_;
     long total_ = 0;
     ImportOptions options_;
-    std::vector<Waiting> batch_; // as the source gave them
+    AddressBatch batch_;         // as the source gave them
+    long batchBefore_ = 0;       // addresses of the source before the batch
     std::vector<size_t> order_;  // the batch in key order
     size_t batchAt_ = 0;         // in that order, the first not yet committed
     long taken_ = 0;             // from the source so far

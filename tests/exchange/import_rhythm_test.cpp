@@ -125,6 +125,59 @@ TEST_F(ImportRhythm, NamesThatBeginAlikeAreOrderedByTheirWholeKeyAndEqualOnesKee
                                               "Schmidtke", "Schm\xC3\xBC", "Schmu"}));
 }
 
+TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
+{
+    openFileWith({});
+    // The file refuses one name; the import takes three addresses a batch,
+    // each sorted, so the sixth of the file is the last of its batch's order.
+    data_testing::SecondConnection other;
+    ASSERT_EQ(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON ADRESSEN WHEN NEW.NAME = 'Anton' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              SQLITE_OK)
+        << other.lastError();
+    const std::vector<exchange::Address> addresses = {
+        {"Gustav", "", "", "", ""}, {"Berta", "", "", "", ""}, {"Emil", "", "", "", ""},
+        {"Dora", "", "", "", ""},   {"Zacharias", "", "", "", ""}, {"Anton", "", "", "", ""},
+        {"Carl", "", "", "", ""},
+    };
+    exchange::ImportOptions options;
+    options.largestBatch = 3;
+    const exchange::ImportResult result = exchange::importAddresses(addresses, options);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(result.message.rfind("Address 6 could not be added: ", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("3 addresses were added before that"), std::string::npos) << result.message;
+    EXPECT_EQ(namesInTheOrderAdded(), (std::vector<std::string>{"Berta", "Emil", "Gustav"}));
+}
+
+TEST_F(ImportRhythm, AddressesOfLongFieldsFillBatchesByTheirBytesAndEveryOneIsAdded)
+{
+    openFileWith({});
+    // Four addresses fill a batch by their bytes, long before its count:
+    // the rest go on in the batches after it, none lost between two.
+    constexpr long ADDRESSES = 40;
+    exchange::ImportOptions options;
+    options.largestBatchBytes = 4000;
+    std::vector<exchange::Address> addresses;
+    for (long n = 0; n < ADDRESSES; ++n) {
+        const std::string s = std::to_string(100 + n);
+        addresses.push_back({"Name " + s + std::string(1000, 'x'), "", "Weg " + s, "", ""});
+    }
+    std::shuffle(addresses.begin(), addresses.end(), std::mt19937(3));
+    exchange::Importer importer(addresses, options);
+    for (long before = 0; importer.step(); before = importer.done())
+        EXPECT_LE(importer.done() - before, 4) << "a batch holds no more than its bytes allow";
+    EXPECT_FALSE(importer.result().failed) << importer.result().message;
+    EXPECT_EQ(importer.result().added, ADDRESSES);
+    EXPECT_EQ(importer.result().cut, ADDRESSES);
+    std::set<std::string> streets;
+    for (const auto& r : stored()) {
+        EXPECT_EQ(r.NAME.clip(), "Name " + r.STRASSE.clip().substr(4) + std::string(32, 'x'));
+        streets.insert(r.STRASSE.clip());
+    }
+    EXPECT_EQ(streets.size(), static_cast<size_t>(ADDRESSES));
+}
+
 TEST_F(ImportRhythm, SkipLooksAtTheFileInsideEachTransaction)
 {
     openFileWith({});
