@@ -4,13 +4,17 @@
 // once a stalled server process goes on), the form keeps what the user
 // typed, and once the server answers again a retry does it, once.
 
+#include "data/adr.h"
 #include "data/globals.h"
+#include "runtime/files/keyed_file.h"
 #include "runtime/windows/events.h"
 #include "tests/form/form_fixture.h"
 #include "tests/server_gui/server_gui_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/gui.h"
 
 #include <algorithm>
+#include <csignal>
 
 namespace server_gui {
 namespace {
@@ -31,6 +35,8 @@ void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.fault.name << (c.answer == button::YES ? "ThenYes" : "ThenCancel");
 }
+
+using FormOnServer = OnServer<form_testing::FormTest>;
 
 class ASaveWhileTheServerIsGone : public OnServer<form_testing::FormTest>, public ::testing::WithParamInterface<Case> {
 };
@@ -157,6 +163,58 @@ TEST_P(ADeleteWhileTheServerIsGone, FailsWithItsMessageDeletesNothingAndTheRetry
 
 INSTANTIATE_TEST_SUITE_P(Faults, ADeleteWhileTheServerIsGone, ::testing::Values(STOPPED_HARD, STALLED),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another workstation, a process of its own, goes silent in the middle of
+// its change of the address (its program stopped): the form's save meets
+// its lock, shown as message 15 each time, until the server has ended the
+// silent session; then the retry saves, and the silent change is gone.
+TEST_F(FormOnServer, ASaveMeetingAWorkstationGoneSilentInItsChangeSavesOnceTheServerEndsIt)
+{
+    putAddressesOnServer(startingAddresses(), "workstation");
+    const pid_t silent = testing_support::startChild([](const std::function<void()>& ready) {
+        rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
+        data::ADR->NAME = "Müller, Jörg";
+        rt::setToKey(data::ADR.KEY_NAME);
+        rt::readNext(data::ADR);
+        rt::beginTransaction(data::ADR);
+        rt::rereadByPosition(data::ADR.KEY_NAME, rt::position(data::ADR.KEY_NAME));
+        data::ADR->ORT = "Augsburg";
+        rt::rewriteRecord(data::ADR);
+        const bool holding = rt::errorCode() == 0;
+        ready();
+        if (holding)
+            raise(SIGSTOP);
+        _exit(holding ? 0 : 1); // no destructors: the server and the windows are the parent's
+        return 0;
+    });
+    ASSERT_GT(silent, 0);
+    startForm(data::REQUEST_CHANGE, "Müller, Jörg");
+    ASSERT_NE(formWindow(), nullptr);
+    type("?ADR:STRASSE", " b");
+    press("?OK");
+    const Stopwatch clock;
+    int conflicts = 0;
+    while (!ended() && conflicts < 10) {
+        QMessageBox* met = boxSaying(CHANGED_MEANWHILE);
+        if (!met)
+            break;
+        ++conflicts;
+        ASSERT_TRUE(testing_support::answerMessageBox(button::OK, CHANGED_MEANWHILE));
+        ASSERT_TRUE(testing_support::answerMessageBox(button::YES, TRY_AGAIN, PATIENCE));
+        waitUntil([this] { return ended() || !testing_support::messageBoxes().empty(); }, PATIENCE);
+    }
+    kill(silent, SIGKILL);
+    testing_support::waitForChild(silent);
+    ASSERT_TRUE(ended()) << "still not saved after " << conflicts << " conflicts";
+    EXPECT_GT(conflicts, 0) << "the silent workstation's lock was met";
+    noteOutcome("silent workstation", std::to_string(conflicts) + " times message 15 (" + CHANGED_MEANWHILE +
+                                          "), saved after " + std::to_string(clock.seconds()) + " s");
+    EXPECT_EQ(response(), data::RESPONSE_COMPLETED);
+    const auto stored = storedOnServer();
+    ASSERT_EQ(stored.size(), startingAddresses().size());
+    EXPECT_EQ(stored[1], storedLine(address("Müller, Jörg", "", "Hauptstraße 12 b", "80331", "München")))
+        << "the form's change stands, the silent one's is rolled back";
+}
 
 } // namespace
 } // namespace server_gui
