@@ -47,5 +47,23 @@ TEST_F(ServerTest, TheSystemsConfigurationPutsTheFileOnTheServer)
     std::filesystem::remove_all(folder);
 }
 
+TEST(LocationSetting, TheUsersOwnLocationGoesBeforeTheSystems)
+{
+    const std::string folder = temporaryFolder();
+    ASSERT_NE(folder, "");
+    const std::filesystem::path user = std::filesystem::path(folder) / "user";
+    const std::filesystem::path system = std::filesystem::path(folder) / "system";
+    std::filesystem::create_directories(user / "adressen");
+    std::filesystem::create_directories(system / "adressen");
+    std::ofstream(user / "adressen" / "adressen.conf") << "[file]\nlocation=\"postgresql://own.example/office\"\n";
+    std::ofstream(system / "adressen" / "adressen.conf") << "[file]\nlocation=\"postgresql://db.example/office\"\n";
+    setenv("XDG_CONFIG_HOME", user.c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
+
+    files_test::AddressFile file;
+    EXPECT_EQ(rt::fileName(file), "postgresql://own.example/office");
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace server_test
