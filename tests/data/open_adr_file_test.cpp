@@ -287,8 +287,7 @@ TEST_F(OpenAdrFile, ARebuildThatFailsStopsWithMessage3)
     other.reset();
 
     ASSERT_EQ(run.boxes.size(), 2u);
-    EXPECT_EQ(run.boxes[1].text, "Fehler: (" + std::string(sqlite3_errstr(SQLITE_BUSY)) + " (" +
-                                     std::to_string(SQLITE_BUSY) + ")) Reparierversuch für " +
+    EXPECT_EQ(run.boxes[1].text, "Fehler: (" + data_testing::lockedFileDescription() + ") Reparierversuch für " +
                                      name() + ".  Mit OK Programm beenden.");
     EXPECT_EQ(run.boxes[1].caption, "Key Rebuild Error");
     EXPECT_EQ(run.stopText, std::optional<std::string>("Fehler Reparierversuch!"));

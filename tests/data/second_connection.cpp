@@ -1,6 +1,7 @@
 #include "tests/data/second_connection.h"
 
 #include "runtime/files/keyed_file.h"
+#include "runtime/files/server/table_sql.h"
 #include "tests/support/suite_server.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +156,19 @@ void SecondConnection::layImposterOverNameKey()
 
 long SecondConnection::nameKeyEntries()
 {
+    if (server_) {
+        // The rows whose sort keys our key order made: all of them, or none
+        // where the table names another order.
+        const char* values[] = {rt::files::server::KEY_ORDER_NAME.c_str()};
+        PGresult* result = PQexecParams(server_,
+                                        "SELECT count(*) FROM adressen WHERE "
+                                        "(SELECT value FROM adressen_order WHERE what = 'key order') = $1",
+                                        1, nullptr, values, nullptr, nullptr, 0);
+        const long counted = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atol(PQgetvalue(result, 0, 0)) : -1;
+        PQclear(result);
+        return counted;
+    }
     layImposterOverNameKey();
-    if (server_)
-        return -1;
     sqlite3_stmt* statement = nullptr;
     long count = -1;
     if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM name_key_entries", -1, &statement, nullptr) ==
@@ -172,9 +183,15 @@ long SecondConnection::nameKeyEntries()
 
 void SecondConnection::damageNameKey()
 {
-    layImposterOverNameKey();
-    if (server_)
+    if (server_) {
+        // As another program's order would have left them.
+        EXPECT_EQ(onServer("UPDATE adressen SET sortkey = convert_to(name, 'UTF8');"
+                           "UPDATE adressen_order SET value = 'bytes of the name' WHERE what = 'key order'"),
+                  "")
+            << lastError();
         return;
+    }
+    layImposterOverNameKey();
     ASSERT_EQ(exec("DELETE FROM name_key_entries"), SQLITE_OK) << sqlite3_errmsg(db_);
 }
 

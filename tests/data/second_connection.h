@@ -30,9 +30,11 @@ public:
     std::vector<data::AdrRecord> addresses();
     // How many there are; -1 when the file cannot be read at once.
     long count();
-    // Entries of the name key's own index, counted on its b-tree.
+    // Entries of the name key's own index, counted on its b-tree (on a
+    // server: the rows whose sort keys the key order made).
     long nameKeyEntries();
-    // Removes every entry of the name key's index; the records stay.
+    // Removes every entry of the name key's index; the records stay. On a
+    // server: sort keys made by another order, and the table says so.
     void damageNameKey();
     // Points the name key's entry of one record at a record that does not
     // exist; the number of entries stays.
