@@ -57,8 +57,10 @@ public:
     // The server's main process, or 0.
     pid_t postmaster() const;
 
+    // ... in another database of the server.
+    bool runSqlOn(const std::string& database, const std::string& sql, std::string* output = nullptr) const;
+
 private:
-    bool runSqlOn(const std::string& database, const std::string& sql, std::string* output) const;
     bool initialise();
     bool startOnFreePort();
     void stop();
