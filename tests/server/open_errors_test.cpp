@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                  rt::error::DRIVER_ERROR, "permission denied", "42501", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Where the server cannot be reached, or has no such database, the reason
-// is the server's or libpq's.
+// Where the server cannot be reached, has no such database or cannot give
+// the TLS asked for, the reason is the server's or libpq's.
 TEST_F(ServerTest, AServerThatCannotBeReachedIsTheDriversErrorWithItsReason)
 {
     const std::string port = std::to_string(server().port());
@@ -82,6 +82,8 @@ TEST_F(ServerTest, AServerThatCannotBeReachedIsTheDriversErrorWithItsReason)
         {"host=127.0.0.1 port=" + port + " dbname=nowhere user=adressen_user", "does not exist"},
         {"host=127.0.0.1 port=" + port + " dbname=adressen user=nobody_here", "does not exist"},
         {"host=127.0.0.1 port=1 dbname=adressen user=adressen_user", "refused"},
+        // TLS is what the location's sslmode asks for, and this server has none.
+        {"postgresql://adressen_user@127.0.0.1:" + port + "/adressen?sslmode=require", "SSL"},
     };
     for (const auto& [location, reason] : cases) {
         files_test::AddressFile file;
