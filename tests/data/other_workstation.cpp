@@ -128,7 +128,7 @@ std::string lockedFileDescription()
 LockingWorkstation::LockingWorkstation()
 {
     process_.start(QString::fromStdString(workstationProgram()),
-                   argumentsFor({"lock", std::to_string(10 * patience)}));
+                   argumentsFor({"lock", std::to_string(10 * patience), "told"}));
     std::string output;
     while (output.find("locked") == std::string::npos && process_.waitForReadyRead(patience))
         output += process_.readAllStandardOutput().toStdString();
@@ -145,8 +145,13 @@ void LockingWorkstation::release()
 {
     if (process_.state() == QProcess::NotRunning)
         return;
-    process_.kill();
-    process_.waitForFinished(patience);
+    // Told, not killed: a server rolls a killed client's transaction back
+    // only once it notices, so its lock could outlive the process.
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(patience)) {
+        process_.kill();
+        process_.waitForFinished(patience);
+    }
 }
 
 } // namespace data_testing

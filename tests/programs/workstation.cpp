@@ -4,10 +4,13 @@
 //   workstation <folder> add NAME [ZUSATZ STRASSE PLZ ORT]
 //   workstation <folder> change NAME FIELD VALUE   (the first record with that name)
 //   workstation <folder> delete NAME               (the first record with that name)
-//   workstation <folder> lock MILLISECONDS         (holds an exclusive write lock that long)
+//   workstation <folder> lock MILLISECONDS [told]  (holds an exclusive write lock that long)
 //                                                  (on a server: the table's strongest lock)
-//   workstation <folder> read MILLISECONDS         (holds a read transaction that long)
+//   workstation <folder> read MILLISECONDS [told]  (holds a read transaction that long)
 //   workstation <folder> list                      (the records in key order, fields between '|')
+//
+// With "told" after the milliseconds, a lock or read ends early when a line
+// arrives on standard input or it closes.
 //
 // Exit code 0 on success; 1 with a message on standard error on failure.
 
@@ -20,12 +23,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +128,16 @@ void list()
         check("list");
 }
 
+bool endWhenTold = false;
+
+// Waits that long, or, when told to listen, until the test writes a line or
+// closes our input, which is how it lets go of what we hold.
+void holdUntilToldOrAfter(int milliseconds)
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    poll(&input, endWhenTold ? 1 : 0, milliseconds);
+}
+
 // Holds SQLite's own lock below the file services, which take none that
 // outlasts an operation: `begin` takes it, it is held that long, and
 // `end` lets it go. `said` tells the test it is held.
@@ -142,7 +156,7 @@ void holdLock(const char* command, const char* begin, const char* end, const cha
         throw Failure{message};
     }
     std::cout << said << std::endl;
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    holdUntilToldOrAfter(milliseconds);
     sqlite3_exec(db, end, nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
 }
@@ -164,7 +178,10 @@ void holdServerLock(const char* command, const char* begin, const char* said, in
         throw Failure{message};
     }
     std::cout << said << std::endl;
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    holdUntilToldOrAfter(milliseconds);
+    // Ended here rather than by the connection's close, which the server
+    // notices in its own time: once the rollback is answered, the lock is gone.
+    PQclear(PQexec(connection, "ROLLBACK"));
     PQfinish(connection);
 }
 
@@ -175,8 +192,13 @@ std::string writingLock()
            " IN ACCESS EXCLUSIVE MODE";
 }
 
-void run(const std::vector<std::string>& args)
+void run(const std::vector<std::string>& given)
 {
+    std::vector<std::string> args = given;
+    if ((args[0] == "lock" || args[0] == "read") && args.size() == 3 && args[2] == "told") {
+        endWhenTold = true;
+        args.pop_back();
+    }
     const std::string& command = args[0];
     const bool onServer = rt::isServerLocation(rt::files::server::configuredLocation());
     if (command == "add" && args.size() >= 2 && args.size() <= 6)
