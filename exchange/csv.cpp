@@ -175,11 +175,18 @@ Rows readCsv(std::string_view text, char separator)
 
 void appendCsvRow(std::string& out, const std::vector<std::string>& cells, char separator)
 {
+    std::vector<std::string_view> views(cells.begin(), cells.end());
+    appendCsvRow(out, views, separator);
+}
+
+void appendCsvRow(std::string& out, std::span<const std::string_view> cells, char separator)
+{
+    const char special[] = {'"', '\r', '\n', separator};
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out.push_back(separator);
-        const std::string& cell = cells[i];
-        const bool quote = cell.find_first_of(std::string("\"\r\n") + separator) != std::string::npos ||
+        const std::string_view cell = cells[i];
+        const bool quote = cell.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos ||
                            (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
         if (!quote) {
             out += cell;

@@ -2,6 +2,7 @@
 // Tables in CSV: fields separated by comma, semicolon or tab, a field in
 // double quotes may hold separators, quotes (doubled) and line breaks.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,6 @@ Rows readCsv(std::string_view text, char separator);
 
 // One row, quoted where needed, ended with CR LF.
 void appendCsvRow(std::string& out, const std::vector<std::string>& cells, char separator = ',');
+void appendCsvRow(std::string& out, std::span<const std::string_view> cells, char separator = ',');
 
 } // namespace exchange

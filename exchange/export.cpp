@@ -73,13 +73,17 @@ ExportResult exportAddresses(const ExportOptions& options, const std::function<b
             result.readFailed = true;
             return result;
         }
-        const Address address{ADR->NAME.clip(), ADR->ZUSATZ.clip(), ADR->STRASSE.clip(), ADR->PLZ.clip(),
-                              ADR->ORT.clip()};
-        if (csv)
-            appendCsvRow(piece, {address.name, address.zusatz, address.strasse, address.plz, address.ort},
-                         options.separator);
-        else
-            appendVcard(piece, address);
+        // The record's texts go into the row as they are stored, without a copy.
+        const data::AdrRecord& record = *ADR;
+        if (csv) {
+            const std::string_view cells[] = {record.NAME.clipView(), record.ZUSATZ.clipView(),
+                                              record.STRASSE.clipView(), record.PLZ.clipView(),
+                                              record.ORT.clipView()};
+            appendCsvRow(piece, cells, options.separator);
+        } else {
+            appendVcard(piece, {record.NAME.clip(), record.ZUSATZ.clip(), record.STRASSE.clip(), record.PLZ.clip(),
+                                record.ORT.clip()});
+        }
         ++result.exported;
         if (piece.size() >= PIECE && !pass())
             return result;
