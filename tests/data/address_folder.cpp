@@ -45,6 +45,11 @@ void AddressFolder::TearDown()
 {
     // A program that stopped, or a test that failed, may have left it open.
     rt::closeFile(data::ADR);
+    // Where the address file is on a server, no program of the test may
+    // have gone to one on disk instead.
+    if (testing_support::onSuiteServer()) {
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "ADRESSEN.db")) << "an address file was made on disk";
+    }
     std::filesystem::current_path(previous_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
