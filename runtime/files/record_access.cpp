@@ -89,7 +89,7 @@ int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& 
     const int fields = static_cast<int>(file.fields.size());
     state.currentFields.resize(static_cast<size_t>(fields));
     for (int index = 0; index < fields; ++index) {
-        state.currentFields[static_cast<size_t>(index)] = statement.text(index + 1);
+        state.currentFields[static_cast<size_t>(index)].assign(statement.view(index + 1)); // in the strings it had
         if (index < buffer.fieldCount())
             buffer.field(index) = state.currentFields[static_cast<size_t>(index)];
     }
