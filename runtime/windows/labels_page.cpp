@@ -60,7 +60,7 @@ QString keyOfKept()
 }
 } // namespace
 
-LabelsPage::LabelsPage(QAbstractPrintDialog& dialog) : dialog_(dialog)
+LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
 {
     setObjectName(QStringLiteral("LabelsPage"));
     setWindowTitle(QStringLiteral("Labels"));

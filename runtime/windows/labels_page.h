@@ -47,7 +47,6 @@ private:
     void showOffsetOf(const QString& printer);
     void printTestSheet();
 
-    QAbstractPrintDialog& dialog_;
     QComboBox* printers_ = nullptr; // the dialog's own choice of printer
     QCheckBox* preview_ = nullptr;
     bool previewShown_ = false;
