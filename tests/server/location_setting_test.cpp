@@ -12,20 +12,30 @@
 namespace server_test {
 namespace {
 
-TEST_F(ServerTest, TheSystemsConfigurationPutsTheFileOnTheServer)
+// The user's and the system's configuration, each holding its own text,
+// in a folder of the test's own that the program takes them from.
+std::string configurationsOf(const std::string& users, const std::string& systems)
 {
     const std::string folder = temporaryFolder();
-    ASSERT_NE(folder, "");
+    if (folder.empty())
+        return folder;
     const std::filesystem::path user = std::filesystem::path(folder) / "user";
     const std::filesystem::path system = std::filesystem::path(folder) / "system";
     std::filesystem::create_directories(user / "adressen");
     std::filesystem::create_directories(system / "adressen");
-    // The user's own file sets other things only.
-    std::ofstream(user / "adressen" / "adressen.conf") << "[window]\nsize=3\n";
-    std::ofstream(system / "adressen" / "adressen.conf")
-        << "[file]\nlocation=\"" << server().ownerLocation() << "\"\n";
+    std::ofstream(user / "adressen" / "adressen.conf") << users;
+    std::ofstream(system / "adressen" / "adressen.conf") << systems;
     setenv("XDG_CONFIG_HOME", user.c_str(), 1);
     setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
+    return folder;
+}
+
+TEST_F(ServerTest, TheSystemsConfigurationPutsTheFileOnTheServer)
+{
+    // The user's own file sets other things only.
+    const std::string folder =
+        configurationsOf("[window]\nsize=3\n", "[file]\nlocation=\"" + server().ownerLocation() + "\"\n");
+    ASSERT_NE(folder, "");
 
     files_test::AddressFile file; // nothing says where it is but the configuration
     EXPECT_EQ(rt::fileName(file).rfind("postgresql://", 0), 0u) << rt::fileName(file);
@@ -49,16 +59,9 @@ TEST_F(ServerTest, TheSystemsConfigurationPutsTheFileOnTheServer)
 
 TEST(LocationSetting, TheUsersOwnLocationGoesBeforeTheSystems)
 {
-    const std::string folder = temporaryFolder();
+    const std::string folder = configurationsOf("[file]\nlocation=\"postgresql://own.example/office\"\n",
+                                                "[file]\nlocation=\"postgresql://db.example/office\"\n");
     ASSERT_NE(folder, "");
-    const std::filesystem::path user = std::filesystem::path(folder) / "user";
-    const std::filesystem::path system = std::filesystem::path(folder) / "system";
-    std::filesystem::create_directories(user / "adressen");
-    std::filesystem::create_directories(system / "adressen");
-    std::ofstream(user / "adressen" / "adressen.conf") << "[file]\nlocation=\"postgresql://own.example/office\"\n";
-    std::ofstream(system / "adressen" / "adressen.conf") << "[file]\nlocation=\"postgresql://db.example/office\"\n";
-    setenv("XDG_CONFIG_HOME", user.c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
 
     files_test::AddressFile file;
     EXPECT_EQ(rt::fileName(file), "postgresql://own.example/office");
