@@ -2,8 +2,9 @@
 // starts it, from the file on disk and from a private PostgreSQL server
 // over loopback (as the program's restricted role): labels per second,
 // the statements the run sent to the server (round_trips), and the peak
-// memory of the run; the same reads without the labels; and adressen-tool
-// copy of the same addresses to the server and back. Real time throughout:
+// memory of the run; the same reads without the labels; adressen-tool
+// copy of the same addresses to the server and back; and adressen-tool
+// import of them from a CSV file into the server's emptied table. Real time throughout:
 // the server works in processes of its own. Run by hand: the server is
 // made with initdb and pg_ctl into /tmp, as the tests make theirs.
 
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -167,7 +169,7 @@ void runTool(benchmark::State& state, const std::string& arguments)
 {
     const std::string command = "'" ADRESSEN_TOOL "' " + arguments + " >/dev/null";
     if (std::system(command.c_str()) != 0)
-        state.SkipWithError(("the copy failed: " + command).c_str());
+        state.SkipWithError(("the tool failed: " + command).c_str());
 }
 
 void CopyToServer(benchmark::State& state)
@@ -202,10 +204,37 @@ void CopyFromServer(benchmark::State& state)
         benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// adressen-tool import of the 100,000 addresses from a CSV file into the
+// server's emptied table. Real time, as for the copy.
+void ImportToServer(benchmark::State& state)
+{
+    workFolder();
+    if (!useEngine(state, 1))
+        return;
+    const fs::path csv = workFolder() / "import.csv";
+    {
+        std::ofstream out(csv);
+        out << "Name;Zusatz;Strasse;PLZ;Ort\n";
+        for (long number = 1; number <= ADDRESSES; ++number)
+            out << numbered("Name ", number) << ';' << numbered("c/o Zusatz ", number) << ';'
+                << numbered("Strasse ", number) << ';' << 10000 + number % 90000 << ';' << numbered("Ort ", number)
+                << '\n';
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        server().runSql("TRUNCATE adressen");
+        state.ResumeTiming();
+        runTool(state, "--file '" + server().userLocation() + "' import '" + csv.string() + "'");
+    }
+    state.counters["addresses_per_second"] =
+        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(LabelRun)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ReadThrough)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CopyToServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(CopyFromServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(ImportToServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -2,10 +2,10 @@
 
 #include "data/adr.h"
 #include "exchange/export.h"
+#include "exchange/sort_keys.h"
 #include "runtime/files/keyed_file.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -64,55 +64,6 @@ std::string failure(const std::string& what, long added)
            " added before that; importing the file again with \"skip addresses already in the file\" adds "
            "only the rest.";
 }
-
-// A batch's names in key order. Each name's sort bytes are kept one after
-// another, and the sort compares their first eight bytes as one number,
-// the rest only where those agree.
-class SortKeys {
-public:
-    void add(const std::string& bytes)
-    {
-        std::uint64_t head = 0;
-        for (size_t k = 0; k < sizeof head; ++k)
-            head = (head << 8) | (k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u);
-        entries_.push_back({head, all_.size(), bytes.size(), entries_.size()});
-        all_ += bytes;
-    }
-
-    void reserve(size_t names)
-    {
-        constexpr size_t TYPICAL_BYTES = 64; // of a name's sort bytes
-        entries_.reserve(names);
-        all_.reserve(names * TYPICAL_BYTES);
-    }
-
-    // The indices in the order added, sorted; equal names keep that order.
-    std::vector<size_t> order()
-    {
-        const std::string_view all = all_;
-        std::sort(entries_.begin(), entries_.end(), [all](const Entry& a, const Entry& b) {
-            if (a.head != b.head)
-                return a.head < b.head;
-            const int bytes = all.substr(a.at, a.length).compare(all.substr(b.at, b.length));
-            return bytes != 0 ? bytes < 0 : a.index < b.index;
-        });
-        std::vector<size_t> sorted;
-        sorted.reserve(entries_.size());
-        for (const Entry& entry : entries_)
-            sorted.push_back(entry.index);
-        return sorted;
-    }
-
-private:
-    struct Entry {
-        std::uint64_t head;
-        size_t at;
-        size_t length;
-        size_t index;
-    };
-    std::vector<Entry> entries_;
-    std::string all_;
-};
 
 enum class Found { No, Yes, ReadFailed };
 
@@ -272,48 +223,105 @@ void Importer::handOver() const
         std::this_thread::sleep_for(HAND_OVER - free);
 }
 
-// Adds the batch's addresses from batchAt_ on, until it is done or the
-// transaction has run its time, its commit (as long as the last one took)
-// included; at least one. False with what failed when a read or a write did.
+// Adds the batch's addresses from batchAt_ on, a slice at a time, until it
+// is done or the transaction has run its time, its commit (as long as the
+// last one took) included; at least one slice. False with what failed when
+// a read or a write did.
 bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& failed)
 {
     const Clock::time_point began = Clock::now();
     const Clock::duration adding = options_.transactionTime - commitTook_;
     data::AdrRecord& buffer = *ADR; // the calling thread's, looked up once
     data::AdrRecord record;
-    for (; batchAt_ < order_.size(); ++batchAt_) {
-        if (done() + added + skipped >= reportAt_ && !tell(done() + added + skipped))
+    while (batchAt_ < order_.size()) {
+        const long now = done() + added + skipped;
+        if (now >= reportAt_ && !tell(now))
             break;
         if (added + skipped > 0 && Clock::now() - began >= adding)
             break; // the rest of the batch goes into the next transaction
-        fetchAhead(batchAt_);
-        const size_t at = order_[batchAt_];
-        // A skip's look into the file reads into the buffer: the fields
-        // wanted are kept apart then.
-        data::AdrRecord& addedFrom = options_.skipExisting ? record : buffer;
-        fill(addedFrom, batch_, at);
-        if (options_.skipExisting) {
-            const Found found = inFile(buffer, record, record.NAME.clip());
-            if (found == Found::ReadFailed) {
-                failed = "The addresses in the file could not be read";
-                return false;
+        size_t end = std::min(order_.size(), batchAt_ + SLICE);
+        if (options_.progress) // the slice ends where progress is next told
+            end = std::min(end, batchAt_ + static_cast<size_t>(std::max(1L, reportAt_ - now)));
+        slice_.clear();
+        slicePlaces_.clear();
+        long sliceSkipped = 0;
+        long sliceCut = 0;
+        for (size_t k = batchAt_; k < end; ++k) {
+            fetchAhead(k);
+            const size_t at = order_[k];
+            fill(record, batch_, at);
+            if (options_.skipExisting) {
+                const std::string key = record.NAME.clip();
+                const Found found = inSlice(record, key) ? Found::Yes : inFile(buffer, record, key);
+                if (found == Found::ReadFailed) {
+                    failed = "The addresses in the file could not be read";
+                    return false;
+                }
+                if (found == Found::Yes) {
+                    ++sliceSkipped;
+                    continue;
+                }
             }
-            if (found == Found::Yes) {
-                ++skipped;
-                continue;
-            }
+            slice_.push_back(record);
+            slicePlaces_.push_back(batchBefore_ + static_cast<long>(at) + 1);
+            sliceCut += cutIn(record, batch_, at) ? 1 : 0;
         }
-        if (options_.skipExisting)
-            buffer = record;
-        rt::addRecord(ADR);
-        if (rt::errorCode() != rt::error::NONE) {
-            failed = "Address " + std::to_string(batchBefore_ + static_cast<long>(at) + 1) + " could not be added";
+        if (!slice_.empty() && !addSlice()) {
+            failed = refusal();
             return false;
         }
-        ++added;
-        cut += cutIn(buffer, batch_, at) ? 1 : 0;
+        batchAt_ = end;
+        added += static_cast<long>(slice_.size());
+        skipped += sliceSkipped;
+        cut += sliceCut;
     }
     return true;
+}
+
+// Whether the slice holds a record with exactly these fields: those that
+// share its key value are the last ones of the slice, which is in key order.
+bool Importer::inSlice(const data::AdrRecord& wanted, const std::string& key) const
+{
+    for (auto it = slice_.rbegin(); it != slice_.rend() && rt::compareByKey(ADR.KEY_NAME, it->NAME.clip(), key) == 0;
+         ++it)
+        if (*it == wanted)
+            return true;
+    return false;
+}
+
+// The slice's addresses in one call: on a server, one statement for all of
+// them rather than one for each.
+bool Importer::addSlice()
+{
+    rows_.resize(slice_.size());
+    for (size_t k = 0; k < slice_.size(); ++k) {
+        rows_[k].resize(AddressBatch::FIELDS);
+        for (int field = 0; field < AddressBatch::FIELDS; ++field)
+            rows_[k][static_cast<size_t>(field)] = slice_[k].field(field).clipView();
+    }
+    rt::addRecords(ADR, rows_);
+    return rt::errorCode() == rt::error::NONE;
+}
+
+// What failed when the file refused the slice: its addresses are added
+// again one at a time, in a transaction of their own that is then rolled
+// back, to name the one the file refuses by its place in the source.
+std::string Importer::refusal()
+{
+    const rt::ErrorState sliceFailed = rt::errorState();
+    rt::rollbackTransaction(ADR);
+    rt::beginTransaction(ADR);
+    if (rt::errorCode() == rt::error::NONE) {
+        data::AdrRecord& buffer = *ADR;
+        for (size_t k = 0; k < slice_.size(); ++k) {
+            buffer = slice_[k];
+            rt::addRecord(ADR);
+            if (rt::errorCode() != rt::error::NONE)
+                return "Address " + std::to_string(slicePlaces_[k]) + " could not be added";
+        }
+    }
+    rt::restoreErrorState(sliceFailed);
+    return "The import could not write to the file";
 }
 
 bool Importer::step()

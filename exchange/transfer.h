@@ -3,6 +3,7 @@
 // procedure thread's record buffer and error state, through the file
 // services, as the form adds.
 
+#include "data/adr.h"
 #include "exchange/address.h"
 #include "exchange/address_batch.h"
 #include "exchange/source.h"
@@ -31,6 +32,9 @@ inline constexpr long LARGEST_BATCH = 100000;
 // A batch is full at this many bytes of its addresses' texts, however few
 // addresses it holds.
 inline constexpr size_t LARGEST_BATCH_BYTES = 32u << 20;
+// A transaction adds its addresses this many to a call of the file
+// services (on a server, to a statement).
+inline constexpr size_t SLICE = 1000;
 
 // Where an import takes its addresses from: the next one into `address`,
 // false when there is none. It throws RefusedFile when the rest cannot be
@@ -93,6 +97,9 @@ public:
 private:
     bool takeBatch();
     bool addBatch(long& added, long& skipped, long& cut, std::string& failed);
+    bool inSlice(const data::AdrRecord& wanted, const std::string& key) const;
+    bool addSlice();
+    std::string refusal();
     bool fail(const std::string& what);
     bool rollBack(const std::string& what);
     bool tell(long done);
@@ -105,6 +112,9 @@ private:
     long batchBefore_ = 0;       // addresses of the source before the batch
     std::vector<size_t> order_;  // the batch in key order
     size_t batchAt_ = 0;         // in that order, the first not yet committed
+    std::vector<data::AdrRecord> slice_;          // to be added in one call, as stored
+    std::vector<long> slicePlaces_;               // their places in the source, from 1
+    std::vector<std::vector<std::string>> rows_;  // their fields, as the call takes them
     long taken_ = 0;             // from the source so far
     long batchSize_ = FIRST_BATCH; // the next batch's
     long reportAt_ = 0;          // done at which progress is next told

@@ -402,7 +402,7 @@ TEST_F(ImportProcesses, AFileThatBreaksOffPartWayKeepsWhatWasCommittedAndSaysHow
 TEST_F(ImportProcesses, AnotherWorkstationWritesAndReadsWhileALongImportRuns)
 {
     data_testing::makeAddressFile({});
-    constexpr int count = 200000;
+    constexpr int count = 500000; // long enough to outlast the others on either engine
     data_testing::writeBytes(folder() / "in.csv", csvOf(shuffled(count, 4)));
     const std::string here = folder().string();
     Process import(tool({"import", "in.csv"}), "import");
