@@ -2,8 +2,7 @@
 // them: its addresses travel many to a statement, so that an import over a
 // network takes about as long as one of the file on disk. Looking for each
 // address in the file (skip addresses already in the file) takes a read
-// each, but the adds still go many to a statement. An address the server
-// refuses is named by its place in the input file all the same.
+// each, but the adds still go many to a statement.
 
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/support/suite_server.h"
@@ -65,40 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Imports, ImportRoundTrips,
                                          RoundTripCase{"AddsTellingProgress", false, true, ADDRESSES / 20},
                                          RoundTripCase{"SkipsWhatIsThere", true, false, ADDRESSES + ADDRESSES / 5}),
                          [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.what; });
-
-class ImportOnServer : public ExchangeTest {};
-
-TEST_F(ImportOnServer, AnAddressTheServerRefusesIsNamedByItsPlaceInTheFile)
-{
-    if (!testing_support::onSuiteServer())
-        GTEST_SKIP() << "the file on disk refuses it in a test of its own";
-    openFileWith({});
-    ASSERT_EQ(testing_support::runAsOwner(
-                  testing_support::suiteDatabase(nullptr),
-                  "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.name = 'Anton' THEN "
-                  "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$; CREATE TRIGGER refuse BEFORE INSERT ON "
-                  "adressen FOR EACH ROW EXECUTE FUNCTION refuse()"),
-              "");
-    // Three addresses a batch, each sorted: the sixth of the file is the
-    // last of its batch's order, added in one statement with the others.
-    const std::vector<exchange::Address> addresses = {
-        {"Gustav", "", "", "", ""}, {"Berta", "", "", "", ""}, {"Emil", "", "", "", ""},
-        {"Dora", "", "", "", ""},   {"Zacharias", "", "", "", ""}, {"Anton", "", "", "", ""},
-        {"Carl", "", "", "", ""},
-    };
-    exchange::ImportOptions options;
-    options.largestBatch = 3;
-    const exchange::ImportResult result = exchange::importAddresses(addresses, options);
-    EXPECT_TRUE(result.failed);
-    EXPECT_EQ(result.added, 3);
-    EXPECT_EQ(result.message.rfind("Address 6 could not be added: ", 0), 0u) << result.message;
-    EXPECT_NE(result.message.find("refused"), std::string::npos) << "the server's reason: " << result.message;
-    EXPECT_NE(result.message.find("3 addresses were added before that"), std::string::npos) << result.message;
-    std::vector<std::string> names;
-    for (const auto& r : stored())
-        names.push_back(r.NAME.clip());
-    EXPECT_EQ(names, (std::vector<std::string>{"Berta", "Emil", "Gustav"}));
-}
 
 } // namespace
 } // namespace exchange_testing

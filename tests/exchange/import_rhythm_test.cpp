@@ -59,6 +59,26 @@ std::set<std::string> namesOf(const std::vector<data::AdrRecord>& records)
 }
 
 // The stored names in the order they were added, each with its city where it has one.
+// A trigger that refuses every add of this name with the reason "refused",
+// in the file on disk or on the server.
+void refuseToAdd(const std::string& name)
+{
+    if (testing_support::onSuiteServer()) {
+        ASSERT_EQ(testing_support::runAsOwner(
+                      testing_support::suiteDatabase(nullptr),
+                      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.name = '" + name +
+                          "' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$; CREATE TRIGGER refuse "
+                          "BEFORE INSERT ON adressen FOR EACH ROW EXECUTE FUNCTION refuse()"),
+                  "");
+        return;
+    }
+    data_testing::SecondConnection other;
+    ASSERT_EQ(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON ADRESSEN WHEN NEW.NAME = '" + name +
+                         "' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              SQLITE_OK)
+        << other.lastError();
+}
+
 std::vector<std::string> namesInTheOrderAdded()
 {
     data_testing::SecondConnection check;
@@ -129,12 +149,9 @@ TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
 {
     openFileWith({});
     // The file refuses one name; the import takes three addresses a batch,
-    // each sorted, so the sixth of the file is the last of its batch's order.
-    data_testing::SecondConnection other;
-    ASSERT_EQ(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON ADRESSEN WHEN NEW.NAME = 'Anton' "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              SQLITE_OK)
-        << other.lastError();
+    // each sorted, so the sixth of the file is the last of its batch's order,
+    // added with the others in one call.
+    refuseToAdd("Anton");
     const std::vector<exchange::Address> addresses = {
         {"Gustav", "", "", "", ""}, {"Berta", "", "", "", ""}, {"Emil", "", "", "", ""},
         {"Dora", "", "", "", ""},   {"Zacharias", "", "", "", ""}, {"Anton", "", "", "", ""},
@@ -146,6 +163,7 @@ TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.added, 3);
     EXPECT_EQ(result.message.rfind("Address 6 could not be added: ", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("refused"), std::string::npos) << "the file's reason: " << result.message;
     EXPECT_NE(result.message.find("3 addresses were added before that"), std::string::npos) << result.message;
     EXPECT_EQ(namesInTheOrderAdded(), (std::vector<std::string>{"Berta", "Emil", "Gustav"}));
 }
