@@ -8,9 +8,12 @@
 #include "runtime/files/file_checks.h"
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
+#include "runtime/files/open_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -27,6 +30,8 @@ const std::string JOURNAL = "-journal";
 // A file being made is written to within moments; one left alone this
 // long, and locked by nobody, was left by a create that never finished.
 constexpr auto STALE_AFTER = std::chrono::seconds(2);
+// How often a create makes its file anew after another took it for a leftover.
+constexpr int ATTEMPTS = 3;
 
 int createSchema(sqlite3* db, const FileDeclaration& file)
 {
@@ -40,7 +45,9 @@ int createSchema(sqlite3* db, const FileDeclaration& file)
 
 // Makes the file under the name aside. The connection stays open, in a
 // read transaction, until the file is in place: its lock shows another
-// workstation's create that the file is still being made.
+// workstation's create that the file is still being made. Before that lock,
+// and between the write and it, a create on a machine slow enough to make
+// the file look left alone may have removed it; the caller sees it gone.
 int createAside(const FileDeclaration& file, const std::string& aside, Db& db)
 {
     sqlite3* handle = nullptr;
@@ -50,6 +57,8 @@ int createAside(const FileDeclaration& file, const std::string& aside, Db& db)
         setDriverError(handle);
         return error::DRIVER_ERROR;
     }
+    // Another create looking at our file holds its lock a moment only.
+    waitForLocks(handle);
     registerKeyCollation(handle);
     sqlite3_extended_result_codes(handle, 1);
     if (const int code = useRollbackJournal(handle); code != 0)
@@ -85,19 +94,25 @@ int linkIntoPlace(const std::string& aside, const std::string& path)
     return error::DRIVER_ERROR;
 }
 
-// Whether a connection of another create holds a lock on the file.
-bool inUse(const fs::path& file)
+// Removes the file made aside and its journal unless a connection of
+// another create holds a lock on it. The removal is made while we hold the
+// lock, so that a create which locks its file only afterwards finds it gone.
+void removeUnlessInUse(const fs::path& file, const fs::path& journal)
 {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(handle);
-        return false;
+        return; // gone meanwhile
     }
     const Db db(handle);
     sqlite3_busy_timeout(handle, 0);
     const int rc = sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) & 0xFF;
+    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+        std::error_code ignored;
+        fs::remove(journal, ignored);
+        fs::remove(file, ignored);
+    }
     sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
 bool leftAlone(const fs::path& file)
@@ -129,11 +144,35 @@ void removeLeftovers(const std::string& path)
     for (const fs::path& aside : asides) {
         const fs::path journal = aside.string() + JOURNAL;
         std::error_code ignored;
-        const bool made = fs::exists(aside, ignored);
-        if (made ? !leftAlone(aside) || inUse(aside) : !leftAlone(journal))
-            continue;
-        fs::remove(journal, ignored);
+        if (fs::exists(aside, ignored)) {
+            if (leftAlone(aside))
+                removeUnlessInUse(aside, journal);
+        } else if (leftAlone(journal)) {
+            fs::remove(journal, ignored);
+        }
+    }
+}
+
+// Makes the file aside under a name of its own; again under a new name when
+// another create took ours for a leftover and removed it.
+int makeAside(const FileDeclaration& file, const std::string& path, std::string& aside, Db& db)
+{
+    for (int attempt = 1;; ++attempt) {
+        aside = path + ASIDE + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        const int code = createAside(file, aside, db);
+        std::error_code ignored;
+        const bool there = fs::exists(aside, ignored);
+        if (code == 0 && there)
+            return 0;
+        db.close();
         fs::remove(aside, ignored);
+        fs::remove(aside + JOURNAL, ignored);
+        if (there || attempt == ATTEMPTS) {
+            if (code != 0)
+                return code;
+            setDriverError(ENOENT, std::strerror(ENOENT));
+            return error::DRIVER_ERROR;
+        }
     }
 }
 
@@ -156,15 +195,10 @@ void createFile(const FileDeclaration& file)
         }
     }
     removeLeftovers(path);
-    const std::string aside = path + ASIDE + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string aside;
     Db db;
-    if (createAside(file, aside, db) != 0) {
-        db.close();
-        std::error_code ignored;
-        fs::remove(aside, ignored);
-        fs::remove(aside + JOURNAL, ignored);
+    if (makeAside(file, path, aside, db) != 0)
         return;
-    }
     const int code = linkIntoPlace(aside, path);
     db.close();
     if (code == 0) {

@@ -4,7 +4,10 @@
 #include "file_fixture.h"
 #include "runtime/files/blocking_calls.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <memory>
 #include <cstdio>
 #include <spawn.h>
@@ -176,22 +179,60 @@ TEST_F(SecondProcess, ItsLockMakesOpenReadAndWriteFailWithTheDriversError)
 // Workstations that find no file and all create it at the same moment:
 // one file is made, none replaces another, and every workstation adds its
 // address to that one.
-TEST_F(FileTest, WorkstationsCreatingTheFileAtOnceAllAddToOneFile)
-{
-    constexpr int WORKSTATIONS = 8;
-    constexpr int ROUNDS = 5;
-    for (int round = 0; round < ROUNDS; ++round) {
-        std::filesystem::remove(rt::fileName(ADR));
-        std::vector<std::unique_ptr<Workstation>> started;
-        for (int i = 0; i < WORKSTATIONS; ++i)
-            started.push_back(std::make_unique<Workstation>(
-                std::vector<std::string>{folder().string(), "add", "Name " + std::to_string(i)}));
-        for (auto& workstation : started)
-            EXPECT_EQ(workstation->exitCode(), 0) << "round " << round;
-        open(ADR);
-        EXPECT_EQ(allNames(ADR).size(), static_cast<size_t>(WORKSTATIONS)) << "round " << round;
-        rt::closeFile(ADR);
+class CreatingTheFileAtOnce : public FileTest {
+protected:
+    void allAddToOneFile(int rounds)
+    {
+        constexpr int WORKSTATIONS = 8;
+        for (int round = 0; round < rounds; ++round) {
+            std::filesystem::remove(rt::fileName(ADR));
+            std::vector<std::unique_ptr<Workstation>> started;
+            for (int i = 0; i < WORKSTATIONS; ++i)
+                started.push_back(std::make_unique<Workstation>(
+                    std::vector<std::string>{folder().string(), "add", "Name " + std::to_string(i)}));
+            for (auto& workstation : started)
+                EXPECT_EQ(workstation->exitCode(), 0) << "round " << round;
+            open(ADR);
+            EXPECT_EQ(allNames(ADR).size(), static_cast<size_t>(WORKSTATIONS)) << "round " << round;
+            rt::closeFile(ADR);
+        }
     }
+};
+
+TEST_F(CreatingTheFileAtOnce, AllWorkstationsAddToOneFile)
+{
+    allAddToOneFile(5);
+}
+
+// On a machine so loaded that a create stalls for seconds, the files the
+// others are making look left alone, and every create's check for leftovers
+// looks into them. Here they are aged as they appear, and looked into as
+// that check does, as by one more create: each still ends in the one file.
+TEST_F(CreatingTheFileAtOnce, AllWorkstationsAddToOneFileThoughTheFilesBeingMadeLookLeftAlone)
+{
+    std::atomic<bool> done = false;
+    std::thread lookingIn([&] {
+        const auto folder = this->folder();
+        while (!done) {
+            std::error_code ignored;
+            for (std::filesystem::directory_iterator entry(folder, ignored), end; !ignored && entry != end;
+                 entry.increment(ignored)) {
+                const std::string name = entry->path().filename().string();
+                if (!name.starts_with("ADRESSEN.db-new-"))
+                    continue;
+                std::filesystem::last_write_time(
+                    entry->path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), ignored);
+                if (name.ends_with("-journal"))
+                    continue;
+                RawDb made(entry->path().string(), SQLITE_OPEN_READWRITE);
+                if (made.exec("BEGIN EXCLUSIVE") == SQLITE_OK)
+                    made.exec("ROLLBACK");
+            }
+        }
+    });
+    allAddToOneFile(20); // the stalls it shows come at moments
+    done = true;
+    lookingIn.join();
 }
 
 TEST_F(SecondProcess, FailsWithExitCodeOne)
