@@ -114,6 +114,8 @@ TEST_F(ServerTest, AServerStoppedHardFailsTheCallAndTheNextCallConnectsAgain)
     EXPECT_FALSE(table->readAfter("", 0, 10, rows));
     EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
     EXPECT_NE(rt::driverErrorText(), "");
+    // libpq says this over two lines, the second indented: a box shows one.
+    EXPECT_EQ(rt::driverErrorText().find_first_of("\n\t"), std::string::npos) << rt::driverErrorText();
     EXPECT_FALSE(table->commit());
     EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
 

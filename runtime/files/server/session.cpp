@@ -18,11 +18,23 @@ using Clock = std::chrono::steady_clock;
 
 long everyRoundTrip = 0;
 
-std::string trimmed(const char* message)
+// libpq's own texts run over several lines, the later ones indented with a
+// tab; a message box and standard error show them as one line.
+std::string asOneLine(const char* message)
 {
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
+    std::string text;
+    bool blank = false;
+    for (const char* c = message ? message : ""; *c; ++c) {
+        const bool space = *c == ' ' || *c == '\n' || *c == '\t' || *c == '\r';
+        if (space) {
+            blank = !text.empty();
+            continue;
+        }
+        if (blank)
+            text += ' ';
+        blank = false;
+        text += *c;
+    }
     return text;
 }
 
@@ -119,13 +131,13 @@ long Result::affected() const
 void setServerError(const PGresult* result, PGconn* connection)
 {
     if (!result) {
-        setError(error::DRIVER_ERROR, trimmed(PQerrorMessage(connection)), "08006");
+        setError(error::DRIVER_ERROR, asOneLine(PQerrorMessage(connection)), "08006");
         return;
     }
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     const std::string code = state ? state : "";
-    const std::string reason = primary ? primary : trimmed(PQresultErrorMessage(result));
+    const std::string reason = primary ? primary : asOneLine(PQresultErrorMessage(result));
     setError(code == "42P01" ? error::FILE_NOT_FOUND : error::DRIVER_ERROR, reason, code);
 }
 
@@ -137,7 +149,7 @@ bool Session::connect(const std::string& location)
     PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &message);
     if (!parsed) {
         setError(error::DRIVER_ERROR,
-                 message ? withoutPassword(withoutQuotedPieces(trimmed(message)), location) : "the location cannot be read",
+                 message ? withoutPassword(withoutQuotedPieces(asOneLine(message)), location) : "the location cannot be read",
                  "08001");
         PQfreemem(message);
         return false;
@@ -188,7 +200,7 @@ bool Session::connect(const std::string& location)
     const auto deadline = Clock::now() + CALL_LIMIT;
     for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;;) {
         if (PQstatus(connection) == CONNECTION_BAD || state == PGRES_POLLING_FAILED) {
-            lost(trimmed(PQerrorMessage(connection)));
+            lost(asOneLine(PQerrorMessage(connection)));
             return false;
         }
         if (state == PGRES_POLLING_OK)
@@ -200,7 +212,7 @@ bool Session::connect(const std::string& location)
         state = PQconnectPoll(connection);
     }
     if (PQsetnonblocking(connection, 1) != 0) {
-        lost(trimmed(PQerrorMessage(connection)));
+        lost(asOneLine(PQerrorMessage(connection)));
         return false;
     }
     return true;
@@ -301,7 +313,7 @@ Result Session::runOnce(const std::string& sql, const std::vector<unsigned>& typ
 Result Session::await(bool sent)
 {
     if (!sent) {
-        lost(trimmed(PQerrorMessage(connection_)));
+        lost(asOneLine(PQerrorMessage(connection_)));
         return {};
     }
     ++roundTrips_;
@@ -310,7 +322,7 @@ Result Session::await(bool sent)
     const char* silent = "no answer from the server within 5 s";
     for (int flushed = PQflush(connection_); flushed != 0; flushed = PQflush(connection_)) {
         if (flushed < 0 || !waitFor(POLLIN | POLLOUT, deadline) || !PQconsumeInput(connection_)) {
-            lost(flushed < 0 ? trimmed(PQerrorMessage(connection_)) : silent);
+            lost(flushed < 0 ? asOneLine(PQerrorMessage(connection_)) : silent);
             return {};
         }
     }
@@ -323,7 +335,7 @@ Result Session::await(bool sent)
                 return {};
             }
             if (!PQconsumeInput(connection_)) {
-                lost(trimmed(PQerrorMessage(connection_)));
+                lost(asOneLine(PQerrorMessage(connection_)));
                 return {};
             }
         }
