@@ -16,14 +16,20 @@ void bindFields(Statement& statement, const std::vector<std::string>& fields)
         statement.bind(static_cast<int>(index + 1), fields[index]);
 }
 
+// A field of the record buffer as it is stored; one the buffer lacks is empty.
+std::string_view storedView(const FileDeclaration& file, int index)
+{
+    RecordBuffer& buffer = file.recordBuffer();
+    return index < buffer.fieldCount() ? buffer.field(index).clipView() : std::string_view();
+}
+
 // The record buffer's fields as they are stored, bound without a copy: the
 // buffer does not change while the statement steps, and its reset clears
 // the bindings.
 void bindBuffer(Statement& statement, const FileDeclaration& file)
 {
-    RecordBuffer& buffer = file.recordBuffer();
     for (int index = 0; index < static_cast<int>(file.fields.size()); ++index) {
-        const std::string_view text = index < buffer.fieldCount() ? buffer.field(index).clipView() : "";
+        const std::string_view text = storedView(file, index);
         sqlite3_bind_text(statement.get(), index + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
 }
@@ -31,12 +37,9 @@ void bindBuffer(Statement& statement, const FileDeclaration& file)
 // The buffer's fields as the current record's, in the strings it had.
 void takeBuffer(const FileDeclaration& file, std::vector<std::string>& fields)
 {
-    RecordBuffer& buffer = file.recordBuffer();
     fields.resize(file.fields.size());
-    for (int index = 0; index < static_cast<int>(fields.size()); ++index) {
-        const std::string_view text = index < buffer.fieldCount() ? buffer.field(index).clipView() : "";
-        fields[static_cast<size_t>(index)].assign(text);
-    }
+    for (int index = 0; index < static_cast<int>(fields.size()); ++index)
+        fields[static_cast<size_t>(index)].assign(storedView(file, index));
 }
 
 // Runs a write statement; false (with the driver's error) when it failed.
