@@ -24,7 +24,9 @@ std::vector<std::string> xmlFiles(const std::string& folder)
 {
     std::vector<std::string> files;
     const QDir dir(QString::fromStdString(folder));
-    for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name))
+    // Pipes and devices too, so that they are named as not read.
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::System | QDir::Readable, QDir::Name))
         files.push_back(dir.filePath(name).toStdString());
     return files;
 }
@@ -54,10 +56,14 @@ std::string checkLabels(Sheet& sheet)
 {
     if (sheet.paperWidth <= Length() || sheet.paperHeight <= Length())
         return "its paper has no size";
+    if (sheet.paperWidth > templates::LONGEST || sheet.paperHeight > templates::LONGEST)
+        return "its paper is larger than a metre (" + sizeText(sheet.paperWidth, sheet.paperHeight) + ")";
     for (const SheetGrid& grid : sheet.grids) {
         if (grid.x0 < Length() - ROUNDING || grid.y0 < Length() - ROUNDING)
             return "its labels lie off the paper";
-        if ((grid.across > 1 && grid.dx < sheet.width - ROUNDING) || (grid.down > 1 && grid.dy < sheet.height - ROUNDING))
+        // A pitch of nothing puts every label on the first, however narrow.
+        if ((grid.across > 1 && (grid.dx <= Length() || grid.dx < sheet.width - ROUNDING)) ||
+            (grid.down > 1 && (grid.dy <= Length() || grid.dy < sheet.height - ROUNDING)))
             return "its labels lie on top of each other";
         if (grid.across > 1 && grid.dx < sheet.width)
             sheet.width = grid.dx;

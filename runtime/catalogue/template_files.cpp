@@ -5,6 +5,15 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace rt::templates {
 
@@ -35,12 +44,16 @@ public:
         const std::string text = attribute(reader, name);
         if (text.empty()) {
             if (required)
-                fail("a measure is missing");
+                fail(std::string("a measure is missing (") + name + ")");
             return {};
         }
         const std::optional<Length> value = catalogueLength(text);
         if (!value) {
-            fail("a measure cannot be read");
+            fail("a measure cannot be read (" + written(name, text) + ")");
+            return {};
+        }
+        if (*value > LONGEST || *value < Length() - LONGEST) {
+            fail("a measure is beyond a metre (" + written(name, text) + ")");
             return {};
         }
         return *value;
@@ -51,8 +64,8 @@ public:
         bool ok = false;
         const int value = reader.attributes().value(QLatin1String(name)).toInt(&ok);
         if (!ok)
-            fail("a measure cannot be read");
-        return value;
+            fail("a count cannot be read (" + written(name, attribute(reader, name)) + ")");
+        return ok ? value : 0;
     }
 
     void label(const QXmlStreamReader& reader)
@@ -92,8 +105,15 @@ public:
         grid.y0 = length(reader, "y0");
         grid.dx = length(reader, "dx", grid.across > 1);
         grid.dy = length(reader, "dy", grid.down > 1);
-        if (grid.across < 1 || grid.down < 1)
+        if (grid.across < 1 || grid.down < 1) {
             fail("a layout has no labels");
+            return;
+        }
+        labels_ += std::int64_t{grid.across} * grid.down;
+        if (labels_ > MOST_LABELS) {
+            fail("it holds more than " + std::to_string(MOST_LABELS) + " labels");
+            return;
+        }
         product_.sheet.grids.push_back(grid);
     }
 
@@ -104,7 +124,10 @@ public:
     }
 
 private:
+    static std::string written(const char* name, const std::string& text) { return std::string(name) + "=\"" + text + "\""; }
+
     Product& product_;
+    std::int64_t labels_ = 0; // on the sheet, in the layouts read so far
 };
 
 void readTemplate(QXmlStreamReader& reader, std::vector<Product>& products, const std::string& path)
@@ -183,6 +206,34 @@ void readPaper(const QXmlStreamReader& reader, std::vector<PaperSize>& papers)
     papers.push_back(paper);
 }
 
+// Opens the file to read when it is a regular file; otherwise, or when it
+// cannot be opened, says why. A pipe is opened without waiting for its
+// writer, so that nothing named like a template file can hold the reading.
+std::string openRegularFile(const std::string& path, QFile& file)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return "not a regular file";
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return file.errorString().toStdString();
+    }
+#else
+    file.setFileName(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile())
+        return "not a regular file";
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString().toStdString();
+#endif
+    return {};
+}
+
 } // namespace
 
 std::optional<Length> catalogueLength(const std::string& text)
@@ -209,9 +260,9 @@ std::optional<Length> catalogueLength(const std::string& text)
 FileContents readFile(const std::string& path)
 {
     FileContents contents;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.error = file.errorString().toStdString();
+    QFile file;
+    if (const std::string refused = openRegularFile(path, file); !refused.empty()) {
+        contents.error = refused;
         return contents;
     }
     QXmlStreamReader reader(&file);

@@ -11,6 +11,12 @@
 
 namespace rt::templates {
 
+// What a sheet may measure and hold: no label product comes near either,
+// and lengths and counts within them keep the length arithmetic far from
+// its limits.
+inline constexpr Length LONGEST = Length::millimetres(1000);
+inline constexpr int MOST_LABELS = 5000;
+
 // A product as its file gives it, before its paper is known.
 struct Product {
     Sheet sheet;              // paper measures only for size="Other"
@@ -25,7 +31,8 @@ struct FileContents {
 };
 
 // Reads one file; a template file, a file of paper sizes, or anything else
-// (which gives nothing).
+// (which gives nothing). Only a regular file is read: anything else (a
+// pipe, a device) is an error, never waited on.
 FileContents readFile(const std::string& path);
 
 // "12.5mm", "0.75in", "166.5" (points): a length in the catalogue's

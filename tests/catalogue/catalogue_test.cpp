@@ -191,7 +191,7 @@ TEST_F(CatalogueFiles, ProductsThatCannotPrintAreSkippedWithTheReasonAndRoundedO
         {"its labels have no size", 1},
         {"its paper is not one the catalogue knows", 1},
         {"it is named as the same sheet as a product that is not in the catalogue", 1},
-        {"a measure cannot be read", 1},
+        {"a measure cannot be read (width=\"ten\")", 1},
     };
     EXPECT_EQ(catalogue.skipped(), expected);
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -18,27 +19,34 @@ using data_testing::address;
 
 using testing_support::ToolRun;
 
+// A template file of one product on A4 paper of its own: its head's
+// further attributes and its label element with the layouts.
+void writeSheetFile(const std::filesystem::path& path, const std::string& product, const std::string& label)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n  <Template " << product
+                        << " size=\"Other\" width=\"210mm\" height=\"297mm\">\n    " << label
+                        << "\n  </Template>\n</Glabels-templates>\n";
+}
+
 class SheetsTool : public data_testing::AddressFolder {
 protected:
     void SetUp() override
     {
         AddressFolder::SetUp();
         // A sheet of the user's own whose part number a catalogue product has too.
-        std::filesystem::create_directories(folder() / "data" / "adressen" / "sheets");
-        std::ofstream(folder() / "data" / "adressen" / "sheets" / "J8160.xml")
-            << "<?xml version=\"1.0\"?>\n<Glabels-templates>\n"
-               "  <Template brand=\"Own\" part=\"J8160\" size=\"Other\" width=\"210mm\" height=\"297mm\""
-               " _description=\"Kept in the office\">\n"
-               "    <Label-rectangle id=\"0\" width=\"70mm\" height=\"37mm\" round=\"0mm\">\n"
-               "      <Layout nx=\"3\" ny=\"8\" x0=\"0mm\" y0=\"0.5mm\" dx=\"70mm\" dy=\"37mm\"/>\n"
-               "    </Label-rectangle>\n  </Template>\n</Glabels-templates>\n";
+        writeSheetFile(ownSheets() / "J8160.xml", R"(brand="Own" part="J8160" _description="Kept in the office")",
+                       R"(<Label-rectangle id="0" width="70mm" height="37mm" round="0mm">)"
+                       R"(<Layout nx="3" ny="8" x0="0mm" y0="0.5mm" dx="70mm" dy="37mm"/></Label-rectangle>)");
     }
 
-    ToolRun tool(const QStringList& arguments) const
+    std::filesystem::path ownSheets() const { return folder() / "data" / "adressen" / "sheets"; }
+
+    ToolRun tool(const QStringList& arguments, testing_support::Environment more = {}) const
     {
         const auto in = [this](const char* sub) { return QString::fromStdString((folder() / sub).string()); };
-        return testing_support::runTool(ADRESSEN_TOOL, arguments, folder() / "home",
-                                        {{"XDG_DATA_HOME", in("data")}, {"XDG_CONFIG_HOME", in("config")}});
+        more.insert(more.begin(), {{"XDG_DATA_HOME", in("data")}, {"XDG_CONFIG_HOME", in("config")}});
+        return testing_support::runTool(ADRESSEN_TOOL, arguments, folder() / "home", more);
     }
 };
 
@@ -101,6 +109,46 @@ TEST_F(SheetsTool, AnUnknownOrAmbiguousSheetAndChoicesThatDoNotFitAreBadInput)
         EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(folder() / "x.pdf"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A pipe named as a template file, and a link to one, in the user's own
+// sheets and in a catalogue folder: the reading does not wait for a writer
+// that never comes (the tool is killed after a minute, which counts as a
+// failure, not as a measure of its time). A sheet of two layouts of
+// 30,000 × 30,000 labels among the user's own is refused, not held in memory.
+TEST_F(SheetsTool, HostileSheetFilesNeitherHoldNorEndTheListing)
+{
+    writeSheetFile(ownSheets() / "Huge.xml", R"(brand="Own" part="Huge")",
+                   R"(<Label-rectangle id="0" width="0.5mm" height="0.5mm">)"
+                   R"(<Layout nx="30000" ny="30000" x0="0mm" y0="0mm" dx="0mm" dy="0mm"/>)"
+                   R"(<Layout nx="30000" ny="30000" x0="1mm" y0="1mm" dx="0mm" dy="0mm"/></Label-rectangle>)");
+    const std::filesystem::path catalogue = folder() / "system" / "libglabels-3.0" / "templates";
+    writeSheetFile(catalogue / "shop-templates.xml", R"(brand="Shop" part="S1")",
+                   R"(<Label-rectangle id="0" width="70mm" height="37mm">)"
+                   R"(<Layout nx="3" ny="8" x0="0mm" y0="0mm" dx="70mm" dy="37mm"/></Label-rectangle>)");
+    for (const std::filesystem::path& in : {catalogue, ownSheets()}) {
+        ASSERT_EQ(::mkfifo((in / "pipe.xml").c_str(), 0600), 0);
+        std::filesystem::create_symlink(in / "pipe.xml", in / "link.xml");
+    }
+    const testing_support::Environment catalogueHere = {
+        {"XDG_DATA_DIRS", QString::fromStdString((folder() / "system").string())}};
+
+    ToolRun run = tool({"sheets"}, catalogueHere);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Own J8160\t"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Shop S1\t"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 sheets."), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("pipe.xml (not a regular file)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("link.xml (not a regular file)"), std::string::npos) << run.err;
+
+    data_testing::makeAddressFile({address("Ida Ott", "", "Weg 1", "12345", "Ulm")});
+    run = tool({"labels", "--sheet", "Shop S1", "--pdf", "out.pdf"}, catalogueHere);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder() / "out.pdf"));
 }
 
 } // namespace
