@@ -93,6 +93,35 @@ std::string checkLabels(Sheet& sheet)
     return {};
 }
 
+using ProductsByName = std::map<std::pair<std::string, std::string>, const templates::Product*>;
+
+struct SameSheet {
+    const templates::Product* product = nullptr; // the one that gives the measures
+    std::string problem;
+};
+
+// The product whose measures one named as the same sheet as another takes:
+// the end of the chain of such names, which must neither break nor loop.
+SameSheet sameSheetAs(const templates::Product& named, const ProductsByName& byName)
+{
+    std::vector<std::string> chain = {named.sheet.part};
+    const templates::Product* at = &named;
+    while (!at->equiv.empty()) {
+        if (std::find(chain.begin(), chain.end(), at->equiv) != chain.end()) {
+            std::string loop;
+            for (const std::string& part : chain)
+                loop += part + " → ";
+            return {nullptr, "it is named as the same sheet as another in a loop (" + loop + at->equiv + ")"};
+        }
+        chain.push_back(at->equiv);
+        const auto found = byName.find({named.sheet.brand, at->equiv});
+        if (found == byName.end())
+            return {nullptr, "it is named as the same sheet as a product that is not in the catalogue"};
+        at = found->second;
+    }
+    return {at, at->problem};
+}
+
 // The byte-wise edit distance of two short texts.
 size_t distance(const std::string& a, const std::string& b)
 {
@@ -167,10 +196,9 @@ Catalogue Catalogue::read(const std::vector<std::string>& folders, const std::st
     std::map<std::string, const PaperSize*> papers;
     for (const PaperSize& paper : catalogue.papers_)
         papers.emplace(paper.id, &paper);
-    std::map<std::pair<std::string, std::string>, const templates::Product*> primaries;
+    ProductsByName byName;
     for (const templates::Product& product : products)
-        if (product.equiv.empty())
-            primaries.emplace(std::make_pair(product.sheet.brand, product.sheet.part), &product);
+        byName.emplace(std::make_pair(product.sheet.brand, product.sheet.part), &product);
 
     std::set<std::string> names;
     for (templates::Product& product : products) {
@@ -178,20 +206,17 @@ Catalogue Catalogue::read(const std::vector<std::string>& folders, const std::st
         Sheet sheet = product.sheet;
         std::string problem = product.problem;
         if (!product.equiv.empty() && problem.empty()) {
-            const auto found = primaries.find({sheet.brand, product.equiv});
-            if (found == primaries.end()) {
-                problem = "it is named as the same sheet as a product that is not in the catalogue";
-            } else {
-                const Sheet& same = found->second->sheet;
+            const SameSheet same = sameSheetAs(product, byName);
+            problem = same.problem;
+            if (same.product) {
                 const std::string brand = sheet.brand, part = sheet.part, file = sheet.file;
                 const bool own = sheet.own;
-                sheet = same;
+                sheet = same.product->sheet;
                 sheet.brand = brand;
                 sheet.part = part;
                 sheet.file = file;
                 sheet.own = own;
                 sheet.equivalentOf = product.equiv;
-                problem = found->second->problem;
             }
         }
         if (problem.empty() && sheet.paperId != "Other" && sheet.paperWidth <= Length()) {

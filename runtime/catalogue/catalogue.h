@@ -9,7 +9,8 @@
 //   const rt::Sheet* chosen = products.find("Avery L7160");
 //
 // A product named as the same sheet as another (equiv) takes that one's
-// measures under its own part number. A file that is not well-formed is
+// measures under its own part number, through any chain of such names; a
+// chain that loops cannot print. A file that is not well-formed is
 // skipped whole and named; a product that cannot print (labels off the
 // paper, labels on top of each other, no size) is skipped and counted
 // with the reason. The catalogue's measures are rounded: a label that

@@ -41,12 +41,12 @@ public:
 
     Length length(const QXmlStreamReader& reader, const char* name, bool required = true)
     {
-        const std::string text = attribute(reader, name);
-        if (text.empty()) {
+        if (!reader.attributes().hasAttribute(QLatin1String(name))) {
             if (required)
                 fail(std::string("a measure is missing (") + name + ")");
             return {};
         }
+        const std::string text = attribute(reader, name);
         const std::optional<Length> value = catalogueLength(text);
         if (!value) {
             fail("a measure cannot be read (" + written(name, text) + ")");
@@ -243,8 +243,9 @@ std::optional<Length> catalogueLength(const std::string& text)
     while (split > 0 && trimmed[split - 1].isLetter())
         --split;
     const QString unit = trimmed.mid(split);
-    bool ok = false;
-    const double number = trimmed.left(split).toDouble(&ok);
+    // No number is none of the unit, as the catalogue's own program reads it.
+    bool ok = split == 0;
+    const double number = ok ? 0.0 : trimmed.left(split).toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
     for (const Unit& known : UNITS)

@@ -36,7 +36,7 @@ struct FileContents {
 FileContents readFile(const std::string& path);
 
 // "12.5mm", "0.75in", "166.5" (points): a length in the catalogue's
-// notation; nothing for anything else.
+// notation; "" and a unit alone ("in") are 0; nothing for anything else.
 std::optional<Length> catalogueLength(const std::string& text);
 
 } // namespace rt::templates

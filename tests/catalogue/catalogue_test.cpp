@@ -25,8 +25,9 @@ TEST(CatalogueLength, EveryNotationIntoTheOneLengthType)
     const LengthCase cases[] = {
         {"12.5mm", 125000},     {"1cm", 100000},       {"1in", 254000},   {"0.75in", 190500},
         {"72pt", 254000},       {"1pc", 42333},        {"166.5", 587375}, {" 3mm ", 30000},
-        {"3.93386e-16pt", 0},   {"-2mm", -20000},      {"", {}},          {"mm", {}},
-        {"12 furlongs", {}},    {"1e400mm", {}},       {"nanmm", {}},
+        {"3.93386e-16pt", 0},   {"-2mm", -20000},      {"", 0},           {"mm", 0},
+        {" in", 0},             {"-mm", {}},           {"12 furlongs", {}}, {"1e400mm", {}},
+        {"nanmm", {}},
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.text);
