@@ -48,6 +48,8 @@ std::string describe(const AddressChoice& chosen)
         words = joined(words, "Ort " + chosen.city);
     if (!chosen.namesFrom.empty() || !chosen.namesTo.empty())
         words = joined(words, "Namen " + chosen.namesFrom + DASH + chosen.namesTo);
+    if (chosen.complete)
+        words = joined(words, "with name, street and city");
     return words;
 }
 

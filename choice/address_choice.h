@@ -1,6 +1,7 @@
 #pragma once
 // A choice of addresses: the postal codes from–to, the city, the names
-// from–to, or any of them together; without any, all addresses. Every
+// from–to, only complete addresses, or any of them together; without any,
+// all addresses. Every
 // label run, catalogue-sheet run, list run and export prints the chosen
 // addresses only, in name order, until the choice is set back to all.
 
@@ -19,13 +20,19 @@ struct AddressChoice {
     // last that begins with namesTo.
     std::string namesFrom;
     std::string namesTo;
+    // Only addresses that can be sent: a name, a street and a city.
+    bool complete = false;
 
-    bool all() const { return plzFrom.empty() && plzTo.empty() && city.empty() && namesFrom.empty() && namesTo.empty(); }
+    bool all() const
+    {
+        return plzFrom.empty() && plzTo.empty() && city.empty() && namesFrom.empty() && namesTo.empty() && !complete;
+    }
     friend bool operator==(const AddressChoice&, const AddressChoice&) = default;
 };
 
 // The choice in words, as the status bar and the summaries name it:
-// "PLZ 80000–81999, Ort München, Namen A–M"; empty for all addresses.
+// "PLZ 80000–81999, Ort München, Namen A–M, with name, street and city";
+// empty for all addresses.
 std::string describe(const AddressChoice& chosen);
 
 // What keeps a choice from being used, in words; empty when it can be.

@@ -1,6 +1,6 @@
 // CHOOSEADDRESSES: the entries show the choice in force; what is typed is
-// counted in the file at the next tick of the window's timer, on this
-// thread's own reads, so that the user sees at once how many addresses the
+// counted in the file at the next tick of the window's timer (a check of
+// Only complete addresses at once), on this thread's own reads, so that the user sees at once how many addresses the
 // choice holds. OK takes it for every following run; All addresses empties
 // the entries.
 
@@ -39,6 +39,7 @@ struct Entries {
     rt::Text<25> city;
     rt::Text<40> namesFrom;
     rt::Text<40> namesTo;
+    std::int32_t complete = 0;
 
     AddressChoice typed() const
     {
@@ -47,7 +48,7 @@ struct Entries {
             const size_t first = clipped.find_first_not_of(' ');
             return first == std::string::npos ? std::string() : clipped.substr(first);
         };
-        return {trimmed(plzFrom), trimmed(plzTo), trimmed(city), trimmed(namesFrom), trimmed(namesTo)};
+        return {trimmed(plzFrom), trimmed(plzTo), trimmed(city), trimmed(namesFrom), trimmed(namesTo), complete != 0};
     }
     void show(const AddressChoice& chosen)
     {
@@ -56,6 +57,7 @@ struct Entries {
         city = chosen.city;
         namesFrom = chosen.namesFrom;
         namesTo = chosen.namesTo;
+        complete = chosen.complete ? 1 : 0;
     }
 };
 
@@ -131,7 +133,8 @@ void keep(const AddressChoice& chosen)
                                     {"plzTo", chosen.plzTo},
                                     {"city", chosen.city},
                                     {"namesFrom", chosen.namesFrom},
-                                    {"namesTo", chosen.namesTo}});
+                                    {"namesTo", chosen.namesTo},
+                                    {"complete", chosen.complete ? "1" : ""}});
 }
 
 } // namespace
@@ -146,7 +149,8 @@ std::string statusLine(long chosen)
 void takeKeptChoice()
 {
     std::map<std::string, std::string> kept = rt::userSettings(SETTINGS);
-    const AddressChoice chosen{kept["plzFrom"], kept["plzTo"], kept["city"], kept["namesFrom"], kept["namesTo"]};
+    const AddressChoice chosen{kept["plzFrom"], kept["plzTo"],   kept["city"],
+                               kept["namesFrom"], kept["namesTo"], kept["complete"] == "1"};
     // A file changed by hand into a choice that holds nothing gives all.
     choose(problemWith(chosen).empty() ? chosen : AddressChoice{});
 }
@@ -170,6 +174,7 @@ rt::Task<> CHOOSEADDRESSES()
                        {CITY, &entries.city},
                        {NAMESFROM, &entries.namesFrom},
                        {NAMESTO, &entries.namesTo},
+                       {COMPLETE, &entries.complete},
                        {COUNT, &countLine}});
     takeRequest(); // always a plain run
     std::int32_t ownResponse = RESPONSE_CANCELLED;
@@ -208,6 +213,9 @@ rt::Task<> CHOOSEADDRESSES()
         if (window.event() != rt::Event::Accepted)
             continue;
         switch (window.field()) {
+        case COMPLETE:
+            recount();
+            break;
         case ALL:
             entries.show({});
             recount();

@@ -31,6 +31,8 @@ rt::RecordChoice recordChoiceOf(const AddressChoice& chosen)
         conditions.equal.push_back({"ADR:ORT", chosen.city});
     conditions.keyFrom = chosen.namesFrom;
     conditions.keyTo = chosen.namesTo;
+    if (chosen.complete)
+        conditions.filled = {"ADR:NAME", "ADR:STRASSE", "ADR:ORT"};
     return conditions;
 }
 

@@ -15,13 +15,13 @@ rt::WindowDefinition makeChoice()
     window.kind = rt::WindowKind::Window;
     window.mdiChild = true;
     window.title = "Choose Addresses";
-    window.at = {DEFAULT, DEFAULT, 236, 118};
+    window.at = {DEFAULT, DEFAULT, 236, 134};
     window.font = rt::FontSpec{"Arial", 8, 400, std::nullopt};
     // The count follows what is typed: it is taken again at the next tick
     // after an entry changed.
     window.timer = 30;
 
-    rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {140, 100, 44, 13});
+    rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {140, 116, 44, 13});
     ok.defaultButton = true;
     window.controls = {
         control("?PLZFROM:PROMPT", ControlKind::Prompt, "&Postal codes from:", {8, 10, DEFAULT, DEFAULT}),
@@ -34,10 +34,12 @@ rt::WindowDefinition makeChoice()
         control("?NAMESFROM", ControlKind::Entry, "s40", {76, 44, 150, DEFAULT}),
         control("?NAMESTO:PROMPT", ControlKind::Prompt, "Names &to:", {8, 62, DEFAULT, DEFAULT}),
         control("?NAMESTO", ControlKind::Entry, "s40", {76, 60, 150, DEFAULT}),
-        control("?COUNT", ControlKind::DisplayString, "s80", {8, 82, 220, 10}),
-        control("?ALL", ControlKind::Button, "&All addresses", {8, 100, 64, 13}),
+        control("?COMPLETE", ControlKind::Check, "Only co&mplete addresses: a name, a street and a city",
+                {8, 78, 220, DEFAULT}),
+        control("?COUNT", ControlKind::DisplayString, "s80", {8, 98, 220, 10}),
+        control("?ALL", ControlKind::Button, "&All addresses", {8, 116, 64, 13}),
         ok,
-        control("?CANCEL", ControlKind::Button, "Cancel", {188, 100, 40, 13}),
+        control("?CANCEL", ControlKind::Button, "Cancel", {188, 116, 40, 13}),
     };
     return window;
 }

@@ -18,10 +18,11 @@ enum : int {
     NAMESFROM = 8,
     NAMESTO_PROMPT = 9,
     NAMESTO = 10,
-    COUNT = 11,
-    ALL = 12,
-    OK = 13,
-    CANCEL = 14,
+    COMPLETE = 11,
+    COUNT = 12,
+    ALL = 13,
+    OK = 14,
+    CANCEL = 15,
 };
 } // namespace CHOOSEADDRESSES_CHOICEWINDOW_EQUATES
 

@@ -144,8 +144,13 @@ struct RecordChoice {
     // keyFrom to the last one that begins with keyTo; empty: open.
     std::string keyFrom;
     std::string keyTo;
+    // Fields that hold a text, not only blanks (their labels).
+    std::vector<std::string> filled;
 
-    bool holdsAll() const { return ranges.empty() && equal.empty() && keyFrom.empty() && keyTo.empty(); }
+    bool holdsAll() const
+    {
+        return ranges.empty() && equal.empty() && keyFrom.empty() && keyTo.empty() && filled.empty();
+    }
 };
 
 // Sets the calling thread's choice for its reads in a key, until it sets

@@ -30,6 +30,17 @@ int fieldNumber(const FileDeclaration& file, const std::string& label)
     return -1;
 }
 
+// The labels of the fields a choice's conditions name.
+std::vector<std::string> fieldsNamed(const RecordChoice& choice)
+{
+    std::vector<std::string> labels = choice.filled;
+    for (const auto& range : choice.ranges)
+        labels.push_back(range.field);
+    for (const auto& same : choice.equal)
+        labels.push_back(same.field);
+    return labels;
+}
+
 bool boundsTheKey(const RecordChoice& choice)
 {
     return !choice.keyFrom.empty() || !choice.keyTo.empty();
@@ -60,6 +71,11 @@ std::string conditionSql(const FileDeclaration& file, const KeyDeclaration& key,
         const std::string column = record + columnOf(file.fields[static_cast<size_t>(fieldNumber(file, same.field))]);
         onRecord += " AND " + column + " = " + next() + " COLLATE " + KEY_COLLATION;
     }
+    // Stored without trailing blanks: a field of blanks is the empty text.
+    for (const auto& field : choice.filled) {
+        const std::string column = record + columnOf(file.fields[static_cast<size_t>(fieldNumber(file, field))]);
+        onRecord += " AND " + column + " COLLATE BINARY <> " + next();
+    }
     if (onRecord.empty())
         return sql;
     onRecord = onRecord.substr(5); // without its first " AND "
@@ -83,6 +99,8 @@ std::vector<std::optional<std::string>> valuesOf(const RecordChoice& choice)
     }
     for (const auto& same : choice.equal)
         values.emplace_back(same.value);
+    for (size_t filled = 0; filled < choice.filled.size(); ++filled)
+        values.emplace_back(""); // what a filled field differs from
     return values;
 }
 
@@ -94,6 +112,8 @@ std::string shapeOf(const RecordChoice& choice)
         shape += "range " + range.field + "\n";
     for (const auto& same : choice.equal)
         shape += "same " + same.field + "\n";
+    for (const auto& field : choice.filled)
+        shape += "filled " + field + "\n";
     return shape;
 }
 
@@ -175,14 +195,8 @@ void chooseRecords(const KeyDeclaration& key, const RecordChoice& choice)
         setError(error::INVALID_KEY_FILE);
         return;
     }
-    for (const auto& range : choice.ranges) {
-        if (fieldNumber(*key.file, range.field) < 0) {
-            setError(error::INVALID_KEY_FILE);
-            return;
-        }
-    }
-    for (const auto& same : choice.equal) {
-        if (fieldNumber(*key.file, same.field) < 0) {
+    for (const std::string& field : fieldsNamed(choice)) {
+        if (fieldNumber(*key.file, field) < 0) {
             setError(error::INVALID_KEY_FILE);
             return;
         }

@@ -15,6 +15,8 @@ TEST(AddressChoice, IsNamedInWords)
     EXPECT_EQ(choice::describe({"80000", "81999", "", "", ""}), "PLZ 80000–81999");
     EXPECT_EQ(choice::describe({"", "", "München", "", ""}), "Ort München");
     EXPECT_EQ(choice::describe({"01067", "01999", "Dresden", "A", "M"}), "PLZ 01067–01999, Ort Dresden, Namen A–M");
+    EXPECT_EQ(choice::describe({"", "", "", "", "", true}), "with name, street and city");
+    EXPECT_EQ(choice::describe({"80000", "81999", "", "", "", true}), "PLZ 80000–81999, with name, street and city");
 }
 
 struct ProblemCase {

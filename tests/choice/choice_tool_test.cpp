@@ -25,6 +25,7 @@ protected:
             address("Albers, Jan", "", "Hafenstr. 2", "20095", "Hamburg"),
             address("Zeller, Otto", "", "Am Bach 3", "81999", "MÜNCHEN"),
             address("Müller, Hans", "", "Hauptstr. 4", "01067", "Dresden"),
+            address("Newsletter"),
         });
     }
 
@@ -65,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"City", {"--city", "münchen"},
                    "\"Meier, Anna\",,Lindenweg 1,80331,München\r\n\"Zeller, Otto\",,Am Bach 3,81999,MÜNCHEN\r\n",
                    "(Ort münchen)."},
+        ExportCase{"Complete", {"--complete"},
+                   "\"Albers, Jan\",,Hafenstr. 2,20095,Hamburg\r\n\"Meier, Anna\",,Lindenweg 1,80331,München\r\n"
+                   "\"Müller, Hans\",,Hauptstr. 4,01067,Dresden\r\n\"Zeller, Otto\",,Am Bach 3,81999,MÜNCHEN\r\n",
+                   "(with name, street and city)."},
         ExportCase{"Names", {"--names", "A..Mei"},
                    "\"Albers, Jan\",,Hafenstr. 2,20095,Hamburg\r\n\"Meier, Anna\",,Lindenweg 1,80331,München\r\n",
                    "(Namen A–Mei)."},
@@ -73,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "(PLZ 00000–80999, Namen M–M)."},
         ExportCase{"All", {},
                    "\"Albers, Jan\",,Hafenstr. 2,20095,Hamburg\r\n\"Meier, Anna\",,Lindenweg 1,80331,München\r\n"
-                   "\"Müller, Hans\",,Hauptstr. 4,01067,Dresden\r\n\"Zeller, Otto\",,Am Bach 3,81999,MÜNCHEN\r\n",
-                   "4 addresses exported to"}),
+                   "\"Müller, Hans\",,Hauptstr. 4,01067,Dresden\r\nNewsletter,,,,\r\n"
+                   "\"Zeller, Otto\",,Am Bach 3,81999,MÜNCHEN\r\n",
+                   "5 addresses exported to"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChoiceTool, LabelsSayHowManyOfTheChoiceTheyPrinted)
@@ -122,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ReversedNames", {"export", "--csv", "out.csv", "--names", "N..M"}, "reversed"},
                       BadCase{"NotARange", {"export", "--csv", "out.csv", "--names", "A-M"}, "--names needs a range"},
                       BadCase{"EmptyCity", {"export", "--csv", "out.csv", "--city", " "}, "--city needs"},
-                      BadCase{"ForAnotherCommand", {"duplicates", "--plz", "80000-81999"}, "labels, list and export only"}),
+                      BadCase{"ForAnotherCommand", {"duplicates", "--plz", "80000-81999"}, "labels, list and export only"},
+                      BadCase{"CompleteForAnotherCommand", {"import", "in.csv", "--complete"}, "labels, list and export only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

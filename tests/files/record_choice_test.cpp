@@ -156,6 +156,51 @@ INSTANTIATE_TEST_SUITE_P(
         // Values are parameters, never part of the query.
         ChoiceCase{"a city that reads as SQL", city("x' OR '1'='1"), {}}));
 
+// Only records whose named fields hold a text; a field of blanks holds none.
+// Taken with the other conditions, each value bound in its own place.
+TEST_F(FileTest, AChoiceOfFilledFieldsTakesOnlyRecordsWhoseFieldsHoldAText)
+{
+    createAndOpen(ADR);
+    const struct {
+        const char* name;
+        const char* strasse;
+        const char* plz;
+        const char* ort;
+    } records[] = {
+        {"Anna", "Weg 1", "80331", "München"}, {"Bert", "", "80331", "München"},   {"Carl", "Weg 3", "80331", ""},
+        {"Dora", "   ", "80331", "München"},  {"", "Weg 5", "80331", "München"},  {"Emil", "Weg 6", "10115", "Berlin"},
+        {"Fritz", "Weg 7", "80999", "münchen"},
+    };
+    for (const auto& record : records) {
+        ADR->clear();
+        ADR->NAME = record.name;
+        ADR->STRASSE = record.strasse;
+        ADR->PLZ = record.plz;
+        ADR->ORT = record.ort;
+        rt::addRecord(ADR);
+        ASSERT_EQ(rt::errorCode(), 0);
+    }
+    rt::RecordChoice complete;
+    complete.filled = {"ADR:NAME", "ADR:STRASSE", "ADR:ORT"};
+    rt::chooseRecords(ADR.KEY_NAME, complete);
+    ASSERT_EQ(rt::errorCode(), 0);
+    EXPECT_EQ(allNames(ADR), (std::vector<std::string>{"Anna", "Emil", "Fritz"}));
+    EXPECT_EQ(rt::chosenCount(ADR.KEY_NAME), 3);
+
+    rt::RecordChoice together = both(both(postalCodes("80000", "89999"), city("MÜNCHEN")), names("A", "E"));
+    together.filled = {"ADR:STRASSE"};
+    rt::chooseRecords(ADR.KEY_NAME, together);
+    ASSERT_EQ(rt::errorCode(), 0);
+    EXPECT_EQ(allNames(ADR), (std::vector<std::string>{"Anna"}));
+    EXPECT_EQ(allNames(ADR, false), (std::vector<std::string>{"Anna"}));
+    EXPECT_EQ(rt::chosenCount(ADR.KEY_NAME), 1);
+
+    rt::RecordChoice unknown;
+    unknown.filled = {"ADR:TELEFON"};
+    rt::chooseRecords(ADR.KEY_NAME, unknown);
+    EXPECT_EQ(rt::errorCode(), rt::error::INVALID_KEY_FILE);
+}
+
 TEST_F(FileTest, AChoiceNamingAFieldTheFileDoesNotHaveIsRefused)
 {
     createAndOpen(ADR);

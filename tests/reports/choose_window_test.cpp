@@ -1,7 +1,8 @@
 // "Choose &Addresses..." at the end of the Report menu: the window counts
 // what is typed at once, OK keeps the choice for the following runs, in
 // the user's settings and in the frame's status bar, a choice that holds
-// nothing is refused, and All addresses sets it back.
+// nothing is refused, and All addresses sets it back. Only complete
+// addresses leaves out those without a name, a street or a city.
 
 #include "choice/current_choice.h"
 #include "runtime/startup/user_settings.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -187,6 +189,63 @@ TEST_F(ChooseWindowOnALargeFile, GathersEveryCityWhileItCountsWhatIsTyped)
         [city] { return city->completer() && city->completer()->model()->rowCount() == 45000; }, 20000));
     type("?CITY", "Ort012345");
     ASSERT_TRUE(waitUntil([] { return countLine() == "1 address of 45000 chosen."; })) << countLine();
+}
+
+class ChooseWindowOverIncompleteAddresses : public ChooseWindow {
+protected:
+    void SetUp() override
+    {
+        ChooseWindow::SetUp();
+        data_testing::removeAddressFile();
+        // Name, street, postal code, city; only the first and the last are complete.
+        const char* const fields[][4] = {
+            {"Meier, Anna", "Lindenweg 1", "80331", "München"}, {"Newsletter", "", "", ""},
+            {"Albers, Jan", "", "20095", "Hamburg"},            {"Zeller, Otto", "Am Bach 3", "81999", "  "},
+            {"", "Hauptstr. 4", "01067", "Dresden"},            {"Müller, Hans", "Hauptstr. 4", "01067", "Dresden"},
+        };
+        std::vector<data::AdrRecord> records;
+        for (const auto& [name, strasse, plz, ort] : fields)
+            records.push_back(address(name, "", strasse, plz, ort));
+        data_testing::makeAddressFile(records);
+    }
+};
+
+TEST_F(ChooseWindowOverIncompleteAddresses, OnlyCompleteAddressesTakesThoseWithANameAStreetAndACity)
+{
+    startFrame();
+    open();
+    EXPECT_EQ(countLine(), "All 6 addresses of the file.");
+    auto* complete = window()->findChild<QCheckBox*>("?COMPLETE");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->text(), "Only co&mplete addresses: a name, a street and a city");
+    QTest::keyClick(window(), Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 6 chosen."; })) << countLine();
+    type("?PLZFROM", "80000");
+    type("?PLZTO", "89999");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "1 address of 6 chosen."; })) << countLine();
+    press("?ALL");
+    ASSERT_TRUE(waitUntil([] { return countLine() == "All 6 addresses of the file."; })) << countLine();
+    EXPECT_FALSE(complete->isChecked());
+    QTest::mouseClick(complete, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 6 chosen."; })) << countLine();
+    press("?OK");
+    ASSERT_TRUE(waitUntil([] { return window() == nullptr; }));
+    EXPECT_EQ(statusText(), "Printing 2 addresses: with name, street and city");
+    EXPECT_EQ(rt::userSettings("address-choice")["complete"], "1");
+
+    choose("?ITEM15");
+    ASSERT_TRUE(waitUntil([this] { return !pages.empty() && !visibleWindow("LABELS39$PROGRESSWINDOW"); }));
+    EXPECT_EQ(printedFirstLines(), (std::vector<std::string>{"Meier, Anna", "Müller, Hans"}));
+}
+
+TEST_F(ChooseWindowOverIncompleteAddresses, AKeptChoiceOfCompleteAddressesHoldsAtTheNextStart)
+{
+    rt::keepUserSettings("address-choice", {{"complete", "1"}});
+    startFrame();
+    ASSERT_TRUE(waitUntil([this] { return statusText() == "Printing 2 addresses: with name, street and city"; }))
+        << statusText();
+    open();
+    EXPECT_TRUE(window()->findChild<QCheckBox*>("?COMPLETE")->isChecked());
 }
 
 TEST_F(ChooseWindow, CancelKeepsTheChoiceInForce)

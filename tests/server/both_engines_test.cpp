@@ -74,6 +74,7 @@ TEST_F(BothEngines, AChoiceHoldsTheSameRecordsOnBoth)
         {"Müller", "01067", "Köln"}, {"Muller", "01999", "KÖLN"}, {"Mueller", "02000", "Koln"},
         {"Meier", "0815", "Bonn"},   {"Maier", "01067", "köln "}, {"Zander", "99999", "Köln"},
         {"Ärger", "01500", "Cologne"}, {"Meier", "01100", "Köln"}, {"Mz", "01067", "Kóln"},
+        {"Moll", "01200", ""},         {"", "01300", "Köln"},      {"Mahn", "01400", "  "},
     };
     for (const auto& address : addresses) {
         for (AddressFile* file : {&onDisk, &onServer}) {
@@ -85,7 +86,7 @@ TEST_F(BothEngines, AChoiceHoldsTheSameRecordsOnBoth)
             ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
         }
     }
-    std::vector<rt::RecordChoice> choices(5);
+    std::vector<rt::RecordChoice> choices(7);
     choices[0].ranges = {{"ADR:PLZ", "01000", "01999"}};
     choices[1].equal = {{"ADR:ORT", "KOLN"}};
     choices[2].keyFrom = "ma";
@@ -94,6 +95,11 @@ TEST_F(BothEngines, AChoiceHoldsTheSameRecordsOnBoth)
     choices[3].ranges = {{"ADR:PLZ", "", "01500"}};
     choices[3].equal = {{"ADR:ORT", "köln"}};
     choices[4].keyFrom = "Meier";
+    choices[5].filled = {"ADR:NAME", "ADR:ORT"};
+    choices[6].filled = {"ADR:ORT"};
+    choices[6].ranges = {{"ADR:PLZ", "01000", "01999"}};
+    choices[6].equal = {{"ADR:ORT", "koln"}};
+    choices[6].keyTo = "M";
     for (size_t c = 0; c < choices.size(); ++c) {
         for (AddressFile* file : {&onDisk, &onServer}) {
             rt::chooseRecords(file->KEY_NAME, choices[c]);

@@ -1,7 +1,7 @@
 // How many records a choice holds, on a file larger than a page: the same
 // count on both engines, and on a server one statement for a choice of
-// names and postal codes, large pages of the chosen names for one that
-// also asks for a city.
+// names, postal codes and filled fields, large pages of the chosen names
+// for one that also asks for a city.
 
 #include "tests/server/both_engines.h"
 
@@ -14,7 +14,7 @@ TEST_F(ChosenCount, IsTheSameOnBothAndOneStatementWhereTheServerCanTellTheChoice
 {
     constexpr int RECORDS = 9000;
     const std::vector<std::string> names = {"Müller", "Muller", "MÜLLER", "Meier", "Ärger", "Zander", "Name"};
-    const std::vector<std::string> cities = {"Köln", "KÖLN", "Bonn", "Koln", "Berlin"};
+    const std::vector<std::string> cities = {"Köln", "KÖLN", "Bonn", "Koln", "Berlin", ""};
     std::vector<std::vector<std::string>> records;
     for (int i = 0; i < RECORDS; ++i)
         records.push_back({names[i % names.size()] + " " + std::to_string(i % 40), "", "",
@@ -41,6 +41,10 @@ TEST_F(ChosenCount, IsTheSameOnBothAndOneStatementWhereTheServerCanTellTheChoice
         made.equal = std::move(equal);
         return made;
     };
+    const auto filled = [](rt::RecordChoice made, std::vector<std::string> fields) {
+        made.filled = std::move(fields);
+        return made;
+    };
     const std::vector<Case> cases = {
         {"every record", {}, 1},
         {"postal codes", choice("", "", {{"ADR:PLZ", "10000", "12999"}}), 1},
@@ -52,6 +56,10 @@ TEST_F(ChosenCount, IsTheSameOnBothAndOneStatementWhereTheServerCanTellTheChoice
         {"names and postal codes", choice("M", "Mz", {{"ADR:PLZ", "11000", "16000"}}), 1},
         {"a city, as the key compares", choice("", "", {}, {{"ADR:ORT", "KOLN"}}), RECORDS / 4096 + 1},
         {"names and a city", choice("Z", "Z", {{"ADR:PLZ", "", "15000"}}, {{"ADR:ORT", "köln"}}), 1},
+        {"filled cities", filled(choice("", "", {}), {"ADR:ORT"}), 1},
+        {"names and postal codes of filled cities", filled(choice("M", "Mz", {{"ADR:PLZ", "11000", "16000"}}), {"ADR:ORT"}), 1},
+        {"filled cities, as the key compares", filled(choice("", "", {}, {{"ADR:ORT", "KOLN"}}), {"ADR:ORT"}),
+         RECORDS / 4096 + 1},
     };
     for (const Case& c : cases) {
         for (files_test::AddressFile* file : {&onDisk, &onServer}) {

@@ -17,6 +17,7 @@ void takeAddressChoice(const Command& command)
         if (chosen.city.find_first_not_of(' ') == std::string::npos)
             throw Failure{BAD_INPUT, "--city needs the name of a city."};
     }
+    chosen.complete = command.complete;
     if (const std::string problem = choice::problemWith(chosen); !problem.empty())
         throw Failure{BAD_INPUT, problem};
     choice::choose(chosen);

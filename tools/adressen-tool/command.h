@@ -48,6 +48,7 @@ struct Command {
     std::optional<std::string> plz;
     std::optional<std::string> city;
     std::optional<std::string> names;
+    bool complete = false;
     // copy: from where to where, and whether the target's addresses go.
     std::optional<std::string> from;
     std::optional<std::string> to;
@@ -74,7 +75,7 @@ void useAddressFile(const std::optional<std::string>& path, const rt::FileDeclar
 std::string where(const rt::FileDeclaration& file);
 void openAddressFile(const rt::FileDeclaration& file, bool createMissing, bool toWrite);
 
-// Makes the choice of addresses that --plz, --city and --names name the
+// Makes the choice of addresses that --plz, --city, --names and --complete name the
 // one the runs print; a Failure for a range that is empty, reversed or not
 // of its form.
 void takeAddressChoice(const Command& command);

@@ -58,6 +58,7 @@ const char* const usageText =
     "      --city NAME           the city NAME, capitals and accents aside\n"
     "      --names FROM..TO      names from the first at or after FROM to the last that\n"
     "                            begins with TO (A..M)\n"
+    "      --complete            only complete addresses: a name, a street and a city\n"
     "  duplicates                prints the groups of addresses that are probably one person\n"
     "                            or firm (same name, address and house number, spelt alike)\n"
     "  duplicates --csv FILE     ... writes them as CSV: Gruppe;Name;Zusatz;Strasse;PLZ;Ort\n"
@@ -107,6 +108,8 @@ Command parse(int argc, char** argv)
             command.frame = true;
         } else if (argument == "--replace") {
             command.replace = true;
+        } else if (argument == "--complete") {
+            command.complete = true;
         } else if (argument.starts_with("-") && argument != "-") {
             throw Failure{BAD_INPUT, "Unknown option " + argument + ". adressen-tool --help lists the options."};
         } else if (command.name.empty()) {
@@ -124,9 +127,10 @@ int runCommand(const Command& command, int argc, char** argv)
         std::cout << usageText;
         return DONE;
     }
-    if ((command.plz || command.city || command.names) && command.name != "labels" && command.name != "list" &&
-        command.name != "export")
-        throw Failure{BAD_INPUT, "--plz, --city and --names choose the addresses of labels, list and export only."};
+    if ((command.plz || command.city || command.names || command.complete) && command.name != "labels" &&
+        command.name != "list" && command.name != "export")
+        throw Failure{BAD_INPUT,
+                      "--plz, --city, --names and --complete choose the addresses of labels, list and export only."};
     if (command.name == "import")
         return importFile(command);
     if (command.name == "export")

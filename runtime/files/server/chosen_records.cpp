@@ -9,6 +9,7 @@
 #include "runtime/files/server/server_files.h"
 #include "runtime/files/server/server_state.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace rt::files::server {
@@ -29,6 +30,10 @@ RowRange rangeOf(const RecordChoice& choice, const FileDeclaration& file)
         range.sortKeyBefore = keySortText(*end);
     range.fieldFrom.resize(file.fields.size());
     range.fieldTo.resize(file.fields.size());
+    range.filled.resize(file.fields.size());
+    for (size_t index = 0; index < file.fields.size(); ++index)
+        range.filled[index] = std::find(choice.filled.begin(), choice.filled.end(), file.fields[index].label) !=
+                              choice.filled.end();
     for (const auto& bounds : choice.ranges) {
         for (size_t index = 0; index < file.fields.size(); ++index) {
             if (file.fields[index].label != bounds.field)
@@ -68,6 +73,10 @@ bool holds(const RecordChoice& choice, const KeyDeclaration& key, const std::vec
     }
     for (const auto& same : choice.equal)
         if (compareKeyText(field(same.field), same.value) != 0)
+            return false;
+    // Stored without trailing blanks: a field of blanks is the empty text.
+    for (const auto& label : choice.filled)
+        if (field(label).empty())
             return false;
     return true;
 }

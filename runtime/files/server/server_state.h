@@ -64,7 +64,8 @@ struct ServerThreadState {
 
 // Whether a record (its fields as stored) is one a choice in a key holds,
 // as the file on disk tests it: the key's value in key order, ranges
-// bytewise, equal texts as the key order compares them.
+// bytewise, equal texts as the key order compares them, filled fields not
+// empty.
 bool holds(const RecordChoice& choice, const KeyDeclaration& key, const std::vector<std::string>& fields);
 
 // The open file of a declaration, or nullptr (error 37 set).

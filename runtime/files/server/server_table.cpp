@@ -327,6 +327,8 @@ bool ServerTable::countRange(const RowRange& range, long& rows)
     for (size_t c = 0; c < layout_.columns.size(); ++c) {
         parameters.push_back(optional(c < range.fieldFrom.size() ? range.fieldFrom[c] : std::nullopt, false));
         parameters.push_back(optional(c < range.fieldTo.size() ? range.fieldTo[c] : std::nullopt, false));
+        const bool filled = c < range.filled.size() && range.filled[c];
+        parameters.push_back(filled ? Parameter::text("") : Parameter::none());
     }
     const Result result = session_->run("countRange", parameters);
     if (!result || result.rows() != 1)

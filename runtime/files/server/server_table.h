@@ -46,13 +46,14 @@ TableLayout layoutOf(const FileDeclaration& file);
 
 // Rows as a count of chosen ones narrows them: their sort keys from the
 // least to before the first that is no longer counted (none: to the end),
-// and each field's text between two texts, compared bytewise, both
-// included (none: open).
+// each field's text between two texts, compared bytewise, both included
+// (none: open), and the fields that must hold a text.
 struct RowRange {
     std::string sortKeyFrom;
     std::optional<std::string> sortKeyBefore;
     std::vector<std::optional<std::string>> fieldFrom; // by column
     std::vector<std::optional<std::string>> fieldTo;
+    std::vector<bool> filled;                          // by column
 };
 
 struct Row {

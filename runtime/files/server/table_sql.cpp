@@ -104,17 +104,20 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
     updateTypes.push_back(type::INT8);
     const std::vector<unsigned> keyset{type::BYTEA, type::INT8, type::INT4};
     // A range of sort keys (the end open when null) and of each field's
-    // text, compared bytewise (either end open when null).
+    // text, compared bytewise (either end open when null), and the text a
+    // field must differ from (none when null): the empty one for a field
+    // that must be filled.
     std::string rangeConditions = "sortkey >= $1 AND ($2::bytea IS NULL OR sortkey < $2)";
     std::vector<unsigned> rangeTypes{type::BYTEA, type::BYTEA};
     for (size_t i = 0; i < fields; ++i) {
         const std::string column = quotedName(layout.columns[i].name) + " COLLATE \"C\"";
-        const std::string from = "$" + std::to_string(3 + 2 * i);
-        const std::string to = "$" + std::to_string(4 + 2 * i);
+        const std::string from = "$" + std::to_string(3 + 3 * i);
+        const std::string to = "$" + std::to_string(4 + 3 * i);
+        const std::string other = "$" + std::to_string(5 + 3 * i);
         rangeConditions += " AND (" + from + "::text IS NULL OR " + column + " >= " + from + ") AND (" + to +
-                           "::text IS NULL OR " + column + " <= " + to + ")";
-        rangeTypes.push_back(type::TEXT);
-        rangeTypes.push_back(type::TEXT);
+                           "::text IS NULL OR " + column + " <= " + to + ") AND (" + other +
+                           "::text IS NULL OR " + column + " <> " + other + ")";
+        rangeTypes.insert(rangeTypes.end(), {type::TEXT, type::TEXT, type::TEXT});
     }
     // Many rows in one statement: an array of each column's values.
     std::string arrays;
