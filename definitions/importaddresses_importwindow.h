@@ -23,9 +23,10 @@ enum : int {
     PREVIEW_PROMPT = 11,
     PREVIEW = 12,
     SKIPEXISTING = 13,
-    COUNT = 14,
-    OK = 15,
-    CANCEL = 16,
+    LEAVEOUT = 14,
+    COUNT = 15,
+    OK = 16,
+    CANCEL = 17,
 };
 } // namespace IMPORTADDRESSES_IMPORTWINDOW_EQUATES
 

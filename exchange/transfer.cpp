@@ -227,14 +227,14 @@ void Importer::handOver() const
 // is done or the transaction has run its time, its commit (as long as the
 // last one took) included; at least one slice. False with what failed when
 // a read or a write did.
-bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& failed)
+bool Importer::addBatch(long& added, long& skipped, long& withoutAddress, long& cut, std::string& failed)
 {
     const Clock::time_point began = Clock::now();
     const Clock::duration adding = options_.transactionTime - commitTook_;
     data::AdrRecord& buffer = *ADR; // the calling thread's, looked up once
     data::AdrRecord record;
     while (batchAt_ < order_.size()) {
-        const long now = done() + added + skipped;
+        const long now = done() + added + skipped + withoutAddress;
         if (now >= reportAt_ && !tell(now))
             break;
         if (added + skipped > 0 && Clock::now() - began >= adding)
@@ -245,10 +245,17 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
         slice_.clear();
         slicePlaces_.clear();
         long sliceSkipped = 0;
+        long sliceWithoutAddress = 0;
         long sliceCut = 0;
         for (size_t k = batchAt_; k < end; ++k) {
             fetchAhead(k);
             const size_t at = order_[k];
+            if (options_.leaveOutWithoutAddress &&
+                !hasPostalAddress(batch_.field(at, AddressBatch::STRASSE), batch_.field(at, AddressBatch::PLZ),
+                                  batch_.field(at, AddressBatch::ORT))) {
+                ++sliceWithoutAddress;
+                continue;
+            }
             fill(record, batch_, at);
             if (options_.skipExisting) {
                 const std::string key = record.NAME.clip();
@@ -273,6 +280,7 @@ bool Importer::addBatch(long& added, long& skipped, long& cut, std::string& fail
         batchAt_ = end;
         added += static_cast<long>(slice_.size());
         skipped += sliceSkipped;
+        withoutAddress += sliceWithoutAddress;
         cut += sliceCut;
     }
     return true;
@@ -346,9 +354,10 @@ bool Importer::step()
         return fail("The import could not write to the file");
     long added = 0;
     long skipped = 0;
+    long withoutAddress = 0;
     long cut = 0;
     std::string failed;
-    if (!addBatch(added, skipped, cut, failed))
+    if (!addBatch(added, skipped, withoutAddress, cut, failed))
         return rollBack(failed);
     const Clock::time_point committing = Clock::now();
     rt::commitTransaction(ADR);
@@ -357,6 +366,7 @@ bool Importer::step()
     lastCommit_ = Clock::now();
     result_.added += added;
     result_.skipped += skipped;
+    result_.withoutAddress += withoutAddress;
     result_.cut += cut;
     if (result_.cancelled) {
         finished_ = true;

@@ -47,6 +47,8 @@ struct ImportOptions {
     // is looked at inside each write transaction, so two imports at once
     // never both add an address.
     bool skipExisting = false;
+    // An address without a street, a postal code and a city is not added.
+    bool leaveOutWithoutAddress = false;
     std::chrono::milliseconds transactionTime = TRANSACTION_TIME;
     long largestBatch = LARGEST_BATCH;
     size_t largestBatchBytes = LARGEST_BATCH_BYTES;
@@ -60,6 +62,7 @@ struct ImportOptions {
 struct ImportResult {
     long added = 0;
     long skipped = 0;    // already in the file
+    long withoutAddress = 0; // left out: no street, postal code or city
     long cut = 0;        // added with a field cut to its width
     bool cancelled = false;
     bool failed = false;  // a read or write of the file failed, or the source: see `message`
@@ -90,13 +93,14 @@ public:
     bool step();
     void cancel(); // what is committed stays
     bool finished() const { return finished_; }
-    long done() const { return result_.added + result_.skipped; } // committed: added or skipped
+    // Committed: added, skipped or left out.
+    long done() const { return result_.added + result_.skipped + result_.withoutAddress; }
     long total() const { return std::max(total_, done()); }
     const ImportResult& result() const { return result_; }
 
 private:
     bool takeBatch();
-    bool addBatch(long& added, long& skipped, long& cut, std::string& failed);
+    bool addBatch(long& added, long& skipped, long& withoutAddress, long& cut, std::string& failed);
     bool inSlice(const data::AdrRecord& wanted, const std::string& key) const;
     bool addSlice();
     std::string refusal();

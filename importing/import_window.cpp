@@ -122,6 +122,7 @@ ImportWindow::ImportWindow(std::string path_, AddressStream stream_)
                                                   {FIELD, &field},
                                                   {PREVIEW, &preview},
                                                   {SKIPEXISTING, &skipExisting},
+                                                  {LEAVEOUT, &leaveOut},
                                                   {COUNT, &countLine}})
 {
     countAddresses();
@@ -191,7 +192,7 @@ void ImportWindow::showPreview()
 void ImportWindow::countAddresses()
 {
     ++passes;
-    addressTotal = namelessTotal = cutCount = lostZeroCount = 0;
+    addressTotal = namelessTotal = cutCount = lostZeroCount = withoutAddressCount = 0;
     marks.clear();
     if (!stream)
         return;
@@ -206,6 +207,7 @@ void ImportWindow::countAddresses()
             ++addressTotal;
             cutCount += wouldBeCut(address) ? 1 : 0;
             lostZeroCount += lostLeadingZero(source, address) ? 1 : 0;
+            withoutAddressCount += hasPostalAddress(address) ? 0 : 1;
         }
         namelessTotal = stream->nameless();
     } catch (const RefusedFile& refused) {
@@ -224,15 +226,21 @@ void ImportWindow::showCount()
         return;
     }
     std::string line;
-    if (csv() && !mapping().columns.empty() && !mapsAddress(mapping()))
+    const bool leavingOut = leaveOut != 0 && withoutAddressCount > 0;
+    const bool namesOnly = csv() && !mapping().columns.empty() && !mapsAddress(mapping());
+    if (namesOnly && !leavingOut)
         line = "No street, postal code or city column is recognised: only names would be imported. ";
-    line += counted(addressCount(), "address", "addresses") + " to import";
+    line += counted(addressCount() - (leavingOut ? withoutAddressCount : 0), "address", "addresses") + " to import";
     if (cutCount > 0)
         line += ", " + std::to_string(cutCount) + " with a field cut (marked in the preview)";
     if (lostZeroCount > 0)
         line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
     if (namelessTotal > 0)
         line += "; " + counted(namelessTotal, "entry", "entries") + " with neither name nor address left out";
+    if (leavingOut)
+        line += "; " + std::to_string(withoutAddressCount) + " without street, postal code or city left out";
+    else if (withoutAddressCount > 0 && !namesOnly)
+        line += "; " + std::to_string(withoutAddressCount) + " of them without street, postal code or city";
     if (csv() && !source.leftOut.empty()) {
         // The columns by name where the line has room, else how many.
         const std::string named = line + "; not imported: " + listed(source.leftOut) + ".";
@@ -258,6 +266,12 @@ void ImportWindow::showAll()
     window.set(OK, rt::Property::Disabled, readable() ? 0 : 1);
     showColumns();
     showPreview();
+    showCount();
+    window.display();
+}
+
+void ImportWindow::chooseLeaveOut()
+{
     showCount();
     window.display();
 }

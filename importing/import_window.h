@@ -59,6 +59,7 @@ struct ImportWindow {
     long namelessTotal = 0;
     long cutCount = 0;
     long lostZeroCount = 0;
+    long withoutAddressCount = 0; // no street, postal code or city
     std::vector<exchange::AddressStream::Mark> marks;
 
     rt::Text<255> fileLine;
@@ -67,6 +68,7 @@ struct ImportWindow {
     std::int32_t headerRow = 0;
     rt::Text<20> field;
     std::int32_t skipExisting = 0;
+    std::int32_t leaveOut = 1; // the addresses without street, postal code or city
     rt::Text<160> countLine;
     rt::Queue<ColumnRow> columns;
     rt::Queue<PreviewRow> preview;
@@ -96,6 +98,8 @@ struct ImportWindow {
     void chooseSeparator();
     void chooseHeaderRow();
     void chooseField();
+    // Whether the addresses without street, postal code or city go in.
+    void chooseLeaveOut();
 
 private:
     void rereadAndShow();

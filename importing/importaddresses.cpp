@@ -106,6 +106,8 @@ std::string outcome(const ImportResult& result)
         text = counted(result.added, "address", "addresses") + " added to the address file";
     if (result.skipped > 0)
         text += "; " + counted(result.skipped, "was", "were") + " already in the file and left out";
+    if (result.withoutAddress > 0)
+        text += "; " + counted(result.withoutAddress, "was", "were") + " without street, postal code or city and left out";
     if (result.cut > 0)
         text += "; " + counted(result.cut, "has", "have") + " a field cut to its width";
     return text + ".";
@@ -193,6 +195,9 @@ rt::Task<> IMPORTADDRESSES()
         case FIELD:
             in.chooseField();
             break;
+        case LEAVEOUT:
+            in.chooseLeaveOut();
+            break;
         case OK:
             if (in.readable()) {
                 importAsked = true;
@@ -215,6 +220,7 @@ rt::Task<> IMPORTADDRESSES()
     co_await borrowAdrFile();
     ImportOptions options;
     options.skipExisting = in.skipExisting != 0;
+    options.leaveOutWithoutAddress = in.leaveOut != 0;
     AddressStream& addresses = in.addresses();
     Importer importer([&addresses](Address& address) { return addresses.next(address); }, in.addressCount(), options);
     bool closingDown = false;

@@ -133,6 +133,32 @@ TEST_F(Tool, ImportsRepeatsWithSkipAndExportsTheFile)
               "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Zander\r\nADR:;;Weg 1;Dresden;;01067;\r\nEND:VCARD\r\n");
 }
 
+TEST_F(Tool, RowsWithoutStreetPostalCodeOrCityAreLeftOutUnlessKeptAndCounted)
+{
+    data_testing::writeBytes(folder() / "in.csv", "Name;E-Mail;Strasse;PLZ;Ort\r\nAnna;a@example.org;Weg 1;53111;Bonn\r\n"
+                                                  "Newsletter;n@example.org;;;\r\nBert;b@example.org;;;\r\n");
+    const struct {
+        std::vector<std::string> options;
+        const char* said;
+        size_t stored;
+    } cases[] = {
+        {{}, "1 address added to ", 1},
+        {{"--keep-incomplete"}, "3 addresses added to ", 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"import", "in.csv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ToolRun run = tool(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("; 2 without street, postal code or city left out (--keep-incomplete imports them)") !=
+                      std::string::npos,
+                  c.options.empty())
+            << run.out;
+        EXPECT_EQ(data_testing::SecondConnection().addresses().size(), c.stored);
+    }
+}
+
 TEST_F(Tool, TheUsersChoicesOfEncodingSeparatorAndColumnsAreTaken)
 {
     data_testing::writeBytes(folder() / "in.txt", "Ort\tName\tTelefon\nGie\xDF" "en \xA4;\tM\xFCller, Eva\t123\n");

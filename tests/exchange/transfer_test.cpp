@@ -140,6 +140,48 @@ TEST_F(Transfer, RepeatingWithSkipAddsNothing)
     EXPECT_EQ(rt::recordCount(data::ADR), 10);
 }
 
+// Leaving them out is asked for; one street, postal code or city is enough
+// to go in. They count as done, so that the progress reaches the total.
+TEST_F(Transfer, AddressesWithoutStreetPostalCodeOrCityAreLeftOutWhenAsked)
+{
+    const struct {
+        exchange::Address address;
+        bool goesIn;
+    } cases[] = {
+        {{"Anna", "", "Weg 1", "", ""}, true},  {{"Bert", "c/o Meier", "", "", ""}, false},
+        {{"Carl", "", "", "53111", ""}, true},  {{"Dora", "", "", "", "Ulm"}, true},
+        {{"Emil", "", "  ", " ", ""}, false},   {{"", "", "", "", "Bonn"}, true},
+        {{"Fritz", "", "", "", ""}, false},
+    };
+    std::vector<exchange::Address> addresses;
+    std::vector<std::string> kept;
+    for (const auto& c : cases) {
+        addresses.push_back(c.address);
+        if (c.goesIn)
+            kept.push_back(c.address.name);
+    }
+    std::sort(kept.begin(), kept.end());
+    exchange::ImportOptions options;
+    options.largestBatch = 4;
+    options.leaveOutWithoutAddress = true;
+    openFileWith({});
+    exchange::Importer importer(addresses, options);
+    while (importer.step()) {
+    }
+    EXPECT_EQ(importer.result().added, static_cast<long>(kept.size()));
+    EXPECT_EQ(importer.result().withoutAddress, static_cast<long>(addresses.size() - kept.size()));
+    EXPECT_EQ(importer.done(), static_cast<long>(addresses.size()));
+    std::vector<std::string> names;
+    for (const auto& record : stored())
+        names.push_back(record.NAME.clip());
+    EXPECT_EQ(names, kept);
+
+    // Without the option every address is added, as asked.
+    const auto all = exchange::importAddresses(addresses);
+    EXPECT_EQ(all.added, static_cast<long>(addresses.size()));
+    EXPECT_EQ(all.withoutAddress, 0);
+}
+
 TEST_F(Transfer, SkipComparesTheFieldsAsTheyWouldBeStored)
 {
     const std::string longName(60, 'n');

@@ -70,7 +70,12 @@ TEST_F(ImportWindowTest, SaysBeforeOkWhatItCountedAndMarksCodesThatLostAZero)
     click(button("?CANCEL"));
     ASSERT_TRUE(settled());
 
+    // Names only: left out as rows without an address, unless the user wants them.
     dropAndOpen(writeFile("namen.csv", "Display Name;Phone\nAnna Arndt;0731 1\n"));
+    EXPECT_EQ(countLine(), "0 addresses to import; 1 without street, postal code or city left out; "
+                           "not imported: \"Phone\".");
+    QTest::keyClick(check("?LEAVEOUT"), Qt::Key_Space);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(countLine(), "No street, postal code or city column is recognised: only names would be imported. "
                            "1 address to import; not imported: \"Phone\".");
     EXPECT_TRUE(button("?OK")->isEnabled()) << "the user may still want the names";

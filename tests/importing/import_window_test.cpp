@@ -302,7 +302,7 @@ TEST_F(ImportWindowTest, ADropOnABrowseOpensTheWindowAndTheBrowseShowsTheNewAddr
     auto* browseList = dynamic_cast<rt::ListControl*>(browse->findChild<QWidget*>("?LIST"));
     ASSERT_NE(browseList, nullptr);
 
-    dropAndOpen(writeFile("neu.csv", "Name\nAnna Schmidt\nBernd Meier\n"), browseList->view());
+    dropAndOpen(writeFile("neu.csv", "Name;Ort\nAnna Schmidt;Bonn\nBernd Meier;Ulm\n"), browseList->view());
     click(button("?OK"));
     EXPECT_TRUE(answerMessageBox(rt::button::OK, "2 addresses added"));
     ASSERT_TRUE(waitUntil([this] { return importWindow() == nullptr; }));

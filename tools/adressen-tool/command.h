@@ -37,6 +37,7 @@ struct Command {
     bool header = false;
     bool byteOrderMark = false;
     bool skipExisting = false;
+    bool keepIncomplete = false; // import: the rows without street, postal code or city too
     bool help = false;
     // Labels on a sheet of the label catalogue or of the user's own.
     std::optional<std::string> sheet;

@@ -66,6 +66,7 @@ int importFile(const Command& command)
     openAddressFile(true);
     exchange::ImportOptions options;
     options.skipExisting = command.skipExisting;
+    options.leaveOutWithoutAddress = !command.keepIncomplete;
     ProgressLine progress;
     if (ProgressLine::wanted(total))
         options.progress = [&progress](long done, long all) {
@@ -92,6 +93,9 @@ int importFile(const Command& command)
         summary += "; " + exchange::counted(result.skipped, "was", "were") + " already in the file";
     if (result.cut > 0)
         summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
+    if (result.withoutAddress > 0)
+        summary += "; " + std::to_string(result.withoutAddress) +
+                   " without street, postal code or city left out (--keep-incomplete imports them)";
     if (nameless > 0)
         summary += "; " + exchange::counted(nameless, "entry", "entries") + " with neither name nor address left out";
     if (lostZeros > 0)

@@ -30,6 +30,8 @@ const char* const usageText =
     "Commands:\n"
     "  import FILE               adds the addresses of a CSV or vCard file\n"
     "      --skip-existing       leaves out addresses already in the file (same five fields)\n"
+    "      --keep-incomplete     imports the rows without street, postal code or city too\n"
+    "                            (else left out: contacts kept for their e-mail address)\n"
     "      --encoding NAME       UTF-8, UTF-8-BOM, Windows-1252, ISO-8859-15, UTF-16LE or\n"
     "                            UTF-16BE (else recognised)\n"
     "      --separator SEP       comma, semicolon or tab (else recognised)\n"
@@ -108,6 +110,8 @@ Command parse(int argc, char** argv)
             command.frame = true;
         } else if (argument == "--replace") {
             command.replace = true;
+        } else if (argument == "--keep-incomplete") {
+            command.keepIncomplete = true;
         } else if (argument == "--complete") {
             command.complete = true;
         } else if (argument.starts_with("-") && argument != "-") {
