@@ -33,7 +33,7 @@ rt::WindowDefinition makeFrame()
     frame.at = {0, 0, 350, 200};
     frame.statusBar = {rt::DEFAULT, 80, 120, 45};
     // A file of addresses dropped on the frame is offered for import.
-    frame.dropFiles = {"csv", "vcf"};
+    frame.takesDroppedFile = true;
     frame.menuBar = {
         menu("&File", "?FILEMENU", "",
              {

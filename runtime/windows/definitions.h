@@ -111,9 +111,10 @@ struct WindowDefinition {
     int timer = 0;         // hundredths of a second between timer events; 0: none
     // Widths of the status-bar sections; DEFAULT takes the width left over.
     std::vector<int> statusBar;
-    // The application frame takes a single file of these extensions ("csv")
-    // dropped on it, or on a window inside it, and reports the drop event.
-    std::vector<std::string> dropFiles;
+    // The application frame takes a single local file dropped on it, or on
+    // a window inside it, whatever its name, and reports the drop event: the
+    // procedure looks at what the file holds.
+    bool takesDroppedFile = false;
     std::vector<MenuEntry> menuBar;
     std::vector<ControlDefinition> controls;
 };

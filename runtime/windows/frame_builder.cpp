@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -63,9 +62,11 @@ void addMenuEntries(WindowImpl& window, QWidget* menu, const std::vector<MenuEnt
     }
 }
 
-// Takes one local file of the extensions the definition names, dropped on
-// the frame or on a window inside it that takes no drops itself; anything
-// else is refused while it is dragged, so the pointer shows it will not do.
+// Takes one local file, dropped on the frame or on a window inside it that
+// takes no drops itself, whatever its name: what it holds decides, and the
+// procedure says why when it cannot use it. Several files, texts and files
+// elsewhere are refused while they are dragged, so the pointer shows it
+// will not do.
 class FrameDrops : public QObject {
 public:
     FrameDrops(WindowImpl& window, QObject* parent) : QObject(parent), window_(window) {}
@@ -111,12 +112,7 @@ private:
         const QList<QUrl> urls = data->urls();
         if (urls.size() != 1 || !urls.front().isLocalFile())
             return {};
-        const QString path = urls.front().toLocalFile();
-        const std::string suffix = QFileInfo(path).suffix().toLower().toStdString();
-        for (const std::string& wanted : window_.definition.dropFiles)
-            if (suffix == wanted)
-                return path;
-        return {};
+        return urls.front().toLocalFile();
     }
 
     WindowImpl& window_;
@@ -144,7 +140,7 @@ void buildFrame(WindowImpl& window)
     frame->move(definition.at.x == DEFAULT ? 0 : window.units.across(definition.at.x),
                 definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
     installWindowEvents(window, frame);
-    if (!definition.dropFiles.empty()) {
+    if (definition.takesDroppedFile) {
         frame->setAcceptDrops(true);
         frame->installEventFilter(new FrameDrops(window, frame));
     }

@@ -1,7 +1,7 @@
-// Files dropped on the application frame: one local file of an extension
-// the definition names is taken, on the frame or on a window inside it,
-// and reported as the drop event with its path; anything else is refused
-// while it is dragged, and so is everything while the frame is blocked.
+// Files dropped on the application frame: one local file, whatever its
+// name, is taken on the frame or on a window inside it and reported as the
+// drop event with its path; anything else is refused while it is dragged,
+// and so is everything while the frame is blocked.
 
 #include "runtime/threads/scheduler.h"
 #include "runtime/threads/threads.h"
@@ -29,7 +29,7 @@ rt::WindowDefinition droppingFrame()
 {
     rt::WindowDefinition frame = testing_support::frameDefinition();
     frame.at = {0, 0, 400, 300};
-    frame.dropFiles = {"csv", "vcf"};
+    frame.takesDroppedFile = true;
     return frame;
 }
 
@@ -109,17 +109,18 @@ protected:
     QMainWindow* frame = nullptr;
 };
 
-TEST_F(FrameDrop, OneFileOfANamedExtensionIsTakenAndReportedWithItsPath)
+// Its content decides: a spreadsheet's "Unicode Text" is a .txt file.
+TEST_F(FrameDrop, OneLocalFileOfAnyNameIsTakenAndReportedWithItsPath)
 {
     startFrame(droppingFrameThread);
-    const QString paths[] = {"/tmp/a/addresses.csv", "/tmp/a/Kontakte.VCF"};
-    for (const QString& path : paths) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_TRUE(dragAndDrop(frame->centralWidget(), *files({path})));
+    const std::vector<std::string> paths = {"/tmp/a/addresses.csv", "/tmp/a/Kontakte.VCF", "/tmp/a/Unicode.txt",
+                                            "/tmp/a/liste.tsv", "/tmp/a/csv"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(dragAndDrop(frame->centralWidget(), *files({QString::fromStdString(path)})));
     }
-    ASSERT_TRUE(waitUntil([] { return drops.size() == 2; }));
-    EXPECT_EQ(drops[0], "/tmp/a/addresses.csv");
-    EXPECT_EQ(drops[1], "/tmp/a/Kontakte.VCF");
+    ASSERT_TRUE(waitUntil([&] { return drops.size() == paths.size(); }));
+    EXPECT_EQ(drops, paths);
 }
 
 TEST_F(FrameDrop, AnythingElseIsRefusedWhileItIsDragged)
@@ -133,8 +134,6 @@ TEST_F(FrameDrop, AnythingElseIsRefusedWhileItIsDragged)
         const char* what;
         std::unique_ptr<QMimeData> data;
     } cases[] = {
-        {"another extension", files({"/tmp/a/addresses.txt"})},
-        {"no extension", files({"/tmp/a/csv"})},
         {"two files", files({"/tmp/a/one.csv", "/tmp/a/two.csv"})},
         {"text, not a file", std::move(text)},
         {"a file elsewhere", std::move(remote)},
@@ -159,7 +158,7 @@ TEST_F(FrameDrop, ADropOnAWindowInsideTheFrameReachesTheFrame)
     EXPECT_EQ(drops[0], "/tmp/a/addresses.csv");
 }
 
-TEST_F(FrameDrop, AFrameThatNamesNoExtensionTakesNoDrop)
+TEST_F(FrameDrop, AFrameThatTakesNoFileTakesNoDrop)
 {
     startFrame(plainFrameThread);
     EXPECT_FALSE(frame->acceptDrops());
