@@ -37,6 +37,8 @@ rt::WindowDefinition makeFrame()
     frame.menuBar = {
         menu("&File", "?FILEMENU", "",
              {
+                 item("&Import Addresses...", "?IMPORTITEM", "Import addresses from a CSV or vCard file"),
+                 separator(),
                  item("&Print Setup ...", "?PRINTSETUP", "Setup printer", StandardAction::PrintSetup),
                  separator(),
                  item("E&xit", "?EXIT", "Exit this application", StandardAction::Close),

@@ -1,8 +1,9 @@
-// IMPORTADDRESSES: the file is read as it will be imported before any
-// window opens; a file that is refused says why and is left alone. The
-// import window shows what was recognised and lets the user change it:
-// every change reads the file again with the choices made, and the preview
-// shows the first addresses as the record will store them. OK closes the
+// IMPORTADDRESSES: a file not given is asked for in a file dialog. The
+// file is read as it will be imported before any window opens; a file
+// that is refused says why and is left alone. The import window shows
+// what was recognised and lets the user change it: every change reads the
+// file again with the choices made, and the preview shows the first
+// addresses as the record will store them. OK closes the
 // window and adds the addresses through the file services, borrowing the
 // file as every procedure does; a long import shows its progress and can
 // be cancelled between two transactions. A message tells how it ended.
@@ -16,6 +17,7 @@
 #include "exchange/source.h"
 #include "exchange/transfer.h"
 #include "importing/import_window.h"
+#include "runtime/windows/file_dialog.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/windows/window.h"
 
@@ -33,6 +35,14 @@ using namespace defs::IMPORTADDRESSES_IMPORTWINDOW_EQUATES;
 namespace {
 
 const char* const CAPTION = "Import Addresses";
+// Files of addresses are taken by what they hold: the filters only narrow
+// what the dialog lists.
+const rt::FileQuestion IMPORT_QUESTION{rt::FileQuestion::Open,
+                                       CAPTION,
+                                       {"Addresses (*.csv *.vcf *.txt *.tsv)", "CSV files (*.csv)",
+                                        "vCard files (*.vcf)", "Text files (*.txt *.tsv)", "All files (*)"},
+                                       {},
+                                       {}};
 // An import this small is over in a moment: no progress window.
 constexpr long SMALL_IMPORT = 200;
 
@@ -129,6 +139,12 @@ rt::Task<> IMPORTADDRESSES()
     }
     takeRequest(); // always a plain run
     std::int32_t ownResponse = RESPONSE_CANCELLED;
+    if (path.empty())
+        path = co_await rt::chooseFile(IMPORT_QUESTION);
+    if (path.empty()) { // the dialog was cancelled
+        GLOBALRESPONSE = published(ownResponse);
+        co_return;
+    }
 
     // No window for a file that is refused.
     std::unique_ptr<ImportWindow> opened;

@@ -79,6 +79,11 @@ rt::Task<> MAIN()
         if (window.event() != rt::Event::Accepted)
             continue;
         switch (window.field()) {
+        case IMPORTITEM:
+            // No file asked for: the import asks the user for one.
+            importing::requestImport({});
+            rt::start(importing::IMPORTADDRESSES, PROCEDURE_STACK);
+            break;
         case BROWSENAMEITEM:
             rt::start(browse::BROWSEBYNAME, PROCEDURE_STACK);
             break;

@@ -1,6 +1,7 @@
 #include "runtime/windows/message_box.h"
 #include "runtime/files/blocking_calls.h"
 #include "runtime/threads/scheduler.h"
+#include "runtime/windows/modal_shown.h"
 #include "runtime/windows/window_impl.h"
 
 #include <QApplication>
@@ -72,11 +73,7 @@ private:
 
 } // namespace
 
-struct MessageAwaiter::Shown {
-    QPointer<AnswerBox> box; // guarded: the program may end while it is open
-    QPointer<QWidget> over;  // the window it stands over
-    std::vector<WindowImpl*> blocked;
-};
+struct MessageAwaiter::Shown : ModalShown {};
 
 MessageAwaiter::MessageAwaiter(std::string text, std::string caption, Icon icon, int buttons,
                                int defaultButton)
@@ -85,17 +82,8 @@ MessageAwaiter::MessageAwaiter(std::string text, std::string caption, Icon icon,
 {
 }
 
-MessageAwaiter::~MessageAwaiter()
-{
-    // The waiting frame can go while its box is still open (program end).
-    if (!shown_)
-        return;
-    if (shown_->box) {
-        QObject::disconnect(shown_->box, nullptr, nullptr, nullptr);
-        delete shown_->box.data();
-    }
-    unblockWindows(shown_->blocked);
-}
+// The waiting frame can go while its box is still open (program end).
+MessageAwaiter::~MessageAwaiter() = default;
 
 void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
 {
@@ -111,7 +99,6 @@ void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
 
     shown_ = std::make_unique<Shown>();
     auto* box = new AnswerBox(offersCancel);
-    shown_->box = box;
     box->setObjectName("MessageBox");
     box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(QString::fromStdString(caption_));
@@ -128,18 +115,12 @@ void MessageAwaiter::await_suspend(std::coroutine_handle<> waiting)
     if (offersCancel)
         box->setEscapeButton(QMessageBox::Cancel);
     box->dropCloseBoxUnlessCancel();
-    shown_->over = standOver(box, thread);
-    shown_->blocked = blockThreadWindows(thread, nullptr);
+    shown_->standOverThread(box, thread);
     QObject::connect(box, &QMessageBox::finished, box, [this, box, offersCancel, thread, waiting] {
         QAbstractButton* pressed = box->clickedButton();
         answer_ = pressed ? codeOf(box->standardButton(pressed)) : offersCancel ? button::CANCEL : default_;
-        unblockWindows(std::exchange(shown_->blocked, {}));
-        // As the platform would, the window the box stood over is active
-        // again, so that the focus is where the user left it.
-        if (shown_->over && shown_->over->isVisible())
-            shown_->over->activateWindow();
-        box->deleteLater();
-        shown_->box.clear();
+        // The focus goes back where the user left it.
+        shown_->answered();
         scheduler::resumeLater(thread, waiting);
     });
     box->show();

@@ -8,6 +8,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QUrl>
@@ -103,6 +105,31 @@ bool answerMessageBox(int buttonCode, const std::string& containing, int millise
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return true;
+}
+
+std::string answerFileDialog(const std::string& path, int milliseconds)
+{
+    QFileDialog* dialog = nullptr;
+    const bool came = waitUntil(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                    dialog = found;
+            return dialog != nullptr;
+        },
+        milliseconds);
+    if (!came)
+        return {};
+    const std::string caption = dialog->windowTitle().toStdString();
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (path.empty() || !name) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return caption;
+    }
+    name->setFocus();
+    name->setText(QString::fromStdString(path));
+    QTest::keyClick(name, Qt::Key_Return);
+    return caption;
 }
 
 bool windowsSettled(int milliseconds)

@@ -37,6 +37,11 @@ int buttonCodeOf(QMessageBox::StandardButton button);
 // Returns false when no such box came.
 bool answerMessageBox(int buttonCode, const std::string& containing = {}, int milliseconds = 5000);
 
+// Waits for a file dialog and answers it as the user does: types the
+// file's path into its name entry and presses Enter; an empty path presses
+// Escape. Returns the dialog's caption, empty when no dialog came.
+std::string answerFileDialog(const std::string& path, int milliseconds = 5000);
+
 // Whether every open window's procedure waits for its next event with
 // none queued: what the user did so far has been handled.
 bool windowsSettled(int milliseconds = 5000);
