@@ -50,6 +50,30 @@ bool sameFile(const fs::path& a, const fs::path& b)
     return destination(a) == destination(b);
 }
 
+// The files SQLite keeps beside an address file, named after the path it
+// opened the file by.
+constexpr const char* BESIDE[] = {"-journal", "-wal", "-shm"};
+
+// Whether `target` is one of the files SQLite keeps beside the address
+// file: beside any name the file has in the target's folder (a hard link,
+// the folder reached by a link or a bind mount), under the path given or
+// where its links lead.
+bool besideAddressFile(const fs::path& target, const std::string& file)
+{
+    for (const char* beside : BESIDE)
+        if (sameFile(target, file + beside))
+            return true;
+    std::error_code error;
+    for (const fs::path& named : {fs::absolute(target, error), destination(target)}) {
+        const std::string name = named.filename().string();
+        for (const std::string_view beside : BESIDE)
+            if (name.size() > beside.size() && name.ends_with(beside) &&
+                sameFile(named.parent_path() / name.substr(0, name.size() - beside.size()), file))
+                return true;
+    }
+    return false;
+}
+
 // The address files open now, as SQLite names them.
 std::vector<std::string> openAddressFiles()
 {
@@ -103,9 +127,8 @@ std::string outputRefusal(const std::string& target, const std::vector<std::stri
     for (const std::string& file : addressFiles) {
         if (sameFile(target, file))
             return target + " is the address file: nothing may be written over it.";
-        for (const char* beside : {"-journal", "-wal", "-shm"})
-            if (sameFile(target, file + beside))
-                return target + " belongs to the address file " + file + ": nothing may be written over it.";
+        if (besideAddressFile(target, file))
+            return target + " belongs to the address file " + file + ": nothing may be written over it.";
     }
     return {};
 }

@@ -28,7 +28,8 @@ namespace rt {
 
 // Why nothing may be written to `target`, in words; empty when it may.
 // Refused: a folder, and the address files open now or named in `kept`
-// (reached by any name, hard or symbolic link) with their journals.
+// (reached by any name, hard or symbolic link) with the journals, logs and
+// shared memory that SQLite keeps beside each name they have.
 std::string outputRefusal(const std::string& target, const std::vector<std::string>& kept = {});
 
 // What a commit does with a file already under the target's name.

@@ -11,7 +11,9 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,26 @@ namespace fs = std::filesystem;
 
 class ToolOutput : public Tool {
 protected:
+    // The address file is read and written as ever, by either of its names.
+    void expectReadAndWritten()
+    {
+        for (const auto& named : {std::vector<std::string>{}, std::vector<std::string>{"--file", "hard.pdf"}}) {
+            if (!named.empty() && !fs::exists(folder() / "hard.pdf"))
+                continue;
+            std::vector<std::string> exporting{"export", "--csv", "check.csv"};
+            exporting.insert(exporting.end(), named.begin(), named.end());
+            const ToolRun read = tool(exporting);
+            EXPECT_EQ(read.exitCode, 0) << read.err;
+            data_testing::writeBytes(folder() / "in.csv", "Name;Ort\nAnna;Bonn\n");
+            std::vector<std::string> importing{"import", "in.csv"};
+            importing.insert(importing.end(), named.begin(), named.end());
+            const ToolRun written = tool(importing);
+            EXPECT_EQ(written.exitCode, 0) << written.err;
+            fs::remove(folder() / "check.csv");
+            fs::remove(folder() / "in.csv");
+        }
+    }
+
     std::set<std::string> names() const
     {
         std::set<std::string> found;
@@ -60,6 +82,7 @@ TEST_F(ToolOutput, NeverWritesOverTheAddressFileItsJournalsOrAFolder)
     fs::create_directory(folder() / "empty");
     fs::create_hard_link(file(), folder() / "hard.pdf");
     fs::create_symlink(file(), folder() / "soft.pdf");
+    fs::create_symlink(folder(), folder() / "linked");
     fs::copy_file(file(), folder() / "kunden.db");
     const struct {
         std::string target;
@@ -75,6 +98,14 @@ TEST_F(ToolOutput, NeverWritesOverTheAddressFileItsJournalsOrAFolder)
         {"empty", "is a folder", {}},
         {"kunden.db", "is the address file", {"--file", "kunden.db"}},
         {"../" + folder().filename().string() + "/kunden.db", "is the address file", {"--file", "sub/../kunden.db"}},
+        // SQLite names its files after the name the file was opened by:
+        // those of its other names are its own all the same.
+        {"ADRESSEN.db-journal", "belongs to the address file", {"--file", "hard.pdf"}},
+        {"ADRESSEN.db-shm", "belongs to the address file", {"--file", "hard.pdf"}},
+        {"hard.pdf-journal", "belongs to the address file", {}},
+        {"hard.pdf-wal", "belongs to the address file", {}},
+        {"linked/ADRESSEN.db-journal", "belongs to the address file", {"--file", "hard.pdf"}},
+        {"linked/hard.pdf-journal", "belongs to the address file", {"--file", "linked/ADRESSEN.db"}},
     };
     const auto files = names();
     for (const auto& [target, said, addressFile] : cases) {
@@ -91,6 +122,51 @@ TEST_F(ToolOutput, NeverWritesOverTheAddressFileItsJournalsOrAFolder)
     EXPECT_EQ(data_testing::fileBytes(folder() / "kunden.db"), before);
     EXPECT_TRUE(fs::is_empty(folder() / "empty"));
     EXPECT_EQ(names(), files);
+    expectReadAndWritten();
+}
+
+// Runs a shell command where the test's folder is also reached as
+// "mounted", a bind mount, in a mount namespace of its own; its exit code,
+// 77 where no mount may be made.
+int withBindMount(const fs::path& folder, const std::string& line)
+{
+    return testing_support::runChild([&] {
+        const fs::path mounted = folder / "mounted";
+        if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            !fs::create_directory(mounted) || mount(folder.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return 77;
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+}
+
+TEST_F(ToolOutput, NeverWritesOverTheAddressFilesJournalsThroughABindMountedFolder)
+{
+    makeNumberedFile(3);
+    const struct {
+        std::string target;
+        std::vector<std::string> file;
+    } cases[] = {
+        {"mounted/ADRESSEN.db-journal", {}},
+        {"mounted/ADRESSEN.db-wal", {}},
+        {"ADRESSEN.db-journal", {"--file", "mounted/ADRESSEN.db"}},
+    };
+    const auto files = names();
+    for (const auto& [target, addressFile] : cases) {
+        for (auto arguments : writingTo(target)) {
+            arguments.insert(arguments.end(), addressFile.begin(), addressFile.end());
+            SCOPED_TRACE(shown(arguments));
+            const int code = withBindMount(folder(), commandLine(arguments) + " >tool.out 2>tool.err");
+            if (code == 77)
+                GTEST_SKIP() << "a bind mount needs root and a mount namespace of its own";
+            EXPECT_EQ(code, 1) << data_testing::fileBytes(folder() / "tool.err");
+            EXPECT_NE(data_testing::fileBytes(folder() / "tool.err").find("belongs to the address file"), std::string::npos)
+                << data_testing::fileBytes(folder() / "tool.err");
+            fs::remove(folder() / "mounted");
+        }
+    }
+    EXPECT_EQ(names(), files);
+    expectReadAndWritten();
 }
 
 TEST_F(ToolOutput, EveryFailuresReasonReachesStandardError)

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -109,6 +109,41 @@ TEST_F(WholeFile, RefusesTheAddressFileByAnyNameItsJournalsAndFolders)
     EXPECT_EQ(names(), before);
     EXPECT_TRUE(fs::is_empty(at("empty")));
     EXPECT_EQ(rt::outputRefusal(at("other.pdf").string(), {addresses.string()}), "");
+}
+
+// SQLite names the journal, write-ahead log and shared memory after the
+// path it opened the file by, so each name the file has in a folder has
+// them; the folder may be reached by a link too.
+TEST_F(WholeFile, RefusesTheJournalsOfEveryNameTheAddressFileHasInItsFolder)
+{
+    const fs::path addresses = at("ADRESSEN.db");
+    put(addresses, "the address file");
+    fs::create_hard_link(addresses, at("hard.db"));
+    put(at("copy.db"), "the address file");
+    fs::create_symlink(folder_, at("here"));
+    const struct {
+        fs::path target;
+        fs::path kept;
+    } refused[] = {
+        {at("ADRESSEN.db-journal"), at("hard.db")},
+        {at("hard.db-journal"), addresses},
+        {at("hard.db-wal"), addresses},
+        {at("hard.db-shm"), addresses},
+        {at("here") / "ADRESSEN.db-journal", at("hard.db")},
+        {at("here") / "hard.db-wal", at("here") / "ADRESSEN.db"},
+    };
+    const auto before = names();
+    for (const auto& [target, kept] : refused) {
+        SCOPED_TRACE(target.string() + " with " + kept.string());
+        EXPECT_NE(rt::outputRefusal(target.string(), {kept.string()}).find("belongs to the address file"), std::string::npos);
+        rt::WholeFile out(target.string());
+        EXPECT_FALSE(out.open({kept.string()}));
+        EXPECT_NE(out.error().find("belongs to the address file"), std::string::npos) << out.error();
+    }
+    EXPECT_EQ(names(), before);
+    // A copy is another file, and a name only like a journal's is free.
+    for (const char* free : {"copy.db-journal", "hard.db-journal.csv", "hard.dbx-wal", "-journal"})
+        EXPECT_EQ(rt::outputRefusal(at(free).string(), {addresses.string()}), "") << free;
 }
 
 TEST_F(WholeFile, WritesTheWholeTextUnderTheTargetAndNothingBeside)
