@@ -115,6 +115,28 @@ std::string reasonOf(QFileDevice& file)
     return reason.empty() ? std::string("the file services give no reason") : reason;
 }
 
+// A pipe or a device, written straight and unbuffered. A write that ends
+// short (its reader went away part-way) is carried on with the rest, so
+// that the write that fails is one that says why: a buffered file's device
+// gives no reason then.
+class StraightFile : public QFile {
+public:
+    using QFile::QFile;
+    bool open() { return QFile::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        for (qint64 done = 0; done < length;) {
+            const qint64 written = QFile::writeData(data + done, length - done);
+            if (written <= 0)
+                return -1;
+            done += written;
+        }
+        return length;
+    }
+};
+
 } // namespace
 
 std::string outputRefusal(const std::string& target, const std::vector<std::string>& kept)
@@ -168,16 +190,20 @@ bool WholeFile::open(const std::vector<std::string>& kept)
         return false;
     }
     std::error_code error;
+    // The type of what the target's links lead to, a script's /dev/stdout
+    // too, whose link leads to a pipe that has no path.
+    const fs::file_type type = fs::status(target_, error).type();
     const fs::path path = destination(target_);
-    const fs::file_type type = fs::status(path, error).type();
     device_ = std::make_unique<Device>();
     device_->folder = path.parent_path();
     device_->name = path;
     bool opened = false;
     if (type == fs::file_type::character || type == fs::file_type::fifo || type == fs::file_type::socket) {
         device_->straight = true;
-        device_->file = std::make_unique<QFile>(QString::fromStdString(path.string()));
-        opened = device_->file->open(QIODevice::WriteOnly);
+        device_->name = target_;
+        auto file = std::make_unique<StraightFile>(QString::fromStdString(target_));
+        opened = file->open();
+        device_->file = std::move(file);
     } else {
         auto file = std::make_unique<QTemporaryFile>(
             QString::fromStdString((device_->folder / ".output-XXXXXX").string()));

@@ -169,6 +169,24 @@ TEST_F(ToolOutput, NeverWritesOverTheAddressFilesJournalsThroughABindMountedFold
     expectReadAndWritten();
 }
 
+// A script's standard output is a pipe, whose /dev/stdout leads nowhere
+// on the disk: the output goes straight into it.
+TEST_F(ToolOutput, AScriptsStandardOutputTakesTheOutputStraight)
+{
+    makeNumberedFile(3);
+    const std::string begins[] = {"%PDF-", "%PDF-", "Name,", "BEGIN:VCARD"};
+    const auto runs = writingTo("/dev/stdout");
+    for (size_t run = 0; run < runs.size(); ++run) {
+        SCOPED_TRACE(shown(runs[run]));
+        const std::string line = "{ " + commandLine(runs[run]) + " 2>tool.err; echo $? >tool.code; } | cat >piped.out";
+        ASSERT_EQ(std::system(line.c_str()), 0);
+        EXPECT_EQ(data_testing::fileBytes(folder() / "tool.code"), "0\n") << data_testing::fileBytes(folder() / "tool.err");
+        const std::string piped = data_testing::fileBytes(folder() / "piped.out");
+        EXPECT_TRUE(piped.starts_with(begins[run])) << piped.substr(0, 200);
+        EXPECT_NE(piped.find("/dev/stdout"), std::string::npos) << piped.substr(0, 200); // what was done, said after it
+    }
+}
+
 TEST_F(ToolOutput, EveryFailuresReasonReachesStandardError)
 {
     makeNumberedFile(3);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QIODevice>
+
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +17,12 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,6 +285,84 @@ TEST_F(WholeFile, APipeIsWrittenStraight)
     EXPECT_EQ(std::string(buffer), "Name,Ort\r\n");
     EXPECT_TRUE(fs::is_fifo(at("pipe")));
     EXPECT_EQ(names(), std::set<std::string>{"pipe"});
+}
+
+// Waits until a FIFO holds all it can, short of less than a page, that is
+// until its writer waits for room; false when the writer has gone.
+bool waitUntilFull(int reader)
+{
+    const int full = fcntl(reader, F_GETPIPE_SZ) - PIPE_BUF;
+    for (int held = 0; held < full; std::this_thread::yield()) {
+        pollfd gone{reader, POLLIN, 0};
+        if (ioctl(reader, FIONREAD, &held) != 0 || (poll(&gone, 1, 0) == 1 && (gone.revents & POLLHUP) && held < full))
+            return false;
+    }
+    return true;
+}
+
+// The reader of a FIFO that takes a few pages once its writer waits for
+// room, waits until the writer has filled them part of the way through a
+// write, and goes away: the write ends short, the next one fails.
+void readAFewPagesAndGoAway(const fs::path& fifo)
+{
+    const int reader = ::open(fifo.c_str(), O_RDONLY);
+    if (reader < 0 || !waitUntilFull(reader))
+        _exit(1);
+    char pages[8192];
+    for (size_t taken = 0; taken < sizeof pages;) {
+        const ssize_t n = ::read(reader, pages + taken, sizeof pages - taken);
+        if (n <= 0)
+            _exit(1);
+        taken += static_cast<size_t>(n);
+    }
+    _exit(waitUntilFull(reader) ? 0 : 1);
+}
+
+// A pipe or a device that fails part-way says why, whether the bytes go
+// through write() or through the device, as a PDF's do.
+TEST_F(WholeFile, APipeOrDeviceThatFailsSaysWhy)
+{
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        fs::path target;
+        bool throughDevice;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO whose reader goes away", at("pipe"), false, "broken pipe"},
+        {"a FIFO whose reader goes away, through the device", at("pipe"), true, "broken pipe"},
+        {"a full device", "/dev/full", false, "no space left on device"},
+        {"a full device, through the device", "/dev/full", true, "no space left on device"},
+    };
+    const fs::path said = at("said.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int code = testing_support::runChild([&] {
+            std::signal(SIGPIPE, SIG_IGN); // the write fails instead of ending the program
+            if (fs::is_fifo(c.target) && fork() == 0)
+                readAFewPagesAndGoAway(c.target);
+            rt::WholeFile out(c.target.string());
+            if (!out.open())
+                return 3;
+            // Row by row, as an export writes, until a row fails; a writer
+            // on the device asks after each piece, as the PDF's does.
+            const std::string row = "Name 00001,Zusatz,Strasse 1,12345,Ort\r\n";
+            bool written = true;
+            for (int rows = 0; written && rows < 1000000; ++rows) {
+                if (c.throughDevice) {
+                    out.device()->write(row.data(), static_cast<qint64>(row.size()));
+                    written = out.check();
+                } else {
+                    written = out.write(row);
+                }
+            }
+            const bool committed = written && out.commit();
+            std::ofstream(said) << out.error();
+            return committed ? 0 : 1;
+        });
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(bytesOf(said).find(std::string(": ") + c.reason + "."), std::string::npos) << bytesOf(said);
+    }
 }
 
 } // namespace
