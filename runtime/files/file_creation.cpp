@@ -9,6 +9,7 @@
 #include "runtime/files/file_layout.h"
 #include "runtime/files/key_collation.h"
 #include "runtime/files/open_files.h"
+#include "runtime/output/naming.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,23 +73,22 @@ int createAside(const FileDeclaration& file, const std::string& aside, Db& db)
     return 0;
 }
 
+// Never over a file that another workstation has put there meanwhile.
 int linkIntoPlace(const std::string& aside, const std::string& path)
 {
     std::error_code failure;
-    fs::create_hard_link(aside, path, failure);
-    if (failure && !fs::exists(path)) {
-        // A file system without hard links: a rename, which replaces nothing
-        // that exists here now.
-        failure.clear();
-        fs::rename(aside, path, failure);
-    }
+    const Named named = nameUnlessTaken(aside, path, failure);
     std::error_code ignored;
-    fs::remove(aside, ignored);
-    if (!failure)
+    fs::remove(aside, ignored); // a hard link's other name
+    switch (named) {
+    case Named::Linked:
+    case Named::Renamed:
         return 0;
-    if (fs::exists(path)) {
+    case Named::Taken:
         setError(error::ACCESS_DENIED);
         return error::ACCESS_DENIED;
+    case Named::Failed:
+        break;
     }
     setDriverError(failure.value(), failure.message());
     return error::DRIVER_ERROR;

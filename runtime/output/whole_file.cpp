@@ -1,6 +1,7 @@
 #include "runtime/output/whole_file.h"
 
 #include "runtime/files/open_files.h"
+#include "runtime/output/naming.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,17 +317,14 @@ bool WholeFile::replaceTarget()
 {
     const fs::path made = named();
     std::error_code error;
-    fs::rename(made, device_->name, error);
-    if (error)
+    if (!nameOver(made, device_->name, error))
         return fail(error.message());
     static_cast<QTemporaryFile&>(*device_->file).setAutoRemove(false);
     return true;
 }
 
-// The file takes a name that is free: a hard link fails where a file is,
-// even one made a moment before by another program, where a rename would
-// replace it. Where the disk has no hard links, a rename to a name free
-// just before.
+// The file takes the first name that is free, never one that another
+// program took a moment before.
 bool WholeFile::takeFreeName()
 {
     const fs::path made = named();
@@ -336,19 +334,19 @@ bool WholeFile::takeFreeName()
     for (int number = 1; number < 1000; ++number) {
         const std::string name = number == 1 ? target_ : stem + " (" + std::to_string(number) + ")" + extension;
         std::error_code error;
-        if (fs::exists(fs::symlink_status(name, error)))
+        switch (nameUnlessTaken(made, name, error)) {
+        case Named::Taken:
             continue;
-        fs::create_hard_link(made, name, error);
-        if (error == std::errc::file_exists)
-            continue;
-        if (error) {
-            fs::rename(made, name, error);
-            if (error)
-                return fail(error.message());
+        case Named::Failed:
+            return fail(error.message());
+        case Named::Renamed:
             static_cast<QTemporaryFile&>(*device_->file).setAutoRemove(false);
+            break;
+        case Named::Linked:
+            break; // the temporary name goes with the device
         }
         target_ = name;
-        return true; // a hard link's temporary file goes with the device
+        return true;
     }
     return fail("no free name is left beside it");
 }

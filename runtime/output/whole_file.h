@@ -2,8 +2,8 @@
 // Files written for the user (PDF, CSV, vCard, label sheets), written
 // whole: the bytes go to a temporary file beside the target, and only a
 // complete file, checked for write errors and flushed to the disk, is
-// renamed over it. A failed or killed run leaves the earlier file as it
-// was. A pipe or a device is written straight.
+// renamed over it, its folder synced after. A failed or killed run leaves
+// the earlier file as it was. A pipe or a device is written straight.
 //
 //   rt::WholeFile out(path);
 //   if (!out.open()) fail(out.error());        // refused, or no file can be made

@@ -3,6 +3,7 @@
 // committed is the whole text under the target's name.
 
 #include "runtime/output/whole_file.h"
+#include "tests/runtime/file_system_calls.h"
 #include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -62,6 +65,14 @@ protected:
         std::set<std::string> found;
         for (const auto& entry : fs::directory_iterator(folder_))
             found.insert(entry.path().filename().string());
+        return found;
+    }
+    // The folder's files by name, with what each holds.
+    std::map<std::string, std::string> contents() const
+    {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            found[entry.path().filename().string()] = bytesOf(entry.path());
         return found;
     }
 
@@ -285,6 +296,94 @@ TEST_F(WholeFile, APipeIsWrittenStraight)
     EXPECT_EQ(std::string(buffer), "Name,Ort\r\n");
     EXPECT_TRUE(fs::is_fifo(at("pipe")));
     EXPECT_EQ(names(), std::set<std::string>{"pipe"});
+}
+
+// After a power loss a name is there only if its folder reached the disk
+// with it: the folder is synced once the file is under its name, however
+// it got there.
+TEST_F(WholeFile, TheFolderIsSyncedWithTheFinishedFileUnderItsName)
+{
+    const fs::path folder = fs::canonical(folder_);
+    const struct {
+        const char* what;
+        const char* target;
+        rt::Earlier earlier;
+        bool hardLinks;
+        const char* taken; // the name the file is to take
+    } cases[] = {
+        {"a new file", "new.csv", rt::Earlier::Replaced, true, "new.csv"},
+        {"over an earlier file", "earlier.csv", rt::Earlier::Replaced, true, "earlier.csv"},
+        {"beside an earlier file", "earlier.csv", rt::Earlier::Kept, true, "earlier (2).csv"},
+        {"beside it without hard links", "earlier.csv", rt::Earlier::Kept, false, "earlier (3).csv"},
+    };
+    put(at("earlier.csv"), "earlier");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(c.what) + "\n";
+        rt::WholeFile out(at(c.target).string());
+        ASSERT_TRUE(out.open()) << out.error();
+        ASSERT_TRUE(out.write(text));
+        std::vector<std::map<std::string, std::string>> atFolderSyncs;
+        {
+            testing_support::SyncWatch watch([&](const fs::path& path, bool isFolder) {
+                if (isFolder && path == folder)
+                    atFolderSyncs.push_back(contents());
+            });
+            std::optional<testing_support::WithoutHardLinks> withoutLinks;
+            if (!c.hardLinks)
+                withoutLinks.emplace();
+            ASSERT_TRUE(out.commit(c.earlier)) << out.error();
+        }
+        EXPECT_EQ(out.target(), at(c.taken).string());
+        ASSERT_FALSE(atFolderSyncs.empty());
+        EXPECT_EQ(atFolderSyncs.back()[c.taken], text);
+    }
+}
+
+// Where the disk has no hard links (vfat, some network shares) a file that
+// keeps the earlier one is renamed to its free name; a file that another
+// program made there after the name was found free is kept all the same.
+TEST_F(WholeFile, WithoutHardLinksAFileMadeMeanwhileIsNeverReplaced)
+{
+    const struct {
+        const char* what;
+        bool earlier;       // a file is under the name from the start
+        bool madeMeanwhile; // another program makes one just before the rename
+        bool renameFlags;   // the disk can refuse a rename over a file
+        const char* taken;
+    } cases[] = {
+        {"a free name", false, false, true, "Labels.pdf"},
+        {"an earlier file", true, false, true, "Labels (2).pdf"},
+        {"a file made meanwhile", false, true, true, "Labels (2).pdf"},
+        {"a free name where renames cannot refuse", false, false, false, "Labels.pdf"},
+        {"an earlier file where renames cannot refuse", true, false, false, "Labels (2).pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& name : names())
+            fs::remove(at(name));
+        if (c.earlier)
+            put(at("Labels.pdf"), "earlier");
+        rt::WholeFile out(at("Labels.pdf").string());
+        ASSERT_TRUE(out.open()) << out.error();
+        ASSERT_TRUE(out.write("%PDF-1.4 new"));
+        {
+            testing_support::WithoutHardLinks withoutLinks([&](const std::string& name) {
+                if (c.madeMeanwhile && name == at("Labels.pdf").string() && !fs::exists(name))
+                    put(name, "another program's");
+            });
+            std::optional<testing_support::WithoutRenameFlags> withoutFlags;
+            if (!c.renameFlags)
+                withoutFlags.emplace();
+            ASSERT_TRUE(out.commit(rt::Earlier::Kept)) << out.error();
+        }
+        EXPECT_EQ(out.target(), at(c.taken).string());
+        EXPECT_EQ(bytesOf(at(c.taken)), "%PDF-1.4 new");
+        if (c.earlier || c.madeMeanwhile) {
+            EXPECT_EQ(bytesOf(at("Labels.pdf")), c.earlier ? "earlier" : "another program's");
+        }
+        EXPECT_EQ(names().size(), c.earlier || c.madeMeanwhile ? 2u : 1u);
+    }
 }
 
 // Waits until a FIFO holds all it can, short of less than a page, that is
