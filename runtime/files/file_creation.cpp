@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace rt {
@@ -51,6 +52,11 @@ int createSchema(sqlite3* db, const FileDeclaration& file)
 // the file look left alone may have removed it; the caller sees it gone.
 int createAside(const FileDeclaration& file, const std::string& aside, Db& db)
 {
+    // SQLite would make the file readable by all and writable by its owner
+    // only, whatever the umask says; made empty here first, it is made as
+    // the umask says, as any file the user makes, and SQLite gives its
+    // journal the file's permissions.
+    std::ofstream(aside, std::ios::binary);
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(aside.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db = Db(handle);

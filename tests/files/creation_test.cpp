@@ -1,9 +1,11 @@
-// Creating the file on disk: it is put in place only where no file is, on
-// a disk without hard links too, and its name reaches the disk with its
-// folder.
+// Creating the file on disk: its permissions are those the umask gives any
+// file the user makes, it is put in place only where no file is, on a disk
+// without hard links too, and its name reaches the disk with its folder.
 
 #include "file_fixture.h"
 #include "tests/runtime/file_system_calls.h"
+
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -13,6 +15,29 @@ namespace {
 namespace fs = std::filesystem;
 
 class Creating : public FileTest {};
+
+TEST_F(Creating, MakesTheFileAsTheUmaskSays)
+{
+    const struct {
+        mode_t umask;
+        fs::perms made;
+    } cases[] = {
+        {022, fs::perms(0644)},
+        {002, fs::perms(0664)}, // a folder shared by a group: the group writes too
+        {077, fs::perms(0600)},
+    };
+    const mode_t before = umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        umask(c.umask);
+        createAndOpen(ADR);
+        add(ADR, "Meier");
+        rt::closeFile(ADR);
+        EXPECT_EQ(fs::status(rt::fileName(ADR)).permissions(), c.made);
+        fs::remove(rt::fileName(ADR));
+    }
+    umask(before);
+}
 
 TEST_F(Creating, PutsTheFileInPlaceOnlyWhereNoneIsAndSyncsItsFolder)
 {
