@@ -61,16 +61,6 @@ struct Entries {
     }
 };
 
-// How many addresses a choice holds, counted on this thread's reads; the
-// reads themselves go on over every address.
-long countOf(const AddressChoice& chosen)
-{
-    rt::chooseRecords(ADR.KEY_NAME, recordChoiceOf(chosen));
-    const long count = chosen.all() ? rt::recordCount(ADR) : rt::chosenCount(ADR.KEY_NAME);
-    rt::chooseRecords(ADR.KEY_NAME, {});
-    return count;
-}
-
 // The file's cities, for the city entry to complete: gathered a batch of
 // addresses at each tick of the window's timer, so that a large file keeps
 // the window answering; each city once, as the key order compares texts.

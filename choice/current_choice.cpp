@@ -38,11 +38,23 @@ rt::RecordChoice recordChoiceOf(const AddressChoice& chosen)
 
 long takeForThisThread()
 {
-    rt::chooseRecords(data::ADR.KEY_NAME, recordChoiceOf(current()));
+    return takeForThisThread(current());
+}
+
+long takeForThisThread(const AddressChoice& chosen)
+{
+    rt::chooseRecords(data::ADR.KEY_NAME, recordChoiceOf(chosen));
     // All addresses are counted as every run counted them before.
-    if (current().all())
+    if (chosen.all())
         return rt::recordCount(data::ADR);
     return rt::chosenCount(data::ADR.KEY_NAME);
+}
+
+long countOf(const AddressChoice& chosen)
+{
+    const long count = takeForThisThread(chosen);
+    releaseForThisThread();
+    return count;
 }
 
 std::string chosenAddresses(long count)

@@ -20,8 +20,13 @@ void choose(AddressChoice chosen);
 rt::RecordChoice recordChoiceOf(const AddressChoice& chosen);
 
 // Makes the calling thread's reads in the name key give the addresses of
-// the current choice only; how many they are, counted by the file.
+// the current choice only (or of the one given); how many they are,
+// counted by the file.
 long takeForThisThread();
+long takeForThisThread(const AddressChoice& chosen);
+// How many addresses a choice holds, counted on the calling thread's reads;
+// the reads themselves go on over every address.
+long countOf(const AddressChoice& chosen);
 // What a run's summary says of the choice: "214 addresses of PLZ
 // 80000–81999"; empty for all addresses.
 std::string chosenAddresses(long count);

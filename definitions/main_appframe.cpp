@@ -38,6 +38,7 @@ rt::WindowDefinition makeFrame()
         menu("&File", "?FILEMENU", "",
              {
                  item("&Import Addresses...", "?IMPORTITEM", "Import addresses from a CSV or vCard file"),
+                 item("&Export Addresses...", "?EXPORTITEM", "Export the addresses to a CSV or vCard file"),
                  separator(),
                  item("&Print Setup ...", "?PRINTSETUP", "Setup printer", StandardAction::PrintSetup),
                  separator(),

@@ -82,6 +82,8 @@ const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW =
     makeProgress("REPORTBYNAME$PROGRESSWINDOW", "Verarbeitung", "Abbrechen", Order::List);
 const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW =
     makeProgress("IMPORTADDRESSES$PROGRESSWINDOW", "Importing", "Cancel", Order::Labels);
+const rt::WindowDefinition EXPORTADDRESSES_PROGRESSWINDOW =
+    makeProgress("EXPORTADDRESSES$PROGRESSWINDOW", "Exporting", "Cancel", Order::Labels);
 const rt::WindowDefinition FINDDUPLICATES_PROGRESSWINDOW =
     makeProgress("FINDDUPLICATES$PROGRESSWINDOW", "Searching", "Cancel", Order::Labels);
 

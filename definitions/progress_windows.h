@@ -6,7 +6,8 @@
 
 namespace defs {
 
-// The six label runs' windows, the import's and the duplicate search's:
+// The six label runs' windows, the import's, the export's and the
+// duplicate search's:
 // the percentage text after the bar.
 namespace LABELS_PROGRESSWINDOW_EQUATES {
 enum : int {
@@ -38,6 +39,8 @@ extern const rt::WindowDefinition LABELSONSHEET_PROGRESSWINDOW;
 extern const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW;
 // How far a long import has got.
 extern const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW;
+// How far a long export has got.
+extern const rt::WindowDefinition EXPORTADDRESSES_PROGRESSWINDOW;
 // How far the search for duplicates has got.
 extern const rt::WindowDefinition FINDDUPLICATES_PROGRESSWINDOW;
 

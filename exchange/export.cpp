@@ -5,6 +5,8 @@
 #include "exchange/vcard.h"
 #include "runtime/files/keyed_file.h"
 
+#include <limits>
+
 namespace exchange {
 
 using data::ADR;
@@ -42,36 +44,52 @@ std::string exportText(const std::vector<Address>& addresses, Format format)
     return out;
 }
 
-ExportResult exportAddresses(const ExportOptions& options, const std::function<bool(std::string_view)>& write)
+namespace {
+// Pieces of about this size: few calls, little memory.
+constexpr size_t PIECE = 64 * 1024;
+} // namespace
+
+Exporter::Exporter(ExportOptions options, ExportWrite write) : options_(options), write_(std::move(write)) {}
+
+bool Exporter::pass()
 {
-    // Pieces of about this size: few calls, little memory.
-    constexpr size_t PIECE = 64 * 1024;
-    ExportResult result;
-    std::string piece;
-    const bool csv = options.format == Format::Csv;
-    if (csv) {
-        if (options.byteOrderMark)
-            piece += "\xEF\xBB\xBF";
-        appendCsvRow(piece, {"Name", "Zusatz", "Strasse", "PLZ", "Ort"}, options.separator);
-    }
-    auto pass = [&write, &piece, &result] {
-        if (!piece.empty() && !write(piece))
-            result.writeFailed = true;
-        piece.clear();
-        return !result.writeFailed;
-    };
-    rt::setToStart(ADR.KEY_NAME);
-    if (rt::errorCode() != rt::error::NONE) {
-        result.readFailed = true;
-        return result;
-    }
-    for (;;) {
-        rt::readNext(ADR);
-        if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE)
-            break;
+    if (!piece_.empty() && !write_(piece_))
+        result_.writeFailed = true;
+    piece_.clear();
+    return !result_.writeFailed;
+}
+
+bool Exporter::step(long records)
+{
+    if (finished_)
+        return false;
+    const bool csv = options_.format == Format::Csv;
+    if (!started_) {
+        started_ = true;
+        if (csv) {
+            if (options_.byteOrderMark)
+                piece_ += "\xEF\xBB\xBF";
+            appendCsvRow(piece_, {"Name", "Zusatz", "Strasse", "PLZ", "Ort"}, options_.separator);
+        }
+        rt::setToStart(ADR.KEY_NAME);
         if (rt::errorCode() != rt::error::NONE) {
-            result.readFailed = true;
-            return result;
+            result_.readFailed = true;
+            finished_ = true;
+            return false;
+        }
+    }
+    for (long read = 0; read < records; ++read) {
+        rt::readNext(ADR);
+        if (rt::errorCode() == rt::error::RECORD_NOT_AVAILABLE) {
+            rt::setError(rt::error::NONE);
+            finished_ = true;
+            pass();
+            return false;
+        }
+        if (rt::errorCode() != rt::error::NONE) {
+            result_.readFailed = true;
+            finished_ = true;
+            return false;
         }
         // The record's texts go into the row as they are stored, without a copy.
         const data::AdrRecord& record = *ADR;
@@ -79,18 +97,26 @@ ExportResult exportAddresses(const ExportOptions& options, const std::function<b
             const std::string_view cells[] = {record.NAME.clipView(), record.ZUSATZ.clipView(),
                                               record.STRASSE.clipView(), record.PLZ.clipView(),
                                               record.ORT.clipView()};
-            appendCsvRow(piece, cells, options.separator);
+            appendCsvRow(piece_, cells, options_.separator);
         } else {
-            appendVcard(piece, {record.NAME.clip(), record.ZUSATZ.clip(), record.STRASSE.clip(), record.PLZ.clip(),
-                                record.ORT.clip()});
+            appendVcard(piece_, {record.NAME.clip(), record.ZUSATZ.clip(), record.STRASSE.clip(), record.PLZ.clip(),
+                                 record.ORT.clip()});
         }
-        ++result.exported;
-        if (piece.size() >= PIECE && !pass())
-            return result;
+        ++result_.exported;
+        if (piece_.size() >= PIECE && !pass()) {
+            finished_ = true;
+            return false;
+        }
     }
-    rt::setError(rt::error::NONE);
-    pass();
-    return result;
+    return true;
+}
+
+ExportResult exportAddresses(const ExportOptions& options, const ExportWrite& write)
+{
+    Exporter exporter(options, write);
+    while (exporter.step(std::numeric_limits<long>::max())) {
+    }
+    return exporter.result();
 }
 
 } // namespace exchange

@@ -31,10 +31,33 @@ struct ExportResult {
     bool writeFailed = false; // `write` refused a piece
 };
 
-// Every address of the open file in name order, written as it is read, so
-// that memory stays the same however large the file: `write` takes the
-// text a piece at a time and returns false when it cannot write it, which
+// Takes the text a piece at a time; false when it cannot write it, which
 // ends the export.
-ExportResult exportAddresses(const ExportOptions& options, const std::function<bool(std::string_view)>& write);
+using ExportWrite = std::function<bool(std::string_view)>;
+
+// Every address of the open file in name order, written as it is read, so
+// that memory stays the same however large the file.
+ExportResult exportAddresses(const ExportOptions& options, const ExportWrite& write);
+
+// The same export a few records at a time, for a procedure that shows how
+// far it has got and lets the user stop it between two steps.
+class Exporter {
+public:
+    Exporter(ExportOptions options, ExportWrite write);
+    // Reads up to `records` more; false once every record is written or a
+    // read or write failed (the result says which).
+    bool step(long records);
+    bool finished() const { return finished_; }
+    const ExportResult& result() const { return result_; }
+
+private:
+    bool pass(); // the piece so far to `write`
+    ExportOptions options_;
+    ExportWrite write_;
+    std::string piece_;
+    bool started_ = false;
+    bool finished_ = false;
+    ExportResult result_;
+};
 
 } // namespace exchange

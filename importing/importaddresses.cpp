@@ -17,11 +17,11 @@
 #include "exchange/source.h"
 #include "exchange/transfer.h"
 #include "importing/import_window.h"
+#include "reports/stepped_work.h"
 #include "runtime/windows/file_dialog.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/windows/window.h"
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -50,58 +50,6 @@ std::deque<std::string>& requests()
 {
     static std::deque<std::string> waiting;
     return waiting;
-}
-
-void progressShown(rt::Window& window, const Importer& importer)
-{
-    using namespace defs::LABELS_PROGRESSWINDOW_EQUATES;
-    const long total = std::max(importer.total(), 1L);
-    window.set(PROGRESS_THERMOMETER, rt::Property::Width, static_cast<int>(importer.done() * 100 / total));
-    window.set(PROGRESS_PCTTEXT, rt::Property::Text,
-               std::to_string(importer.done()) + " of " + std::to_string(importer.total()));
-    window.display();
-}
-
-// One transaction at each timer event, as many addresses as fit its time,
-// until every address is done or the user cancels; what is committed stays.
-// Whether the frame is closing.
-rt::Task<bool> importWithProgress(Importer& importer)
-{
-    using namespace defs::LABELS_PROGRESSWINDOW_EQUATES;
-    rt::Window window(defs::IMPORTADDRESSES_PROGRESSWINDOW);
-    bool closingDown = false;
-    window.open();
-    window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string("Importing addresses"));
-    progressShown(window, importer);
-    while (co_await window.accept()) {
-        switch (window.event()) {
-        case rt::Event::Timer:
-            if (importer.finished())
-                break;
-            importer.step();
-            progressShown(window, importer);
-            if (importer.finished())
-                window.post(rt::Event::CloseWindow);
-            break;
-        case rt::Event::Accepted:
-            if (window.field() == PROGRESS_CANCEL) {
-                importer.cancel();
-                window.post(rt::Event::CloseWindow);
-            }
-            break;
-        case rt::Event::CloseDown:
-            closingDown = true;
-            importer.cancel();
-            break;
-        case rt::Event::CloseWindow:
-            importer.cancel(); // the close box, as Cancel; nothing once it is done
-            break;
-        default:
-            break;
-        }
-    }
-    window.close();
-    co_return closingDown;
 }
 
 std::string outcome(const ImportResult& result)
@@ -246,7 +194,12 @@ rt::Task<> IMPORTADDRESSES()
         }
         rt::setCursor(rt::Cursor::Normal);
     } else {
-        closingDown = co_await importWithProgress(importer);
+        // One transaction at each tick, as many addresses as fit its time;
+        // what is committed stays.
+        closingDown = co_await reports::withProgress(
+            defs::IMPORTADDRESSES_PROGRESSWINDOW, "Importing addresses",
+            {[&importer] { return importer.step(), !importer.finished(); }, [&importer] { importer.cancel(); },
+             [&importer] { return importer.done(); }, importer.total()});
     }
     ADR->clear();
     co_await giveBackAdrFile();

@@ -9,6 +9,7 @@
 #include "data/globals.h"
 #include "definitions/main_appframe.h"
 #include "duplicates/findduplicates.h"
+#include "exporting/exportaddresses.h"
 #include "importing/importaddresses.h"
 #include "reports/labels.h"
 #include "reports/labelsonsheet.h"
@@ -83,6 +84,9 @@ rt::Task<> MAIN()
             // No file asked for: the import asks the user for one.
             importing::requestImport({});
             rt::start(importing::IMPORTADDRESSES, PROCEDURE_STACK);
+            break;
+        case EXPORTITEM:
+            rt::start(exporting::EXPORTADDRESSES, PROCEDURE_STACK);
             break;
         case BROWSENAMEITEM:
             rt::start(browse::BROWSEBYNAME, PROCEDURE_STACK);

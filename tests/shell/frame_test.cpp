@@ -97,6 +97,7 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
     const Expected entries[] = {
         {"?FILEMENU", FILEMENU, "&File", ""},
         {"?IMPORTITEM", IMPORTITEM, "&Import Addresses...", "Import addresses from a CSV or vCard file"},
+        {"?EXPORTITEM", EXPORTITEM, "&Export Addresses...", "Export the addresses to a CSV or vCard file"},
         {"?PRINTSETUP", PRINTSETUP, "&Print Setup ...", "Setup printer"},
         {"?EXIT", EXIT, "E&xit", "Exit this application"},
         {"?EDITMENU", EDITMENU, "&Edit", ""},
@@ -142,12 +143,13 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
     EXPECT_EQ(headings, QStringList({"&File", "&Edit", "&Browse", "&Report", "&Window", "&Help"}));
     // The entries of its own go before the menu's first, Print Setup, behind a separator.
     QMenu* file = entry("?FILEMENU")->menu();
-    ASSERT_EQ(file->actions().size(), 5);
+    ASSERT_EQ(file->actions().size(), 6);
     EXPECT_EQ(file->actions()[0], entry("?IMPORTITEM"));
-    EXPECT_TRUE(file->actions()[1]->isSeparator());
-    EXPECT_EQ(file->actions()[2], entry("?PRINTSETUP"));
-    EXPECT_TRUE(file->actions()[3]->isSeparator());
-    EXPECT_EQ(file->actions()[4], entry("?EXIT"));
+    EXPECT_EQ(file->actions()[1], entry("?EXPORTITEM"));
+    EXPECT_TRUE(file->actions()[2]->isSeparator());
+    EXPECT_EQ(file->actions()[3], entry("?PRINTSETUP"));
+    EXPECT_TRUE(file->actions()[4]->isSeparator());
+    EXPECT_EQ(file->actions()[5], entry("?EXIT"));
 
     // Four status-bar sections: the first takes what the others leave.
     const rt::DialogUnits units = rt::DialogUnits::of(frame->font());
