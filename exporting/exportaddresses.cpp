@@ -46,6 +46,8 @@ struct Choices {
     rt::Text<80> choiceLine;
     std::int32_t complete = 0;
     rt::Text<80> countLine;
+    // The choice in force when the window opened, as it names it.
+    choice::AddressChoice inForce;
 
     bool csv() const { return format.clip() != "vCard"; }
     exchange::ExportOptions options() const
@@ -59,7 +61,7 @@ struct Choices {
     // The current choice or every address, complete ones only where asked.
     choice::AddressChoice addresses() const
     {
-        choice::AddressChoice chosen = chosenOnly != 0 ? choice::current() : choice::AddressChoice{};
+        choice::AddressChoice chosen = chosenOnly != 0 ? inForce : choice::AddressChoice{};
         chosen.complete = complete != 0;
         return chosen;
     }
@@ -175,13 +177,13 @@ rt::Task<> EXPORTADDRESSES()
     bool initialised = false;
     // The choice in force is what the runs print; it is offered, and taken
     // at first, along with only complete addresses when it asks for them.
-    const choice::AddressChoice inForce = choice::current();
-    choice::AddressChoice named = inForce;
+    choice::AddressChoice named = choice::current();
     named.complete = false;
+    choices.inForce = named;
     choices.format = "CSV";
     choices.separator = "Comma";
     choices.chosenOnly = named.all() ? 0 : 1;
-    choices.complete = inForce.complete ? 1 : 0;
+    choices.complete = choice::current().complete ? 1 : 0;
     choices.choiceLine = named.all() ? std::string("none is in force") : choice::describe(named);
     std::string target;
 

@@ -7,6 +7,10 @@
 #   screenshots/form.png           the update form opened from a browse
 #   screenshots/form-question.png  the form, closed with a change, asking to save it
 #   screenshots/import.png         the import window of a file dropped on a browse
+#   screenshots/file-menu.png      the File menu with Import and Export Addresses
+#   screenshots/import-contacts.png the import window of address-book contacts, some
+#                                  without a postal address, chosen in File, Import
+#   screenshots/export.png         the export window of File, Export Addresses
 # The program runs in a temporary folder, so no address file is left here.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -110,4 +114,36 @@ done
 xdotool mouseup 1
 sleep 2
 import -window root "$out/import.png"
+xdotool key Escape
+sleep 1
+
+xdotool windowactivate --sync "$frame"
+xdotool key --clearmodifiers alt+f
+sleep 1
+import -window root "$out/file-menu.png"
+
+# Contacts as an address book exports them: two kept for their e-mail only.
+{
+  printf 'Name,E-mail 1 - Value,Address 1 - Street,Address 1 - City,Address 1 - Postal Code\r\n'
+  printf 'Anna Arndt,anna@example.org,Lindenweg 1,Bonn,53111\r\n'
+  printf 'Newsletter,news@example.org,,,\r\n'
+  printf 'Bernd Bauer,bernd@example.org,Hafenstr. 2,Hamburg,20095\r\n'
+  printf 'Carla Christ,carla@example.org,,,\r\n'
+} > "$work/contacts.csv"
+xdotool key i
+sleep 1.5
+xdotool type --delay 20 "$work/contacts.csv"
+xdotool key Return
+sleep 2
+import -window root "$out/import-contacts.png"
+xdotool key Escape
+sleep 1
+
+xdotool windowactivate --sync "$frame"
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key e
+sleep 1.5
+import -window root "$out/export.png"
+xdotool key Escape
 echo "screenshots in $out"
