@@ -24,8 +24,12 @@ int lineHeight(int points)
 
 int proposedFontSize(const rt::Sheet& sheet)
 {
-    const double room = sheet.textArea().height.inMillimetres() / 25.4 * 72; // points
-    const int fits = static_cast<int>(std::floor(room / 4 / 1.2));
+    const rt::LengthRect area = sheet.textArea();
+    const double high = area.height.inMillimetres() / 25.4 * 72; // points
+    const double wide = area.width.inMillimetres() / 25.4 * 72;
+    // Four lines in the height; on a narrow label, a few letters of about
+    // half the size wide across it.
+    const int fits = static_cast<int>(std::floor(std::min(high / 4 / 1.2, wide / 4 / 0.5)));
     return std::clamp(fits, SMALLEST_FONT, LARGEST_FONT);
 }
 

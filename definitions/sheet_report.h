@@ -28,7 +28,7 @@ inline constexpr int SMALLEST_FONT = 4;
 inline constexpr int LARGEST_FONT = 12;
 
 // The largest size at which the four lines fit the label's height inside
-// its margin, from 4 to 12 points.
+// its margin, and a few letters its width, from 4 to 12 points.
 int proposedFontSize(const rt::Sheet& sheet);
 // Lines of round, elliptic and CD labels are always centred.
 bool linesCentred(const rt::Sheet& sheet, const SheetChoices& choices);

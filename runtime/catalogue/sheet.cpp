@@ -12,6 +12,41 @@ Length millimetresOf(double millimetres)
     return Length::millimetres(std::llround(millimetres * Length::PER_MILLIMETRE)) / Length::PER_MILLIMETRE;
 }
 
+namespace {
+
+// How far a point inside an ellipse of half-axes a and b about the origin
+// lies from its edge: the nearest of its points in the point's quarter.
+double distanceToEdge(double a, double b, double x, double y)
+{
+    constexpr int STEPS = 2048;
+    double nearest = std::hypot(a - x, y);
+    for (int step = 1; step <= STEPS; ++step) {
+        const double angle = std::acos(-1.0) / 2 * step / STEPS;
+        nearest = std::min(nearest, std::hypot(a * std::cos(angle) - x, b * std::sin(angle) - y));
+    }
+    return nearest;
+}
+
+// The scale of the corner (a/√2, b/√2) that brings it `kept` inside the
+// edge. Inside an ellipse, a point lies the nearer the edge the farther it
+// is from the centre along its ray, so halving the interval finds it.
+double cornerScale(double a, double b, double kept)
+{
+    if (kept <= 0)
+        return 1;
+    double inside = 0, outside = 1;
+    for (int step = 0; step < 30; ++step) {
+        const double scale = (inside + outside) / 2;
+        if (distanceToEdge(a, b, scale * a / std::sqrt(2.0), scale * b / std::sqrt(2.0)) >= kept)
+            inside = scale;
+        else
+            outside = scale;
+    }
+    return inside;
+}
+
+} // namespace
+
 int Sheet::labelsPerSheet() const
 {
     int count = 0;
@@ -37,10 +72,13 @@ std::vector<LengthRect> Sheet::labels() const
 
 LengthRect Sheet::textArea() const
 {
-    const LengthRect inMargin = textAreaWithin(margin);
-    // A margin that leaves no room is not one the lines can keep.
-    if (inMargin.width > Length() && inMargin.height > Length())
-        return inMargin;
+    // A margin that leaves no room is not one the lines can keep: then the
+    // template's own, then none.
+    for (const Length kept : {std::max(margin, LEAST_INSET), margin}) {
+        const LengthRect inside = textAreaWithin(kept);
+        if (inside.width > Length() && inside.height > Length())
+            return inside;
+    }
     return textAreaWithin(Length());
 }
 
@@ -54,13 +92,17 @@ LengthRect Sheet::textAreaWithin(Length kept) const
     case LabelShape::Rectangle:
         break;
     case LabelShape::Round:
-    case LabelShape::Ellipse:
-        // The largest rectangle inside the ellipse, centred.
-        areaWidth = w / std::sqrt(2.0);
-        areaHeight = h / std::sqrt(2.0);
-        x = (width.inMillimetres() - areaWidth) / 2;
-        y = (height.inMillimetres() - areaHeight) / 2;
+    case LabelShape::Ellipse: {
+        // The largest rectangle inside the ellipse, centred, drawn in until
+        // its corners lie `kept` inside the edge.
+        const double a = width.inMillimetres() / 2, b = height.inMillimetres() / 2;
+        const double scale = cornerScale(a, b, m);
+        areaWidth = 2 * scale * a / std::sqrt(2.0);
+        areaHeight = 2 * scale * b / std::sqrt(2.0);
+        x = a - areaWidth / 2;
+        y = b - areaHeight / 2;
         break;
+    }
     case LabelShape::Cd: {
         // Above the hole: lines across it would be lost. The block takes
         // the inner part of the ring, where it is widest.

@@ -28,6 +28,11 @@ struct SheetGrid {
     Length dy;
 };
 
+// Printers do not print at the paper's very edge and sheets are not cut
+// exactly: the lines keep this far inside a label's edge at least, where the
+// template's margin is smaller.
+inline constexpr Length LEAST_INSET = Length::millimetres(15) / 10;
+
 struct Sheet {
     std::string brand;
     std::string part;
@@ -55,7 +60,8 @@ struct Sheet {
     // Every label's rectangle on the paper, row by row from the top left.
     std::vector<LengthRect> labels() const;
     // Where the lines of a label may go, from the label's top left corner:
-    // inside the margin, and inside a round shape (above the hole of a CD).
+    // inside the margin, at least LEAST_INSET inside the label's edge (the
+    // shape's edge of round, elliptic and CD labels; above the hole of a CD).
     LengthRect textArea() const;
 
 private:

@@ -97,13 +97,22 @@ TEST(SheetLayout, AFontSizeIsProposedThatFitsFourLinesAndLinesThatDoNotFitAreCut
     sheet.height = Length::millimetres(20);
     sheet.margin = Length::millimetres(1);
     sheet.grids = {{2, 1, Length::millimetres(10), Length::millimetres(10), Length::millimetres(40), Length()}};
-    // 18 mm of height for four lines of 1.2 times their size: 10 points
-    // take 16.9 mm, 11 would take 18.6.
+    // 17 mm of height inside the 1.5 mm the lines keep from the edge, for
+    // four lines of 1.2 times their size: 10 points take 16.9 mm, 11 would
+    // take 18.6.
     EXPECT_EQ(defs::proposedFontSize(sheet), 10);
     sheet.height = Length::millimetres(200);
     EXPECT_EQ(defs::proposedFontSize(sheet), defs::LARGEST_FONT);
     sheet.height = Length::millimetres(5);
     EXPECT_EQ(defs::proposedFontSize(sheet), defs::SMALLEST_FONT);
+    // Narrow and high: four letters of half their size wide across 7 mm
+    // (19.8 points) at 9 points; across a spine's 2.6 mm at the smallest.
+    sheet.width = Length::millimetres(10);
+    sheet.height = Length::millimetres(200);
+    EXPECT_EQ(defs::proposedFontSize(sheet), 9);
+    sheet.width = rt::millimetresOf(5.6);
+    EXPECT_EQ(defs::proposedFontSize(sheet), defs::SMALLEST_FONT);
+    sheet.width = Length::millimetres(30);
     sheet.height = Length::millimetres(20);
 
     const rt::ReportDefinition report = defs::sheetReport(sheet, {});

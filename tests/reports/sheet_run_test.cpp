@@ -238,10 +238,10 @@ INSTANTIATE_TEST_SUITE_P(ThreeProducts, SheetRunOfProduct,
 
 TEST_F(SheetRun, LinesCutToTheLabelsWidthAreCountedInTheNotice)
 {
-    // 20 mm wide plant labels: the longer lines do not fit at the size that
-    // fits four lines in their height.
+    // 20 mm wide plant labels, 17 mm inside their edges: the longer lines
+    // do not fit at the size that fits four lines in their height.
     const rt::Sheet& narrow = product("Felga EP1220");
-    data_testing::makeAddressFile({data_testing::address("Ida Ott", "", "Weg 1", "12345", "Ulm"),
+    data_testing::makeAddressFile({data_testing::address("Ida Ott", "", "Weg 1", "1234", "Au"),
                                    data_testing::address("Maximiliane Mustermann", "", "Weg 2", "12345",
                                                          "Oberammergau")});
     reports::chooseSheet(narrow, {});
