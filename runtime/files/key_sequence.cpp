@@ -2,7 +2,9 @@
 // Every read is one or two indexed range queries from the saved place in
 // the key, or the next row of one still stepping, so a step costs the same
 // on a small file as on a large one. Every read checks what the key gave
-// (see KeyRead): a damaged key fails a read, never loops it.
+// (see KeyRead): a damaged key fails a read, never loops it. A run through
+// the key from an end is counted against the file at its end (see
+// StraightRun): a damaged key fails it there rather than end it short.
 
 #include "runtime/files/server/server_files.h"
 #include "runtime/files/position_text.h"
@@ -133,6 +135,59 @@ int readFrom(OpenFile& open, const Direction& direction, std::int64_t idBound, c
     return rc;
 }
 
+FileVersion versionOf(sqlite3* db)
+{
+    FileVersion version;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version.data);
+    version.changes = sqlite3_total_changes64(db);
+    return version;
+}
+
+// Whether a read goes on with the thread's run through the key: from the
+// record that the run read last, in its direction, with its choice.
+bool goesOn(const StraightRun& run, const KeySequence& from, const Direction& direction)
+{
+    return run.going && from.mode == Mode::After && from.key == run.key && from.id == run.lastId &&
+           direction.forward == run.forward && direction.queries.choice == run.choice;
+}
+
+// The end of a run through the key: it must have read every record that
+// the thread's choice holds, unless the file changed meanwhile and may
+// rightly hold more or fewer. The result code to return.
+int endRun(OpenFile& open, const StraightRun& run, const KeyQueries& queries)
+{
+    Statement& count = *queries.countOnTable;
+    queries.bind(count);
+    ResetAtEnd reset(count);
+    if (const int rc = count.step(); rc != SQLITE_ROW) {
+        setDriverError(open.db.get());
+        return rc;
+    }
+    if (count.integer(0) != run.read && versionOf(open.db.get()) == run.file)
+        return keyDamaged(open.db.get());
+    return SQLITE_DONE;
+}
+
+// Follows the thread's run through the key (see StraightRun) over a read
+// from `from` that ended with `rc`; the result code to return.
+int followRun(OpenFile& open, ThreadFileState& state, const KeySequence& from, const Direction& direction, int rc)
+{
+    StraightRun& run = state.run;
+    if (from.mode == Mode::Start)
+        run = {true, direction.forward, from.key, direction.queries.choice, 0, 0, versionOf(open.db.get())};
+    else if (!goesOn(run, from, direction))
+        run.going = false;
+    if (!run.going)
+        return rc;
+    if (rc == SQLITE_ROW) {
+        ++run.read;
+        run.lastId = state.currentId;
+        return rc;
+    }
+    run.going = false;
+    return rc == SQLITE_DONE ? endRun(open, run, direction.queries) : rc;
+}
+
 void read(const FileDeclaration& file, bool forward)
 {
     FileAccess at;
@@ -162,6 +217,7 @@ void read(const FileDeclaration& file, bool forward)
         case Mode::None:
             break;
         }
+        rc = followRun(*at.open, state, from, direction, rc);
     }
     if (rc == SQLITE_ROW) {
         setError(error::NONE);

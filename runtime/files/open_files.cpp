@@ -24,9 +24,10 @@ int prepareAll(const FileDeclaration& file, OpenFile& open)
 {
     sqlite3* db = open.db.get();
     const RecordSql records = recordSql(file);
+    const std::string onTable = countTableSql(file);
     for (auto [statement, sql] : {std::pair{&open.byId, &records.byId}, {&open.insert, &records.insert},
                                   {&open.update, &records.update}, {&open.remove, &records.remove},
-                                  {&open.count, &records.count}}) {
+                                  {&open.count, &records.count}, {&open.countOnTable, &onTable}}) {
         if (const int rc = statement->prepare(db, *sql, true); rc != SQLITE_OK)
             return rc;
     }
@@ -90,8 +91,10 @@ std::vector<OpenFile*> openFileList()
 ThreadFileState& threadState(const FileDeclaration& file, const OpenFile& open)
 {
     ThreadFileState& state = (*threadStates)[&file];
-    if (state.generation != open.generation)
-        state = ThreadFileState{open.generation, {}, false, 0, {}};
+    if (state.generation != open.generation) {
+        state = ThreadFileState{};
+        state.generation = open.generation;
+    }
     return state;
 }
 

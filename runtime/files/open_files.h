@@ -34,6 +34,7 @@ struct ReadCursor {
 struct ChosenQueries {
     KeyStatements reads;
     Statement count;
+    Statement countOnTable; // the same count on the table alone, as a check of the key
 };
 
 struct OpenFile {
@@ -41,6 +42,7 @@ struct OpenFile {
     std::uint64_t generation = 0; // tells the thread states of an earlier open apart
     std::vector<KeyStatements> keys; // in declaration order
     Statement byId, insert, update, remove, count;
+    Statement countOnTable; // the records counted on the table alone, as a check of the key
     Statement beginRead, endRead; // one read transaction around reads that belong together
     // The read transaction that a procedure thread's reads share (see
     // shared_reads.h): open, and since when.
@@ -66,12 +68,36 @@ struct KeySequence {
     std::int64_t id = 0;
 };
 
+// What a file was: changed by this connection or another since, it is
+// another.
+struct FileVersion {
+    unsigned data = 0;        // SQLite's data version of the file
+    std::int64_t changes = 0; // rows this connection has changed
+    bool operator==(const FileVersion&) const = default;
+};
+
+// A run of reads through a key from one of its ends, each going on from
+// the record the one before it read. A read that seeks the key afresh
+// (the first of each shared read) may be led past entries of a damaged
+// key that it never shows; at the run's end, the records it read are
+// counted against those the file holds.
+struct StraightRun {
+    bool going = false;
+    bool forward = true;
+    int key = 0;
+    std::string choice;      // the values of the choice it reads
+    std::int64_t lastId = 0; // the record it read last
+    long read = 0;
+    FileVersion file; // as the run began
+};
+
 struct ThreadFileState {
     std::uint64_t generation = 0;
     KeySequence sequence;
     bool hasCurrent = false;
     std::int64_t currentId = 0;
     std::vector<std::string> currentFields; // as stored, for its positions
+    StraightRun run;
 };
 
 // Prepares a key's read queries; an SQLite result code.

@@ -140,11 +140,13 @@ ChosenQueries* chosenQueries(OpenFile& open, const KeyDeclaration& key, const Re
     auto queries = std::make_unique<ChosenQueries>();
     sqlite3* db = open.db.get();
     const FileDeclaration& file = *key.file;
-    const std::string count = "SELECT count(*) FROM " + tableName(file) + " AS r WHERE " +
-                              conditionSql(file, key, choice, "r.", "r.", false);
+    const std::string condition = conditionSql(file, key, choice, "r.", "r.", false);
+    const std::string count = "SELECT count(*) FROM " + tableName(file) + " AS r WHERE " + condition;
+    const std::string onTable = "SELECT count(*) FROM " + tableName(file) + " AS r NOT INDEXED WHERE " + condition;
     if (prepareKeyReads(db, keyReadSql(key, conditionSql(file, key, choice, "k.", "r.", true)), queries->reads) !=
             SQLITE_OK ||
-        queries->count.prepare(db, count, true) != SQLITE_OK) {
+        queries->count.prepare(db, count, true) != SQLITE_OK ||
+        queries->countOnTable.prepare(db, onTable, true) != SQLITE_OK) {
         setDriverError(db);
         open.chosen.erase({keyIndex(key), shapeOf(choice)});
         return nullptr;
@@ -173,7 +175,7 @@ bool keyQueries(OpenFile& open, const FileDeclaration& file, int key, KeyQueries
     const KeyDeclaration& declaration = file.keys[static_cast<size_t>(key)];
     const RecordChoice* choice = choiceOf(declaration);
     if (!choice) {
-        out = {&open.keys[static_cast<size_t>(key)], {}, {}, {}};
+        out = {&open.keys[static_cast<size_t>(key)], {}, {}, {}, &open.countOnTable};
         return true;
     }
     ChosenQueries* queries = chosenQueries(open, declaration, *choice);
@@ -183,6 +185,7 @@ bool keyQueries(OpenFile& open, const FileDeclaration& file, int key, KeyQueries
     out.values = valuesOf(*choice);
     out.choice = joined(out.values);
     out.bounds = {choice->keyFrom, out.values[1]};
+    out.countOnTable = &queries->countOnTable;
     return true;
 }
 

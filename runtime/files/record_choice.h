@@ -20,6 +20,9 @@ struct KeyQueries {
     std::vector<std::optional<std::string>> values;
     std::string choice; // the values as one text, to tell choices apart
     KeyBounds bounds;   // the key values the choice holds
+    // How many records the choice holds, counted on the table alone: what
+    // a run through the key must have read.
+    Statement* countOnTable = nullptr;
 
     // Binds the choice's values; every query of the choice needs them
     // before its first step.

@@ -8,7 +8,7 @@
 namespace rt::files {
 
 namespace {
-constexpr auto LONGEST_SHARED_READ = std::chrono::milliseconds(50);
+std::chrono::milliseconds longestSharedRead(50);
 
 // Ends the shared reads once they are 50 ms old, should the program wait
 // for events before a read does it. Only where there is an event loop.
@@ -23,7 +23,7 @@ void endInTime()
         QObject::connect(made, &QTimer::timeout, [] { endSharedReads(); });
         return made;
     }();
-    timer->start(LONGEST_SHARED_READ);
+    timer->start(longestSharedRead);
 }
 
 bool openSharedRead(OpenFile& open)
@@ -44,7 +44,7 @@ bool openSharedRead(OpenFile& open)
 bool enterRead(OpenFile& open)
 {
     if (open.sharedRead) {
-        if (std::chrono::steady_clock::now() - open.sharedReadSince < LONGEST_SHARED_READ)
+        if (std::chrono::steady_clock::now() - open.sharedReadSince < longestSharedRead)
             return true;
         endSharedRead(open); // others may write before the next one begins
     }
@@ -76,6 +76,11 @@ void endSharedReads()
 {
     for (OpenFile* open : openFileList())
         endSharedRead(*open);
+}
+
+void setLongestSharedRead(std::chrono::milliseconds longest)
+{
+    longestSharedRead = longest;
 }
 
 } // namespace rt::files

@@ -12,6 +12,8 @@
 
 #include "runtime/files/open_files.h"
 
+#include <chrono>
+
 namespace rt::files {
 
 // Before a read of the file. True when the read runs inside a transaction:
@@ -29,5 +31,10 @@ void endSharedRead(OpenFile& open);
 // Ends the shared reads of every open file: the running procedure thread
 // has stopped, or this program is about to write.
 void endSharedReads();
+
+// How long a shared read lasts at the longest: 50 ms. Tests set zero, so
+// that every read begins one of its own and seeks the key afresh, as the
+// first read after a wait does.
+void setLongestSharedRead(std::chrono::milliseconds longest);
 
 } // namespace rt::files

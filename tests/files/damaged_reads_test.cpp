@@ -45,15 +45,10 @@ protected:
     {
         FileTest::SetUp();
         createAndOpen(ADR);
-        rt::beginTransaction(ADR);
-        for (int n = 0; n < RECORDS; ++n) {
-            const int k = (n * 7) % RECORDS;
-            ADR->clear();
+        addOutOfOrder(ADR, RECORDS, 7, [this](int k) {
             ADR->NAME = nameOf(k);
             ADR->ZUSATZ = nameOf(k);
-            rt::addRecord(ADR);
-        }
-        rt::commitTransaction(ADR);
+        });
         rt::closeFile(ADR);
 
         size_t page = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -120,6 +121,21 @@ protected:
         file->NAME = name;
         file->ORT = ort;
         rt::addRecord(file);
+        ASSERT_EQ(rt::errorCode(), 0) << rt::errorText() << " " << rt::driverErrorText();
+    }
+
+    // Adds records numbered 0 to count - 1 in one transaction, out of the
+    // order of their numbers: each `stride` on from the one before (stride
+    // and count without a common divisor), filled in from its number.
+    void addOutOfOrder(AddressFile& file, int count, int stride, const std::function<void(int)>& fill)
+    {
+        rt::beginTransaction(file);
+        for (int n = 0; n < count; ++n) {
+            file->clear();
+            fill((n * stride) % count);
+            rt::addRecord(file);
+        }
+        rt::commitTransaction(file);
         ASSERT_EQ(rt::errorCode(), 0) << rt::errorText() << " " << rt::driverErrorText();
     }
 
