@@ -1,9 +1,10 @@
 // The keyed-file services on address files of 1,000 and 1,000,000 records
-// (and 100,000 for the open-time checks): a step in the key costs the same
-// on either, and the check made at every open stays cheap; the thorough one,
-// made only after damage was met, reads every entry. A run through 100,000
-// records, beside the same run straight through SQLite, and with a choice
-// of a tenth of them.
+// (and 100,000 for the open-time checks): a step in the key grows from the
+// one to the other no more than the same step in SQLite alone, whose growth
+// is what the larger b-trees cost; the check made at every open stays
+// cheap; the thorough one, made only after damage was met, reads every
+// entry. A run through 100,000 records, beside the same run straight
+// through SQLite, and with a choice of a tenth of them.
 
 #include "bench/support/address_files.h"
 #include "data/adr.h"
@@ -30,6 +31,16 @@ bool useFile(benchmark::State& state, long records)
     return bench_support::useFile(state, records, "files_bench");
 }
 
+// A connection of the benchmark's own to the open address file, for
+// reading it straight through SQLite with the key order known.
+sqlite3* connectionOfItsOwn()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    rt::files::registerKeyCollation(db);
+    return db;
+}
+
 void readNext(benchmark::State& state)
 {
     if (!useFile(state, state.range(0)))
@@ -42,6 +53,37 @@ void readNext(benchmark::State& state)
             rt::readNext(ADR);
         }
     }
+}
+
+// For comparison: the same step of the key and fetch of the record in
+// SQLite alone, on a connection of its own with the program's page cache:
+// one row of the key's read query a step, its fields copied out. How much
+// more a step costs on a large file than on a small one here is what the
+// b-trees' size costs; readNext should grow no more than that.
+void bareReadNext(benchmark::State& state)
+{
+    if (!useFile(state, state.range(0)))
+        return;
+    sqlite3* db = connectionOfItsOwn();
+    rt::files::useLargerCache(db);
+    sqlite3_stmt* all = nullptr;
+    sqlite3_prepare_v2(db, rt::files::keyReadSql(ADR.KEY_NAME).first.c_str(), -1, &all, nullptr);
+    std::vector<std::string> fields(5);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        if (sqlite3_step(all) != SQLITE_ROW) {
+            sqlite3_reset(all);
+            sqlite3_step(all);
+        }
+        for (int column = 1; column <= 5; ++column)
+            fields[static_cast<size_t>(column - 1)].assign(
+                reinterpret_cast<const char*>(sqlite3_column_text(all, column)),
+                static_cast<size_t>(sqlite3_column_bytes(all, column)));
+        benchmark::DoNotOptimize(fields.data());
+    }
+    sqlite3_finalize(all);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
 }
 
 void readPrevious(benchmark::State& state)
@@ -151,9 +193,7 @@ void bareStraightRun(benchmark::State& state)
 {
     if (!useFile(state, state.range(0)))
         return;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    rt::files::registerKeyCollation(db);
+    sqlite3* db = connectionOfItsOwn();
     sqlite3_stmt* all = nullptr;
     sqlite3_prepare_v2(db, "SELECT id, NAME, ZUSATZ, STRASSE, PLZ, ORT FROM ADRESSEN INDEXED BY KEY_NAME ORDER BY NAME, id",
                        -1, &all, nullptr);
@@ -276,9 +316,7 @@ void checkingKeys(benchmark::State& state, int (*check)(sqlite3*, const rt::File
 {
     if (!useFile(state, state.range(0)))
         return;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    rt::files::registerKeyCollation(db);
+    sqlite3* db = connectionOfItsOwn();
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         if (check(db, ADR) != 0)
@@ -307,9 +345,7 @@ void countEntries(benchmark::State& state, bool ofKey)
 {
     if (!useFile(state, state.range(0)))
         return;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    rt::files::registerKeyCollation(db);
+    sqlite3* db = connectionOfItsOwn();
     const std::string sql = ofKey ? rt::files::countKeySql(ADR.KEY_NAME) : rt::files::countTableSql(ADR);
     for (auto _ : state)
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -331,9 +367,7 @@ void integrityCheck(benchmark::State& state)
 {
     if (!useFile(state, state.range(0)))
         return;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(rt::fileName(ADR).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    rt::files::registerKeyCollation(db);
+    sqlite3* db = connectionOfItsOwn();
     for (auto _ : state)
         sqlite3_exec(db, "PRAGMA integrity_check", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
@@ -344,6 +378,7 @@ constexpr long MIDDLE = 100000;
 constexpr long LARGE = 1000000;
 
 BENCHMARK(readNext)->Arg(SMALL)->Arg(LARGE);
+BENCHMARK(bareReadNext)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(readPrevious)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(setToKeyAndRead)->Arg(SMALL)->Arg(LARGE);
 BENCHMARK(resetToPositionAndRead)->Arg(SMALL)->Arg(LARGE);
