@@ -34,6 +34,14 @@ SheetRow rowOf(const rt::Sheet& sheet)
             std::to_string(sheet.labelsPerSheet()), sheet.paper};
 }
 
+SheetRow rowOf(const rt::RefusedSheet& refused)
+{
+    SheetRow row = rowOf(refused.sheet);
+    row.name += " (cannot print)";
+    row.description = refused.reason;
+    return row;
+}
+
 SheetChooser::SheetChooser()
     : window(defs::LABELSONSHEET_CHOOSERWINDOW, {{SEARCH, &search},
                                                  {PRODUCTS, &rows},
@@ -70,12 +78,11 @@ void SheetChooser::begin(const rt::KeptSheetChoice& kept)
     products = rt::sharedCatalogue();
     const rt::Sheet* last = kept.sheet.empty() ? nullptr : products->find(kept.sheet);
     search = last ? last->name() : std::string();
-    found = products->matching(search.clip());
-    rowsAt.reset();
+    find();
     const auto at = std::find(found.begin(), found.end(), last);
     if (at != found.end() && at != found.begin())
         std::rotate(found.begin(), at, at + 1);
-    choose(found.empty() ? nullptr : found.front());
+    chooseFirst();
     if (chosen && kept.fontSize > 0 && kept.fontSize <= defs::proposedFontSize(*chosen))
         fontSize = std::to_string(kept.fontSize);
     showList();
@@ -86,29 +93,50 @@ void SheetChooser::searchChanged()
 {
     // A sheet of the user's own saved or deleted in another window since.
     products = rt::sharedCatalogue();
-    found = products->matching(search.clip());
-    rowsAt.reset();
-    choose(found.empty() ? nullptr : found.front());
+    find();
+    chooseFirst();
     showList();
     showDrawing();
+}
+
+void SheetChooser::find()
+{
+    found = products->matching(search.clip());
+    refusedFound = products->refusedMatching(search.clip());
+    rowsAt.reset();
+}
+
+void SheetChooser::chooseFirst()
+{
+    choose(found.empty() ? nullptr : found.front());
+    // Only products that cannot print match: the first says why.
+    if (!chosen && !refusedFound.empty())
+        refusedChosen = refusedFound.front();
 }
 
 void SheetChooser::catalogueChanged(const std::string& show)
 {
     // What the list held points into the catalogue read before.
     chosen = nullptr;
+    refusedChosen = nullptr;
     found.clear();
+    refusedFound.clear();
     search = show;
     searchChanged();
 }
 
 bool SheetChooser::followList()
 {
-    if (!rowsAt.follow(window, PRODUCTS, static_cast<int>(found.size())))
+    if (!rowsAt.follow(window, PRODUCTS, rowCount()))
         return false;
-    const rt::Sheet* now = found.empty() ? nullptr : found[static_cast<size_t>(rowsAt.chosen())];
-    if (now != chosen)
+    const size_t row = static_cast<size_t>(rowsAt.chosen());
+    const rt::Sheet* now = row < found.size() ? found[row] : nullptr;
+    const rt::RefusedSheet* refused = row >= found.size() && row < found.size() + refusedFound.size()
+                                          ? refusedFound[row - found.size()]
+                                          : nullptr;
+    if (now != chosen || refused != refusedChosen)
         choose(now);
+    refusedChosen = refused;
     showList();
     showDrawing();
     return true;
@@ -117,6 +145,7 @@ bool SheetChooser::followList()
 void SheetChooser::choose(const rt::Sheet* sheet)
 {
     chosen = sheet;
+    refusedChosen = nullptr;
     note.clear();
     if (!chosen)
         return;
@@ -164,8 +193,10 @@ rt::KeptSheetChoice SheetChooser::keptChoice() const
 
 void SheetChooser::showList()
 {
-    rowsAt.show(window, PRODUCTS, rows, static_cast<int>(found.size()),
-                [this](int index) { return rowOf(*found[static_cast<size_t>(index)]); });
+    rowsAt.show(window, PRODUCTS, rows, rowCount(), [this](int index) {
+        const size_t row = static_cast<size_t>(index);
+        return row < found.size() ? rowOf(*found[row]) : rowOf(*refusedFound[row - found.size()]);
+    });
     window.set(OK, rt::Property::Disabled, chosen ? 0 : 1);
     const bool own = chosen && chosen->own;
     window.set(EDITSHEET, rt::Property::Disabled, own ? 0 : 1);
@@ -220,8 +251,10 @@ void SheetChooser::showStatus()
     // What concerns the chosen sheet first, then what concerns the catalogue.
     std::string text;
     auto add = [&text](const std::string& more) { text += (text.empty() ? "" : " ") + more; };
-    if (found.empty())
+    if (rowCount() == 0)
         add("No sheet matches the search.");
+    if (refusedChosen)
+        add(refusedChosen->sheet.name() + " cannot print: " + refusedChosen->reason + ".");
     if (chosen && chosen->kinds > 1)
         add("This sheet has " + std::to_string(chosen->kinds) + " kinds of label; the labels print on the first kind (" +
             std::to_string(chosen->labelsPerSheet()) + " of them).");

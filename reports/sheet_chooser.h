@@ -30,6 +30,8 @@ struct SheetRow {
     std::string column(int column) const;
 };
 SheetRow rowOf(const rt::Sheet& sheet);
+// A product that cannot print: marked, the reason in place of its description.
+SheetRow rowOf(const rt::RefusedSheet& refused);
 
 struct SheetChooser {
     SheetChooser();
@@ -47,7 +49,9 @@ struct SheetChooser {
 
     std::shared_ptr<const rt::Catalogue> products; // what found and chosen point into
     std::vector<const rt::Sheet*> found; // what the search matches
+    std::vector<const rt::RefusedSheet*> refusedFound; // listed after those that print
     const rt::Sheet* chosen = nullptr;
+    const rt::RefusedSheet* refusedChosen = nullptr; // a product that cannot print, shown with its reason
     std::vector<data::AdrRecord> firstAddresses; // of the file, for the drawing
     std::string note; // said once in the status line, after a choice was refused
 
@@ -70,6 +74,9 @@ struct SheetChooser {
     rt::KeptSheetChoice keptChoice() const;
 
 private:
+    void find();
+    void chooseFirst();
+    int rowCount() const { return static_cast<int>(found.size() + refusedFound.size()); }
     void choose(const rt::Sheet* sheet);
     void showList();
     void showDrawing();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -36,18 +37,30 @@ std::string fileName(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-// Round labels whose boxes overlap may still lie apart, as CDs in a
-// zigzag do.
-bool apart(const Sheet& sheet, const LengthRect& a, const LengthRect& b)
+// How far two labels of a row reach into each other, nothing when they
+// lie apart, as labels within the rounding of the catalogue do, and round
+// labels whose boxes overlap may, as CDs in a zigzag do.
+std::optional<Length> overlapOf(const Sheet& sheet, const LengthRect& a, const LengthRect& b)
 {
-    if (b.x >= a.x + a.width - ROUNDING || a.x >= b.x + b.width - ROUNDING)
-        return true;
+    const Length across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const Length down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    if (across <= ROUNDING || down <= Length())
+        return std::nullopt;
     if (sheet.shape != LabelShape::Round && sheet.shape != LabelShape::Cd)
-        return false;
-    const double dx = (b.x - a.x).inMillimetres();
-    const double dy = (b.y - a.y).inMillimetres();
-    const double reach = std::max(sheet.width, sheet.height).inMillimetres() - ROUNDING.inMillimetres();
-    return dx * dx + dy * dy >= reach * reach;
+        return std::min(across, down);
+    const double apart = std::hypot((b.x - a.x).inMillimetres(), (b.y - a.y).inMillimetres());
+    const Length by = millimetresOf(std::max(sheet.width, sheet.height).inMillimetres() - apart);
+    return by > ROUNDING ? std::optional(by) : std::nullopt;
+}
+
+std::string overlapping(Length by)
+{
+    return "its labels overlap by " + millimetreText(by) + " mm";
+}
+
+std::string offThePaper(Length by)
+{
+    return "a label lies " + millimetreText(by) + " mm off the paper";
 }
 
 // Why the sheet cannot print, or empty; measures within the rounding of
@@ -60,11 +73,14 @@ std::string checkLabels(Sheet& sheet)
         return "its paper is larger than a metre (" + sizeText(sheet.paperWidth, sheet.paperHeight) + ")";
     for (const SheetGrid& grid : sheet.grids) {
         if (grid.x0 < Length() - ROUNDING || grid.y0 < Length() - ROUNDING)
-            return "its labels lie off the paper";
+            return offThePaper(Length() - std::min(grid.x0, grid.y0));
+        if ((grid.across > 1 && grid.dx < Length()) || (grid.down > 1 && grid.dy < Length()))
+            return "a layout steps back across the paper (a pitch less than 0)";
         // A pitch of nothing puts every label on the first, however narrow.
-        if ((grid.across > 1 && (grid.dx <= Length() || grid.dx < sheet.width - ROUNDING)) ||
-            (grid.down > 1 && (grid.dy <= Length() || grid.dy < sheet.height - ROUNDING)))
-            return "its labels lie on top of each other";
+        if (grid.across > 1 && (grid.dx == Length() || grid.dx < sheet.width - ROUNDING))
+            return overlapping(sheet.width - grid.dx);
+        if (grid.down > 1 && (grid.dy == Length() || grid.dy < sheet.height - ROUNDING))
+            return overlapping(sheet.height - grid.dy);
         if (grid.across > 1 && grid.dx < sheet.width)
             sheet.width = grid.dx;
         if (grid.down > 1 && grid.dy < sheet.height)
@@ -76,7 +92,7 @@ std::string checkLabels(Sheet& sheet)
         const Length right = grid.x0 + grid.dx * (grid.across - 1) + sheet.width;
         const Length bottom = grid.y0 + grid.dy * (grid.down - 1) + sheet.height;
         if (right > sheet.paperWidth + ROUNDING || bottom > sheet.paperHeight + ROUNDING)
-            return "its labels lie off the paper";
+            return offThePaper(std::max(right - sheet.paperWidth, bottom - sheet.paperHeight));
         if (right > sheet.paperWidth)
             sheet.width = sheet.width - (right - sheet.paperWidth);
         if (bottom > sheet.paperHeight)
@@ -87,8 +103,8 @@ std::string checkLabels(Sheet& sheet)
         const std::vector<LengthRect> labels = sheet.labels();
         for (size_t a = 0; a < labels.size(); ++a)
             for (size_t b = a + 1; b < labels.size() && labels[b].y < labels[a].y + labels[a].height; ++b)
-                if (!apart(sheet, labels[a], labels[b]))
-                    return "its labels lie on top of each other";
+                if (const std::optional<Length> by = overlapOf(sheet, labels[a], labels[b]))
+                    return overlapping(*by);
     }
     return {};
 }
@@ -120,6 +136,29 @@ SameSheet sameSheetAs(const templates::Product& named, const ProductsByName& byN
         at = found->second;
     }
     return {at, at->problem};
+}
+
+// What the search looks for words in: case-folded brand, part,
+// description, size and paper.
+std::string searchText(const Sheet& sheet)
+{
+    return foldedCase(sheet.name() + " " + sheet.description + " " + sizeText(sheet.width, sheet.height) + " " +
+                      sheet.paper);
+}
+
+// Those of the products whose texts hold every word.
+template <class Product>
+std::vector<const Product*> holdingEvery(const std::vector<Product>& products, const std::vector<std::string>& texts,
+                                         const std::vector<std::string>& words)
+{
+    std::vector<const Product*> found;
+    for (size_t index = 0; index < products.size(); ++index) {
+        const std::string& text = texts[index];
+        if (std::all_of(words.begin(), words.end(),
+                        [&text](const std::string& word) { return text.find(word) != std::string::npos; }))
+            found.push_back(&products[index]);
+    }
+    return found;
 }
 
 // The byte-wise edit distance of two short texts.
@@ -240,10 +279,11 @@ Catalogue Catalogue::read(const std::vector<std::string>& folders, const std::st
             problem = "it is listed twice";
         if (!problem.empty()) {
             ++catalogue.skipped_[problem];
+            catalogue.refusedTexts_.push_back(searchText(sheet));
+            catalogue.refused_.push_back({std::move(sheet), std::move(problem)});
             continue;
         }
-        catalogue.searchTexts_.push_back(foldedCase(sheet.name() + " " + sheet.description + " " +
-                                                    sizeText(sheet.width, sheet.height) + " " + sheet.paper));
+        catalogue.searchTexts_.push_back(searchText(sheet));
         catalogue.sheets_.push_back(std::move(sheet));
     }
     return catalogue;
@@ -259,32 +299,45 @@ int Catalogue::skippedCount() const
 
 std::vector<const Sheet*> Catalogue::matching(const std::string& words) const
 {
-    const std::vector<std::string> wanted = wordsOf(words);
-    std::vector<const Sheet*> found;
-    for (size_t index = 0; index < sheets_.size(); ++index) {
-        const std::string& text = searchTexts_[index];
-        if (std::all_of(wanted.begin(), wanted.end(),
-                        [&text](const std::string& word) { return text.find(word) != std::string::npos; }))
-            found.push_back(&sheets_[index]);
-    }
-    return found;
+    return holdingEvery(sheets_, searchTexts_, wordsOf(words));
 }
 
-const Sheet* Catalogue::find(const std::string& name) const
+std::vector<const RefusedSheet*> Catalogue::refusedMatching(const std::string& words) const
+{
+    return holdingEvery(refused_, refusedTexts_, wordsOf(words));
+}
+
+namespace {
+
+// The product named "BRAND PART", or by its part alone when no other
+// product has that part.
+template <class Product, class SheetOf>
+const Product* named(const std::vector<Product>& products, const std::string& name, SheetOf sheetOf)
 {
     const std::string wanted = joined(wordsOf(name));
-    const Sheet* byPart = nullptr;
+    const Product* byPart = nullptr;
     int partMatches = 0;
-    for (const Sheet& sheet : sheets_) {
-        if (joined(wordsOf(sheet.name())) == wanted)
-            return &sheet;
-        if (joined(wordsOf(sheet.part)) == wanted) {
-            byPart = &sheet;
+    for (const Product& product : products) {
+        if (joined(wordsOf(sheetOf(product).name())) == wanted)
+            return &product;
+        if (joined(wordsOf(sheetOf(product).part)) == wanted) {
+            byPart = &product;
             ++partMatches;
         }
     }
-    // A part number alone names a product when no other brand has it.
     return partMatches == 1 ? byPart : nullptr;
+}
+
+} // namespace
+
+const Sheet* Catalogue::find(const std::string& name) const
+{
+    return named(sheets_, name, [](const Sheet& sheet) -> const Sheet& { return sheet; });
+}
+
+const RefusedSheet* Catalogue::findRefused(const std::string& name) const
+{
+    return named(refused_, name, [](const RefusedSheet& refused) -> const Sheet& { return refused.sheet; });
 }
 
 std::vector<const Sheet*> Catalogue::nearest(const std::string& name, size_t count) const

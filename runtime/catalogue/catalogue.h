@@ -12,8 +12,8 @@
 // measures under its own part number, through any chain of such names; a
 // chain that loops cannot print. A file that is not well-formed is
 // skipped whole and named; a product that cannot print (labels off the
-// paper, labels on top of each other, no size) is skipped and counted
-// with the reason. The catalogue's measures are rounded: a label that
+// paper, labels on top of each other, no size) is kept apart with the
+// reason, so that it can be named but never printed. The catalogue's measures are rounded: a label that
 // reaches up to 1 mm past the paper's edge or into its neighbour is cut
 // back to meet it.
 
@@ -33,6 +33,13 @@ struct PaperSize {
     Length height;
 };
 
+// A product of the catalogue, or a sheet of the user's own, that cannot
+// print, as far as it could be read, and why.
+struct RefusedSheet {
+    Sheet sheet;
+    std::string reason; // "its labels overlap by 2.3 mm"
+};
+
 class Catalogue {
 public:
     // Every template file (*.xml) of the catalogue's folders, and every
@@ -47,7 +54,8 @@ public:
     bool installed() const { return installed_; }
     // Files that could not be read, each "name: why".
     const std::vector<std::string>& unreadableFiles() const { return unreadable_; }
-    // Products left out, counted by the reason.
+    // Products that cannot print, in the order read, and counted by reason.
+    const std::vector<RefusedSheet>& refused() const { return refused_; }
     const std::map<std::string, int>& skipped() const { return skipped_; }
     int skippedCount() const;
     // Products read from the catalogue's files (those skipped included).
@@ -56,8 +64,12 @@ public:
     // Products whose brand, part or description hold every word (in any
     // case); all of them for no words.
     std::vector<const Sheet*> matching(const std::string& words) const;
-    // The product "BRAND PART", in any case and spacing; null when none.
+    std::vector<const RefusedSheet*> refusedMatching(const std::string& words) const;
+    // The product "BRAND PART", in any case and spacing, or its part alone
+    // where no other brand has it; null when none.
     const Sheet* find(const std::string& name) const;
+    // The same among the products that cannot print.
+    const RefusedSheet* findRefused(const std::string& name) const;
     // The products whose names come closest to one asked for.
     std::vector<const Sheet*> nearest(const std::string& name, size_t count) const;
 
@@ -72,6 +84,8 @@ private:
     std::vector<PaperSize> papers_;
     bool installed_ = false;
     std::vector<std::string> unreadable_;
+    std::vector<RefusedSheet> refused_;
+    std::vector<std::string> refusedTexts_;
     std::map<std::string, int> skipped_;
     int productsRead_ = 0;
 };

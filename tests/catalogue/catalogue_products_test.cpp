@@ -3,6 +3,7 @@
 // at test time: products named as the same sheet as one that is itself
 // named so, and values the catalogue's own program reads leniently.
 // Loops of such names, which no installed file has, in files of the test's.
+// Products that cannot print, listed apart with the reason their files give.
 
 #include "runtime/catalogue/catalogue.h"
 #include "tests/catalogue/catalogue_fixture.h"
@@ -127,6 +128,63 @@ TEST(CatalogueProducts, ValuesTheCataloguesOwnProgramReadsAreReadAsItDoes)
         const double rightmost = labels.back().x.inMillimetres() + sheet->width.inMillimetres();
         EXPECT_LE(rightmost, catalogue_testing::paperOf(*file).first + 0.01);
     }
+}
+
+// A length in millimetres as the catalogue's reasons give it, to a tenth.
+std::string tenths(double millimetres)
+{
+    const long count = std::lround(millimetres * 10);
+    return std::to_string(count / 10) + (count % 10 != 0 ? "." + std::to_string(count % 10) : "");
+}
+
+// How far the last label of a template's one layout reaches past its paper.
+double pastThePaper(const TemplateText& product)
+{
+    const std::string& layout = product.layouts.at(0);
+    const auto [paperWidth, paperHeight] = catalogue_testing::paperOf(product);
+    auto reach = [&](const char* start, const char* count, const char* pitch, const char* size) {
+        return millimetresOf(*attributeOf(layout, start)) +
+               (std::stoi(*attributeOf(layout, count)) - 1) * millimetresOf(*attributeOf(layout, pitch)) +
+               millimetresOf(*attributeOf(product.label, size));
+    };
+    return std::max(reach("x0", "nx", "dx", "width") - paperWidth, reach("y0", "ny", "dy", "height") - paperHeight);
+}
+
+// How far two CDs of a template's two layouts of one label each overlap.
+double cdsOverlap(const TemplateText& product)
+{
+    const double diameter = 2 * millimetresOf(*attributeOf(product.label, "radius"));
+    auto at = [&](size_t layout, const char* start) { return millimetresOf(*attributeOf(product.layouts.at(layout), start)); };
+    return diameter - std::hypot(at(1, "x0") - at(0, "x0"), at(1, "y0") - at(0, "y0"));
+}
+
+TEST(CatalogueProducts, ThoseThatCannotPrintAreListedApartWithTheReasonTheirFilesGive)
+{
+    const struct {
+        const char* brand;
+        const char* part;
+        bool overlap; // else a label lies off the paper
+    } cases[] = {
+        {"SheetLabels", "SL113", true},
+        {"JAC", "10542", false},
+        {"Connect", "KF10647", false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.brand) + " " + c.part;
+        SCOPED_TRACE(name);
+        const std::optional<TemplateText> file = installedTemplate(c.brand, c.part);
+        ASSERT_TRUE(file);
+        const std::string reason = c.overlap ? "its labels overlap by " + tenths(cdsOverlap(*file)) + " mm"
+                                             : "a label lies " + tenths(pastThePaper(*file)) + " mm off the paper";
+        EXPECT_EQ(installed().find(name), nullptr) << "never printed";
+        const rt::RefusedSheet* refused = installed().findRefused(name);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->reason, reason);
+        EXPECT_EQ(refused->sheet.file, file->file);
+        const std::vector<const rt::RefusedSheet*> matching = installed().refusedMatching(c.part);
+        EXPECT_NE(std::find(matching.begin(), matching.end(), refused), matching.end()) << "found by the search";
+    }
+    EXPECT_EQ(static_cast<int>(installed().refused().size()), installed().skippedCount());
 }
 
 } // namespace

@@ -187,8 +187,9 @@ TEST_F(CatalogueFiles, ProductsThatCannotPrintAreSkippedWithTheReasonAndRoundedO
     EXPECT_EQ(catalogue.productsRead(), 9);
     EXPECT_EQ(catalogue.skippedCount(), 7);
     const std::map<std::string, int> expected = {
-        {"its labels lie off the paper", 1},
-        {"its labels lie on top of each other", 2},
+        {"a label lies 90 mm off the paper", 1},
+        {"its labels overlap by 10 mm", 1},
+        {"its labels overlap by 12.9 mm", 1},
         {"its labels have no size", 1},
         {"its paper is not one the catalogue knows", 1},
         {"it is named as the same sheet as a product that is not in the catalogue", 1},

@@ -41,11 +41,11 @@ TEST_F(HostileSheets, EachIsRefusedWithItsReasonAndNothingElseIsLost)
          rectangle(R"(width="4mm" height="2.9mm")", R"(nx="50" ny="100" x0="0" y0="0" dx="4.2mm" dy="2.97mm")"), ""},
         {"narrower than a millimetre at a pitch of 0",
          rectangle(R"(width="0.5mm" height="10mm")", R"(nx="2" ny="1" x0="0mm" y0="0mm" dx="0mm")"),
-         "its labels lie on top of each other"},
+         "its labels overlap by 0.5 mm"},
         {"a pitch of 0 down", rectangle(R"(width="20mm" height="0.9mm")", R"(nx="1" ny="40" x0="0" y0="0" dy="0")"),
-         "its labels lie on top of each other"},
+         "its labels overlap by 0.9 mm"},
         {"a negative pitch", rectangle(R"(width="20mm" height="10mm")", R"(nx="3" ny="1" x0="100mm" y0="0" dx="-25mm")"),
-         "its labels lie on top of each other"},
+         "a layout steps back across the paper (a pitch less than 0)"},
         {"a width of 0", rectangle(R"(width="0mm" height="10mm")", R"(nx="1" ny="1" x0="0" y0="0")"),
          "its labels have no size"},
         {"a negative height", rectangle(R"(width="10mm" height="-10mm")", R"(nx="1" ny="1" x0="0" y0="0")"),
@@ -62,9 +62,9 @@ TEST_F(HostileSheets, EachIsRefusedWithItsReasonAndNothingElseIsLost)
          "a measure is beyond a metre (height=\"1001mm\")"},
         {"a pitch of a metre past the paper",
          rectangle(R"(width="1000mm" height="10mm")", R"(nx="5000" ny="1" x0="0" y0="0" dx="1000mm")"),
-         "its labels lie off the paper"},
+         "a label lies 4999790 mm off the paper"},
         {"a start a metre before the paper", rectangle(R"(width="10mm" height="10mm")", R"(nx="1" ny="1" x0="-1000mm" y0="0")"),
-         "its labels lie off the paper"},
+         "a label lies 1000 mm off the paper"},
         {"10^8 mm", rectangle(R"(width="10mm" height="10mm")", R"(nx="1" ny="1" x0="99999999mm" y0="0")"),
          "a measure is beyond a metre (x0=\"99999999mm\")"},
         {"beyond the length type", rectangle(R"(width="10mm" height="10mm")", R"(nx="1" ny="1" x0="0" y0="9.3e14mm")"),
@@ -89,7 +89,7 @@ TEST_F(HostileSheets, EachIsRefusedWithItsReasonAndNothingElseIsLost)
          "  <Template brand=\"Bad\" part=\"P\" size=\"A4\">\n"
          "    <Label-cd id=\"0\" radius=\"1000mm\" hole=\"1000mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
          "</Label-cd>\n  </Template>\n",
-         "its labels lie off the paper"},
+         "a label lies 1790 mm off the paper"},
     };
     for (size_t index = 0; index < std::size(cases); ++index) {
         const auto& [what, element, reason] = cases[index];

@@ -58,6 +58,16 @@ TEST_F(SheetsTool, ListsTheProductsThatHoldEveryWordAndTheUsersOwn)
         << run.out;
     EXPECT_EQ(run.out.find("L7160"), std::string::npos) << run.out;
 
+    // A product that cannot print is counted, and listed with its reason
+    // when all are asked for.
+    run = tool({"sheets", "sl113"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "0 sheets match; 1 more cannot print: sheets --all lists them.\n");
+    run = tool({"sheets", "--all", "sl113"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "SheetLabels SL113\tCD/DVD Labels\t117.5 × 117.5 mm\t3 per sheet\tUS Letter\t"
+                       "cannot print: its labels overlap by 2.3 mm\n0 sheets match and 1 that cannot print.\n");
+
     run = tool({"sheets", "kept", "office"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Own J8160\tKept in the office\t70 × 37 mm\t24 per sheet\tOther\t(your own)\n1 sheet match.\n");
@@ -101,6 +111,8 @@ TEST_F(SheetsTool, AnUnknownOrAmbiguousSheetAndChoicesThatDoNotFitAreBadInput)
         {{"labels", "--sheet", "Avery 5160", "--font-size", "nine", "--pdf", "x.pdf"}, "does not fit"},
         {{"labels", "--sheet", "Avery L6015", "--frame", "--pdf", "x.pdf"}, "not rectangular"},
         {{"labels", "LABELS39", "--sheet", "Avery 5160", "--pdf", "x.pdf"}, "takes no layout"},
+        {{"labels", "--sheet", "SheetLabels SL113", "--pdf", "x.pdf"},
+         "SheetLabels SL113 cannot print: its labels overlap by 2.3 mm."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -141,7 +153,7 @@ TEST_F(SheetsTool, HostileSheetFilesNeitherHoldNorEndTheListing)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Own J8160\t"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Shop S1\t"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("2 sheets."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 sheets; 1 more cannot print: sheets --all lists them."), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("pipe.xml (not a regular file)"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("link.xml (not a regular file)"), std::string::npos) << run.err;
 

@@ -3,7 +3,7 @@
 // assistive technology reads of it, the search that narrows the list at
 // once, the drawing with the first addresses, a font size that does not
 // fit refused, and OK that prints on the chosen sheet and keeps it for
-// next time.
+// next time; a product that cannot print listed with its reason.
 
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/windows/list_control.h"
@@ -162,6 +162,35 @@ TEST_F(SheetChooser, TypingNarrowsTheListAtOnceAndTheDrawingShowsTheFirstAddress
     EXPECT_EQ(products()->model()->rowCount(), 0);
     EXPECT_NE(status().find("No sheet matches the search."), std::string::npos) << status();
     EXPECT_FALSE(control<QPushButton>("?OK")->isEnabled());
+}
+
+TEST_F(SheetChooser, AProductThatCannotPrintIsListedMarkedWithItsReasonAndOkStaysOff)
+{
+    openChooser();
+    search("sl113");
+    ASSERT_EQ(products()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "SheetLabels SL113 (cannot print)");
+    EXPECT_EQ(cell(0, 1), "its labels overlap by 2.3 mm");
+    EXPECT_NE(status().find("SheetLabels SL113 cannot print: its labels overlap by 2.3 mm."), std::string::npos)
+        << status();
+    EXPECT_FALSE(control<QPushButton>("?OK")->isEnabled());
+
+    // Among products that print it comes last; moving onto it says why it
+    // cannot be chosen, moving back chooses again.
+    search("sheetlabels");
+    ASSERT_GT(products()->model()->rowCount(), 1);
+    EXPECT_TRUE(control<QPushButton>("?OK")->isEnabled());
+    EXPECT_EQ(status().find("cannot print"), std::string::npos) << status();
+    products()->setFocus();
+    QTest::keyClick(products(), Qt::Key_End);
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_EQ(cell(products()->model()->rowCount() - 1, 0), "SheetLabels SL113 (cannot print)");
+    EXPECT_NE(status().find("SheetLabels SL113 cannot print"), std::string::npos) << status();
+    EXPECT_FALSE(control<QPushButton>("?OK")->isEnabled());
+    QTest::keyClick(products(), Qt::Key_Home);
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_EQ(status().find("cannot print"), std::string::npos) << status();
+    EXPECT_TRUE(control<QPushButton>("?OK")->isEnabled());
 }
 
 TEST_F(SheetChooser, AFontSizeLargerThanFitsIsRefusedAndOkPrintsOnTheSheetAndKeepsIt)

@@ -55,6 +55,7 @@ const char* const usageText =
     "      --font-size PT        smaller than the size proposed for the sheet\n"
     "  sheets [WORDS]            lists the sheets whose brand, part, description or size hold\n"
     "                            every word\n"
+    "      --all                 and the products that cannot print, each with the reason\n"
     "  labels, list and export take the addresses that these choose, any of them together:\n"
     "      --plz FROM-TO         postal codes from FROM to TO, compared as texts (01067-01999)\n"
     "      --city NAME           the city NAME, capitals and accents aside\n"
@@ -110,6 +111,8 @@ Command parse(int argc, char** argv)
             command.frame = true;
         } else if (argument == "--replace") {
             command.replace = true;
+        } else if (argument == "--all") {
+            command.all = true;
         } else if (argument == "--keep-incomplete") {
             command.keepIncomplete = true;
         } else if (argument == "--complete") {

@@ -41,8 +41,16 @@ int listSheets(const Command& command)
     const std::vector<const rt::Sheet*> found = catalogue.matching(words);
     for (const rt::Sheet* sheet : found)
         std::cout << line(*sheet) << "\n";
-    std::cout << found.size() << (found.size() == 1 ? " sheet" : " sheets") << (words.empty() ? "." : " match.")
-              << std::endl;
+    const std::vector<const rt::RefusedSheet*> refused = catalogue.refusedMatching(words);
+    if (command.all)
+        for (const rt::RefusedSheet* product : refused)
+            std::cout << line(product->sheet) << "\tcannot print: " << product->reason << "\n";
+    std::cout << found.size() << (found.size() == 1 ? " sheet" : " sheets") << (words.empty() ? "" : " match");
+    if (!refused.empty() && command.all)
+        std::cout << " and " << refused.size() << " that cannot print";
+    else if (!refused.empty())
+        std::cout << "; " << refused.size() << " more cannot print: sheets --all lists them";
+    std::cout << "." << std::endl;
     return DONE;
 }
 
@@ -50,6 +58,8 @@ void chooseSheet(const Command& command)
 {
     const rt::Catalogue& catalogue = rt::catalogue();
     const rt::Sheet* sheet = catalogue.find(*command.sheet);
+    if (const rt::RefusedSheet* refused = sheet ? nullptr : catalogue.findRefused(*command.sheet))
+        throw Failure{BAD_INPUT, refused->sheet.name() + " cannot print: " + refused->reason + "."};
     if (!sheet) {
         tellProblems(catalogue);
         std::string message = "No sheet is named " + *command.sheet + " alone.";
