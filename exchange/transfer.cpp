@@ -47,14 +47,6 @@ bool cutIn(const data::AdrRecord& record, const Address& address)
            cutIn(record.STRASSE, address.strasse) || cutIn(record.PLZ, address.plz) || cutIn(record.ORT, address.ort);
 }
 
-bool cutIn(const data::AdrRecord& record, const AddressBatch& batch, size_t at)
-{
-    using F = AddressBatch;
-    return cutIn(record.NAME, batch.field(at, F::NAME)) || cutIn(record.ZUSATZ, batch.field(at, F::ZUSATZ)) ||
-           cutIn(record.STRASSE, batch.field(at, F::STRASSE)) || cutIn(record.PLZ, batch.field(at, F::PLZ)) ||
-           cutIn(record.ORT, batch.field(at, F::ORT));
-}
-
 std::string failure(const std::string& what, long added)
 {
     std::string message = what + ": " + rt::errorText();
@@ -112,7 +104,8 @@ ImportResult importAddresses(const std::vector<Address>& addresses, const Import
 Importer::Importer(AddressPull next, long total, const ImportOptions& options)
     : next_(std::move(next)), total_(total), options_(options)
 {
-    options_.largestBatch = std::max(1L, options_.largestBatch);
+    options_.largestBatch = std::clamp(options_.largestBatch, 1L, long{1} << 30); // a batch's places fit 32 bits
+    options_.largestBatchBytes = std::min(options_.largestBatchBytes, AddressBatch::LARGEST_BYTES);
     batchSize_ = std::min(FIRST_BATCH, options_.largestBatch);
 }
 
@@ -182,10 +175,10 @@ bool Importer::takeBatch()
                               counted(result_.added, "address was", "addresses were") + " added before that.";
             return false;
         }
-        record.NAME = address.name;
+        fill(record, address);
         ++taken_;
         keys.add(rt::keySortBytes(ADR.KEY_NAME, record.NAME.clipView()));
-        batch_.add(address);
+        batch_.add(record, cutIn(record, address));
     }
     order_ = keys.order();
     return true;
@@ -271,7 +264,7 @@ bool Importer::addBatch(long& added, long& skipped, long& withoutAddress, long& 
             }
             slice_.push_back(record);
             slicePlaces_.push_back(batchBefore_ + static_cast<long>(at) + 1);
-            sliceCut += cutIn(record, batch_, at) ? 1 : 0;
+            sliceCut += batch_.cut(at) ? 1 : 0;
         }
         if (!slice_.empty() && !addSlice()) {
             failed = refusal();

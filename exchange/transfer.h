@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ inline constexpr std::chrono::milliseconds HAND_OVER{4};
 // times as large up to the largest, which bounds the memory an import takes.
 inline constexpr long FIRST_BATCH = 200;
 inline constexpr long LARGEST_BATCH = 100000;
-// A batch is full at this many bytes of its addresses' texts, however few
+// A batch is full at this many bytes of its addresses' texts as stored, however few
 // addresses it holds.
 inline constexpr size_t LARGEST_BATCH_BYTES = 32u << 20;
 // A transaction adds its addresses this many to a call of the file
@@ -114,7 +115,7 @@ private:
     ImportOptions options_;
     AddressBatch batch_;         // as the source gave them
     long batchBefore_ = 0;       // addresses of the source before the batch
-    std::vector<size_t> order_;  // the batch in key order
+    std::vector<std::uint32_t> order_; // the batch in key order
     size_t batchAt_ = 0;         // in that order, the first not yet committed
     std::vector<data::AdrRecord> slice_;          // to be added in one call, as stored
     std::vector<long> slicePlaces_;               // their places in the source, from 1

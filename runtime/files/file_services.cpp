@@ -174,7 +174,7 @@ int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view
 
 std::string keySortBytes(const KeyDeclaration& key, std::string_view value)
 {
-    return key.ignoreCase ? keySortText(value) : std::string(value);
+    return key.ignoreCase ? keyShortSortText(value) : std::string(value);
 }
 
 void setBusyTimeout(int milliseconds)

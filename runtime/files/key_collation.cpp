@@ -179,6 +179,30 @@ std::string keySortText(std::string_view value)
     return sortText;
 }
 
+std::string keyShortSortText(std::string_view value)
+{
+    const int length = withoutTrailingBlanks(reinterpret_cast<const unsigned char*>(value.data()),
+                                             static_cast<int>(value.size()));
+    SortLetters letters(value.substr(0, static_cast<size_t>(length)));
+    // A prefix code that keeps the letters' order: the first byte of a
+    // longer form is above every first byte of a shorter one.
+    std::string sortText;
+    sortText.reserve(static_cast<size_t>(length) + 8);
+    for (char32_t letter = 0; letters.next(letter);) {
+        if (letter < 0x80) {
+            sortText.push_back(static_cast<char>(letter));
+        } else if (letter < 0x4000) {
+            sortText.push_back(static_cast<char>(0x80 | (letter >> 8)));
+            sortText.push_back(static_cast<char>(letter & 0xFF));
+        } else {
+            sortText.push_back(static_cast<char>(0xC0 | ((letter >> 16) & 0x3F)));
+            sortText.push_back(static_cast<char>((letter >> 8) & 0xFF));
+            sortText.push_back(static_cast<char>(letter & 0xFF));
+        }
+    }
+    return sortText;
+}
+
 std::optional<std::string> endOfTextsBeginning(std::string_view prefix)
 {
     const int length = withoutTrailingBlanks(reinterpret_cast<const unsigned char*>(prefix.data()),

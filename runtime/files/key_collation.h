@@ -24,6 +24,9 @@ int compareKeyText(std::string_view a, std::string_view b);
 // Bytes whose plain byte order is the key order of the texts: a and b
 // compare as compareKeyText(a, b) does.
 std::string keySortText(std::string_view text);
+// The same order in fewer bytes, for sorting in memory: a letter below
+// U+0080 in one byte, below U+4000 in two, any other in three.
+std::string keyShortSortText(std::string_view text);
 
 // The least text that sorts after every text that begins with the prefix
 // in this order ("Mü" ends before "Mv"); nothing for an empty prefix, or

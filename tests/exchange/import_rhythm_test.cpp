@@ -138,11 +138,14 @@ TEST_F(ImportRhythm, NamesThatBeginAlikeAreOrderedByTheirWholeKeyAndEqualOnesKee
         {"Schmidtke", "", "", "", ""},      {"Schmidt", "", "", "", "1"},  {"Schmid", "", "", "", ""},
         {"SCHMIDT", "", "", "", "2"},       {"Schmidt-Ott", "", "", "", ""}, {"Schm\xC3\xBC", "", "", "", ""},
         {"Schmidt", "", "", "", "3"},       {"Schmu", "", "", "", ""},     {"Sch", "", "", "", ""},
+        {"Schmidtkowski", "", "", "", ""},  {"SCHMIDTKE", "", "", "", "2"}, {"Schmidtkeß", "", "", "", ""},
+        {"Schmidtkessel", "", "", "", ""},
     };
-    EXPECT_EQ(exchange::importAddresses(addresses).added, 9);
+    EXPECT_EQ(exchange::importAddresses(addresses).added, 13);
     const std::vector<std::string> byId = namesInTheOrderAdded();
     EXPECT_EQ(byId, (std::vector<std::string>{"Sch", "Schmid", "Schmidt 1", "SCHMIDT 2", "Schmidt 3", "Schmidt-Ott",
-                                              "Schmidtke", "Schm\xC3\xBC", "Schmu"}));
+                                              "Schmidtke", "SCHMIDTKE 2", "Schmidtkeß", "Schmidtkessel",
+                                              "Schmidtkowski", "Schm\xC3\xBC", "Schmu"}));
 }
 
 TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
@@ -171,15 +174,20 @@ TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
 TEST_F(ImportRhythm, AddressesOfLongFieldsFillBatchesByTheirBytesAndEveryOneIsAdded)
 {
     openFileWith({});
-    // Four addresses fill a batch by their bytes, long before its count:
-    // the rest go on in the batches after it, none lost between two.
+    // Four addresses fill a batch by the bytes they are stored in (a name
+    // of letters of three bytes each, cut to its width), long before its
+    // count: the rest go on in the batches after it, none lost between two.
     constexpr long ADDRESSES = 40;
+    const std::string letter = "\xE4\xB8\xAD";
+    std::string letters;
+    for (int n = 0; n < 1000; ++n)
+        letters += letter;
     exchange::ImportOptions options;
-    options.largestBatchBytes = 4000;
+    options.largestBatchBytes = 400; // an address takes 111 bytes as stored
     std::vector<exchange::Address> addresses;
     for (long n = 0; n < ADDRESSES; ++n) {
         const std::string s = std::to_string(100 + n);
-        addresses.push_back({"Name " + s + std::string(1000, 'x'), "", "Weg " + s, "", ""});
+        addresses.push_back({"Name " + s + letters, "", "Weg " + s, "", ""});
     }
     std::shuffle(addresses.begin(), addresses.end(), std::mt19937(3));
     exchange::Importer importer(addresses, options);
@@ -190,7 +198,7 @@ TEST_F(ImportRhythm, AddressesOfLongFieldsFillBatchesByTheirBytesAndEveryOneIsAd
     EXPECT_EQ(importer.result().cut, ADDRESSES);
     std::set<std::string> streets;
     for (const auto& r : stored()) {
-        EXPECT_EQ(r.NAME.clip(), "Name " + r.STRASSE.clip().substr(4) + std::string(32, 'x'));
+        EXPECT_EQ(r.NAME.clip(), "Name " + r.STRASSE.clip().substr(4) + letters.substr(0, 32 * letter.size()));
         streets.insert(r.STRASSE.clip());
     }
     EXPECT_EQ(streets.size(), static_cast<size_t>(ADDRESSES));

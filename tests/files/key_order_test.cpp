@@ -30,6 +30,8 @@ TEST_P(KeyCollation, ComparesAsTheKeyOrders)
     // Sorted by their sort bytes, texts come in the same order.
     const int bytes = rt::files::keySortText(c.a).compare(rt::files::keySortText(c.b));
     EXPECT_EQ((bytes > 0) - (bytes < 0), c.sign) << c.a << " vs " << c.b << " by their sort bytes";
+    const int shorter = rt::files::keyShortSortText(c.a).compare(rt::files::keyShortSortText(c.b));
+    EXPECT_EQ((shorter > 0) - (shorter < 0), c.sign) << c.a << " vs " << c.b << " by their shorter sort bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyCollation,
@@ -52,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyCollation,
                                            Comparison{"abc", "abcd", -1},
                                            Comparison{"", "a", -1},
                                            Comparison{"Ωmega", "zebra", 1}, // beyond Latin: by code point
+                                           Comparison{"Ω", "Ωa", -1},
+                                           Comparison{"中", "Ωmega", 1},
+                                           Comparison{"中", "\U0001F600", -1},
+                                           Comparison{"Ѐa", "Ѐ", 1},
                                            Comparison{"\xff", "a", 1}));    // malformed UTF-8 orders all the same
 
 class KeyOrder : public FileTest {};
