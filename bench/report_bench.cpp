@@ -1,6 +1,8 @@
 // A label run of the 3 × 9 layout to PDF on 1,000, 10,000 and 100,000
 // records, as the Report menu starts it, the same on a sheet of the label
-// catalogue on 10,000, beside a bare QPainter loop that
+// catalogue on 10,000, the landscape layout on 10,000 whose lines fit, on
+// the same with long cities set smaller, and on those long cities with
+// lines wide enough to hold them, beside a bare QPainter loop that
 // draws the same four lines per label onto QPdfWriter pages and nothing
 // else; and the address list on 1,000 and 10,000. Counters: labels or
 // blocks per second and the peak memory of the run.
@@ -9,8 +11,12 @@
 #include "bench/support/resident_memory.h"
 #include "choice/current_choice.h"
 #include "data/adr.h"
+#include "definitions/label_reports.h"
+#include "definitions/progress_windows.h"
+#include "reports/label_lines.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
+#include "reports/straight_run.h"
 #include "runtime/catalogue/catalogue.h"
 #include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
@@ -25,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,25 +47,51 @@ std::string numbered(const char* field, int number)
     return field + std::to_string(1000000 + number).substr(1);
 }
 
-// The address file with this many records, made once per size.
-void addressFileOf(int records)
+// Fills the record buffer with one address of a file.
+using Filling = void (*)(int number);
+
+void numberedAddress(int number)
 {
-    static std::map<int, bool> made;
-    const fs::path folder = workFolder() / std::to_string(records);
+    data::ADR->NAME = numbered("Name ", number);
+    data::ADR->ZUSATZ = numbered("c/o Zusatz ", number);
+    data::ADR->STRASSE = numbered("Strasse ", number);
+    data::ADR->PLZ = std::to_string(10000 + number % 90000);
+    data::ADR->ORT = numbered("Ort ", number);
+}
+
+// Addresses whose lines all fit the landscape layout's 16 characters...
+void shortCityAddress(int number)
+{
+    data::ADR->NAME = numbered("Name ", number);
+    data::ADR->ZUSATZ = numbered("c/o ", number);
+    data::ADR->STRASSE = numbered("Strasse ", number);
+    data::ADR->PLZ = std::to_string(10000 + number % 90000);
+    data::ADR->ORT = "Ort " + std::to_string(number % 10000);
+}
+
+// ... and the same with a city so long that every label's last line is
+// set smaller (to 70 %), whole.
+void longCityAddress(int number)
+{
+    shortCityAddress(number);
+    data::ADR->ORT = "Villingen-Schw " + std::to_string(number % 10000);
+}
+
+// The address file with this many records of a kind, made once per size.
+void addressFileOf(int records, Filling fill = numberedAddress, const std::string& kind = "numbered")
+{
+    static std::map<std::string, bool> made;
+    const fs::path folder = workFolder() / (kind + "-" + std::to_string(records));
     fs::create_directories(folder);
     fs::current_path(folder);
-    if (made[records])
+    if (made[folder.string()])
         return;
-    made[records] = true;
+    made[folder.string()] = true;
     rt::createFile(data::ADR);
     rt::openFile(data::ADR, rt::access::SHARED_READ_WRITE);
     rt::beginTransaction(data::ADR);
     for (int number = 1; number <= records; ++number) {
-        data::ADR->NAME = numbered("Name ", number);
-        data::ADR->ZUSATZ = numbered("c/o Zusatz ", number);
-        data::ADR->STRASSE = numbered("Strasse ", number);
-        data::ADR->PLZ = std::to_string(10000 + number % 90000);
-        data::ADR->ORT = numbered("Ort ", number);
+        fill(number);
         rt::addRecord(data::ADR);
     }
     rt::commitTransaction(data::ADR);
@@ -75,10 +108,11 @@ void removePdfs()
 
 // A whole run of a report procedure on the file of the benchmark's size,
 // as the menu starts it; the PDFs it writes are removed between runs.
-void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSecond, long printed = 0)
+void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSecond, long printed = 0,
+           Filling fill = numberedAddress, const std::string& kind = "numbered")
 {
     const int records = static_cast<int>(state.range(0));
-    addressFileOf(records);
+    addressFileOf(records, fill, kind);
     double peak = 0;
     for (auto _ : state) {
         resetPeakMemory();
@@ -96,6 +130,43 @@ void runOf(benchmark::State& state, rt::Procedure procedure, const char* perSeco
 void LABELS39(benchmark::State& state)
 {
     runOf(state, reports::LABELS39, "labels_per_second");
+}
+
+// The landscape layout over addresses whose lines all fit, and over the
+// same addresses with long cities, whose last lines are all set smaller:
+// the second costs at most a tenth more.
+void LandscapeLinesThatFit(benchmark::State& state)
+{
+    runOf(state, reports::LABELSLAND75, "labels_per_second", 0, shortCityAddress, "short-cities");
+}
+
+void LandscapeLinesSetSmaller(benchmark::State& state)
+{
+    runOf(state, reports::LABELSLAND75, "labels_per_second", 0, longCityAddress, "long-cities");
+}
+
+// The long cities again, on the landscape layout with lines so wide that
+// they all fit: the same characters drawn, nothing set smaller, so that
+// what fitting itself costs shows apart from what the longer texts cost.
+rt::Task<> landscapeWithRoomyLines()
+{
+    static const rt::ReportDefinition roomy = [] {
+        rt::ReportDefinition report = defs::LABELSLAND75_REPORT;
+        for (rt::ReportControl& control : report.bands.front().controls) {
+            control.picture = 40;
+            control.at.width = 80;
+        }
+        return report;
+    }();
+    rt::Text<40> ORT;
+    std::vector<const rt::FixedText*> lines = {&data::ADR->NAME, &data::ADR->ZUSATZ, &data::ADR->STRASSE, &ORT};
+    co_await reports::straightRun(defs::LABELSLAND75_PROGRESSWINDOW, roomy, std::move(lines),
+                                  [&ORT] { reports::cityFirst(ORT); });
+}
+
+void LandscapeLongLinesThatFit(benchmark::State& state)
+{
+    runOf(state, landscapeWithRoomyLines, "labels_per_second", 0, longCityAddress, "long-cities");
 }
 
 // The same run on a sheet of the label catalogue (3 × 7 labels of
@@ -174,6 +245,9 @@ void REPORTBYNAME(benchmark::State& state)
 
 BENCHMARK(REPORTBYNAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LABELS39)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LandscapeLinesThatFit)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LandscapeLinesSetSmaller)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LandscapeLongLinesThatFit)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ChosenTenth)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LabelsOnCatalogueSheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareQPainterLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -21,6 +21,7 @@ struct LabelLayout {
     int lineWidth;
     int firstLine; // top of line 1
     int pitch;     // from one line's top to the next
+    bool cityFirst; // line 4: the city, then its postal code
 };
 
 rt::ReportDefinition makeLabels(const LabelLayout& layout, const char* title)
@@ -53,6 +54,8 @@ rt::ReportDefinition makeLabels(const LabelLayout& layout, const char* title)
         line.at = {4, top, layout.lineWidth, 4};
         line.picture = layout.characters;
         line.alignment = layout.alignment;
+        if (layout.cityFirst && line.equate == "?ORT")
+            line.keptFrom = CITY_BEFORE_CODE;
         detail.controls.push_back(line);
         top += layout.pitch;
     }
@@ -70,13 +73,13 @@ constexpr Rect PORTRAIT_BODY = {0, 0, 200, 285};
 } // namespace
 
 // clang-format off
-//                                                   orientation              body              label    frame  alignment          chars width first pitch
-const rt::ReportDefinition LABELS39_REPORT     = makeLabels({"LABELS39$REPORT",     Orientation::Portrait,  {0, 0, 195, 285}, 65, 31, false, Alignment::Left,   28, 57, 3, 6}, "Labels 3 x 9");
-const rt::ReportDefinition LABEL412_REPORT     = makeLabels({"LABEL412$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    50, 23, false, Alignment::Left,   21, 42, 2, 4}, "Label 4 x 12");
-const rt::ReportDefinition LABELSLAND75_REPORT = makeLabels({"LABELSLAND75$REPORT", Orientation::Landscape, {0, 0, 285, 200}, 40, 40, false, Alignment::Left,   16, 32, 4, 8}, "Labels Landscape 7 x 5");
-const rt::ReportDefinition LABEL37B_REPORT     = makeLabels({"LABEL37B$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 40, true,  Alignment::Left,   29, 58, 4, 8}, "Labels 3 x 7 Boxed");
-const rt::ReportDefinition LABEL38S_REPORT     = makeLabels({"LABEL38S$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 35, false, Alignment::Left,   29, 58, 3, 7}, "Labels 3 x 8, suppress");
-const rt::ReportDefinition LABEL410C_REPORT    = makeLabels({"LABEL410C$REPORT",    Orientation::Portrait,  PORTRAIT_BODY,    50, 28, true,  Alignment::Centre, 21, 42, 2, 5}, "Labels 4 x 10 centered");
+//                                                   orientation              body              label    frame  alignment          chars width first pitch city first
+const rt::ReportDefinition LABELS39_REPORT     = makeLabels({"LABELS39$REPORT",     Orientation::Portrait,  {0, 0, 195, 285}, 65, 31, false, Alignment::Left,   28, 57, 3, 6, false}, "Labels 3 x 9");
+const rt::ReportDefinition LABEL412_REPORT     = makeLabels({"LABEL412$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    50, 23, false, Alignment::Left,   21, 42, 2, 4, false}, "Label 4 x 12");
+const rt::ReportDefinition LABELSLAND75_REPORT = makeLabels({"LABELSLAND75$REPORT", Orientation::Landscape, {0, 0, 285, 200}, 40, 40, false, Alignment::Left,   16, 32, 4, 8, true},  "Labels Landscape 7 x 5");
+const rt::ReportDefinition LABEL37B_REPORT     = makeLabels({"LABEL37B$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 40, true,  Alignment::Left,   29, 58, 4, 8, false}, "Labels 3 x 7 Boxed");
+const rt::ReportDefinition LABEL38S_REPORT     = makeLabels({"LABEL38S$REPORT",     Orientation::Portrait,  PORTRAIT_BODY,    66, 35, false, Alignment::Left,   29, 58, 3, 7, false}, "Labels 3 x 8, suppress");
+const rt::ReportDefinition LABEL410C_REPORT    = makeLabels({"LABEL410C$REPORT",    Orientation::Portrait,  PORTRAIT_BODY,    50, 28, true,  Alignment::Centre, 21, 42, 2, 5, false}, "Labels 4 x 10 centered");
 // clang-format on
 
 namespace {

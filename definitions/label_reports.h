@@ -16,6 +16,10 @@ enum : int {
 };
 } // namespace LABELS_REPORT_BANDS
 
+// What stands between the city and the postal code of a line that puts
+// the city first; a cut of that line leaves the code whole after it.
+inline constexpr const char* CITY_BEFORE_CODE = ", ";
+
 extern const rt::ReportDefinition LABELS39_REPORT;
 extern const rt::ReportDefinition LABEL412_REPORT;
 extern const rt::ReportDefinition LABELSLAND75_REPORT;

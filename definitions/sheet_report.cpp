@@ -81,7 +81,6 @@ rt::ReportDefinition sheetReport(const rt::Sheet& sheet, const SheetChoices& cho
         text.kind = rt::ControlKind::DisplayString;
         text.at = {exact(area.x), top, exact(area.width), line};
         text.picture = 40;
-        text.fitWidth = true;
         text.alignment = linesCentred(sheet, choices) ? rt::Alignment::Centre : rt::Alignment::Left;
         detail.controls.push_back(text);
         top += line;

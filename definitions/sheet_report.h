@@ -3,7 +3,7 @@
 // of the user's own, made from the sheet when the run starts: the sheet's
 // paper, one detail band per label at the label's place, the four lines of
 // the label reports (name, addition line, street, postal code and city)
-// inside the label's margin and shape, each cut to what fits its width;
+// inside the label's margin and shape, each fitted to its width;
 // a frame around each label when chosen.
 
 #include "runtime/catalogue/sheet.h"

@@ -1,6 +1,7 @@
 #include "reports/label_lines.h"
 
 #include "data/adr.h"
+#include "definitions/label_reports.h"
 
 namespace reports {
 
@@ -13,7 +14,7 @@ void postalCodeFirst(rt::FixedText& ORT)
 
 void cityFirst(rt::FixedText& ORT)
 {
-    ORT = ADR->ORT.clip() + ", " + ADR->PLZ.clip();
+    ORT = ADR->ORT.clip() + defs::CITY_BEFORE_CODE + ADR->PLZ.clip();
 }
 
 void closeUpBlankLines(rt::FixedText& ORT)

@@ -1,6 +1,6 @@
 #pragma once
 // A laid-out page as data: every item a text or a box with its rectangle
-// from the paper's edge, the text already cut to its picture.
+// from the paper's edge, the text already fitted to its picture and width.
 
 #include "runtime/report/length.h"
 
@@ -14,6 +14,8 @@ struct PageItem {
     Kind kind = Kind::Text;
     LengthRect at;
     std::string text; // UTF-8, without trailing blanks; empty lines are left out
+    int percent = 100; // the text's size, in hundredths of the page font's
+    bool cut = false;  // the text lost characters to fit
     Alignment alignment = Alignment::Left;
     std::optional<Color> fill;
     std::optional<Color> frameLine;

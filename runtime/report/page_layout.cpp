@@ -14,7 +14,7 @@ Length lineOf(const FontSpec& font)
 } // namespace
 
 PageLayout::PageLayout(const ReportDefinition& definition, std::vector<const FixedText*> variables, PageSink& sink)
-    : definition_(definition), variables_(std::move(variables)), sink_(sink)
+    : definition_(definition), variables_(std::move(variables)), sink_(sink), fit_(definition.font)
 {
     body_ = {length(definition.body.x), length(definition.body.y), length(definition.body.width),
              length(definition.body.height)};
@@ -77,15 +77,12 @@ void PageLayout::print(int band)
     if (!pageOpen_)
         beginPage();
     const int slot = slot_++;
-    const int cutBefore = linesCut_;
     if (!placed.definition->places.empty()) {
         const Rect& at = placed.definition->places[static_cast<size_t>(slot)];
         place(placed, length(at.x), length(at.y));
     } else {
         place(placed, body_.x + placed.width * (slot % columns), body_.y + placed.height * (slot / columns));
     }
-    if (linesCut_ > cutBefore)
-        ++bandsCut_;
 }
 
 int PageLayout::capacity(int band) const
@@ -150,27 +147,13 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
         } else {
             item.kind = PageItem::Kind::Text;
             const FixedText& value = *variables_[variable++];
-            // A line holds what its picture shows of the value, cut as every
-            // fixed-length text is: never inside a character.
-            FixedText line(control.picture > 0 ? control.picture : value.width());
-            line = value;
-            if (control.fitWidth) {
-                if (!fit_)
-                    fit_ = std::make_unique<TextFit>(definition_.font);
-                const int fits = fit_->charactersFitting(line.clip(), item.at.width);
-                if (fits < line.width()) {
-                    std::string kept;
-                    if (fits > 0) {
-                        FixedText shorter(fits);
-                        shorter = line;
-                        kept = shorter.clip();
-                    }
-                    if (kept.size() < line.clip().size())
-                        ++linesCut_;
-                    line = kept;
-                }
-            }
-            item.text = line.clip();
+            FittedLine line = fit_.fit(value.clipView(), control.picture > 0 ? control.picture : value.width(),
+                                       item.at.width, control.keptFrom);
+            fitted_.cut += line.cut;
+            fitted_.smaller += !line.cut && line.percent < 100;
+            item.text = std::move(line.text);
+            item.percent = line.percent;
+            item.cut = line.cut;
             if (item.text.empty())
                 continue;
         }

@@ -7,8 +7,6 @@
 #include "runtime/report/page.h"
 #include "runtime/report/text_fit.h"
 
-#include <memory>
-
 #include <algorithm>
 #include <vector>
 
@@ -37,8 +35,8 @@ public:
     int down(int band) const;
     int capacity(int band) const;
 
-    // Detail bands printed with a line cut to fit its width.
-    int bandsCut() const { return bandsCut_; }
+    // Lines set smaller to fit their picture and width, and lines cut.
+    FittedLines fitted() const { return fitted_; }
 
 private:
     struct BandPlace {
@@ -66,9 +64,8 @@ private:
     Length dx_;
     Length dy_;
     int pagesDone_ = 0;
-    int bandsCut_ = 0;
-    int linesCut_ = 0;
-    std::unique_ptr<TextFit> fit_; // made when a line is first fitted
+    FittedLines fitted_;
+    TextFit fit_;
 };
 
 } // namespace rt

@@ -5,20 +5,32 @@
 
 namespace rt {
 
-QFont reportFont(const FontSpec& wanted)
+QFont reportFont(const FontSpec& wanted, int percent)
 {
     QFont font(QString::fromStdString(wanted.name.empty() ? std::string("Times New Roman") : wanted.name));
-    font.setPointSize(wanted.size > 0 ? wanted.size : 10);
+    const int size = wanted.size > 0 ? wanted.size : 10;
+    if (percent == 100)
+        font.setPointSize(size);
+    else
+        font.setPointSizeF(size * percent / 100.0);
     if (wanted.weight > 0)
         font.setWeight(static_cast<QFont::Weight>(wanted.weight));
     return font;
 }
 
-PagePainter::PagePainter(QPainter& painter, const FontSpec& font)
-    : painter_(painter), dpi_(painter.device()->logicalDpiY()), font_(reportFont(font), painter.device()),
-      metrics_(font_, painter.device())
+namespace {
+QFont fontOn(const FontSpec& font, int percent, QPaintDevice* device)
 {
-    painter_.setFont(font_);
+    return QFont(reportFont(font, percent), device);
+}
+} // namespace
+
+PagePainter::PagePainter(QPainter& painter, const FontSpec& font)
+    : painter_(painter), dpi_(painter.device()->logicalDpiY()), font_(font),
+      full_{fontOn(font, 100, painter.device()), QFontMetricsF(fontOn(font, 100, painter.device()), painter.device()),
+            {}}
+{
+    painter_.setFont(full_.font);
     painter_.setPen(font.color ? QColor(font.color->red, font.color->green, font.color->blue) : QColor(Qt::black));
 }
 
@@ -32,46 +44,73 @@ void PagePainter::paint(const Page& page)
     }
 }
 
+PagePainter::Face& PagePainter::face(int percent)
+{
+    if (percent == 100)
+        return full_;
+    auto found = smaller_.find(percent);
+    if (found == smaller_.end()) {
+        QPaintDevice* device = painter_.device();
+        const QFont font = fontOn(font_, percent, device);
+        found = smaller_.emplace(percent, Face{font, QFontMetricsF(font, device), {}}).first;
+    }
+    return found->second;
+}
+
 void PagePainter::text(const PageItem& item)
 {
+    if (marking_ && (item.cut || item.percent != 100))
+        mark(item);
+    Face& shown = face(item.percent);
     const QString text = QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size()));
     const double left = device(item.at.x);
     const double width = device(item.at.width);
-    // The line's top is the top of the font's ascent.
-    const double baseline = device(item.at.y) + metrics_.ascent();
+    // The line's top is the top of the font's ascent; a line set smaller
+    // stands on the same baseline as one of the full size.
+    const double baseline = device(item.at.y) + full_.metrics.ascent();
+    double x = left;
+    bool wider = false;
     // Measuring costs as much as drawing: a left-aligned line that surely
     // fits is drawn unmeasured.
-    if (item.alignment == Alignment::Left && roughWidth(text) <= width) {
-        painter_.drawText(QPointF(left, baseline), text);
-        return;
+    if (item.alignment != Alignment::Left || roughWidth(shown, text) > width) {
+        const double advance = shown.metrics.horizontalAdvance(text);
+        if (item.alignment == Alignment::Centre)
+            x += (width - advance) / 2;
+        else if (item.alignment == Alignment::Right)
+            x += width - advance;
+        wider = advance > width;
     }
-    const double advance = metrics_.horizontalAdvance(text);
-    double x = left;
-    if (item.alignment == Alignment::Centre)
-        x += (width - advance) / 2;
-    else if (item.alignment == Alignment::Right)
-        x += width - advance;
-    if (advance <= width) {
+    if (&shown != &full_)
+        painter_.setFont(shown.font);
+    if (wider) {
+        // Wider than its control: cut at the control's edges.
+        painter_.save();
+        painter_.setClipRect(QRectF(left, device(item.at.y), width, device(item.at.height)));
         painter_.drawText(QPointF(x, baseline), text);
-        return;
+        painter_.restore();
+    } else {
+        painter_.drawText(QPointF(x, baseline), text);
     }
-    // Wider than its control: cut at the control's edges.
-    painter_.save();
-    painter_.setClipRect(QRectF(left, device(item.at.y), width, device(item.at.height)));
-    painter_.drawText(QPointF(x, baseline), text);
-    painter_.restore();
+    if (&shown != &full_)
+        painter_.setFont(full_.font);
 }
 
-double PagePainter::roughWidth(const QString& text)
+void PagePainter::mark(const PageItem& item)
+{
+    const QRectF area(device(item.at.x), device(item.at.y), device(item.at.width), device(item.at.height));
+    painter_.fillRect(area, item.cut ? CUT_MARK : SET_SMALLER_MARK);
+}
+
+double PagePainter::roughWidth(Face& face, const QString& text)
 {
     double sum = 0;
     for (const QChar character : text) {
-        auto [known, added] = advances_.try_emplace(character.unicode(), 0.0);
+        auto [known, added] = face.advances.try_emplace(character.unicode(), 0.0);
         if (added)
-            known->second = metrics_.horizontalAdvance(character);
+            known->second = face.metrics.horizontalAdvance(character);
         sum += known->second;
     }
-    return sum + metrics_.averageCharWidth();
+    return sum + face.metrics.averageCharWidth();
 }
 
 void PagePainter::box(const PageItem& item)

@@ -3,9 +3,11 @@
 
 #include "runtime/report/page.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <map>
 #include <unordered_map>
 
 class QPainter;
@@ -17,26 +19,42 @@ public:
     // The painter's device counts from the paper's edge.
     PagePainter(QPainter& painter, const FontSpec& font);
     void paint(const Page& page);
+    // On the screen, lines set smaller or cut to fit stand on a colour of
+    // their own; on paper they never do.
+    void markFittedLines() { marking_ = true; }
 
     // The thickness of a box's frame line.
     static constexpr Length FRAME_LINE = Length::millimetres(1) / 4;
+    // What a preview marks lines with.
+    static inline const QColor SET_SMALLER_MARK{255, 236, 150};
+    static inline const QColor CUT_MARK{255, 180, 170};
 
 private:
+    // The font at one size, with the advances measured in it so far.
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<char16_t, double> advances;
+    };
     double device(Length length) const { return length.onDevice(dpi_); }
+    Face& face(int percent);
     void text(const PageItem& item);
+    void mark(const PageItem& item);
     // At least as wide as the text: the characters' own advances, without
     // kerning, plus a margin for it.
-    double roughWidth(const QString& text);
+    static double roughWidth(Face& face, const QString& text);
     void box(const PageItem& item);
 
     QPainter& painter_;
     int dpi_;
-    QFont font_;
-    QFontMetricsF metrics_;
-    std::unordered_map<char16_t, double> advances_;
+    FontSpec font_;
+    Face full_;
+    std::map<int, Face> smaller_;
+    bool marking_ = false;
 };
 
-// The report font as Qt resolves it for a device.
-QFont reportFont(const FontSpec& font);
+// The report font as Qt resolves it for a device, at a hundredth of its
+// size for each percent.
+QFont reportFont(const FontSpec& font, int percent = 100);
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "runtime/windows/window_impl.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -29,7 +30,8 @@ void printPages(const std::vector<Page>& pages, PrintOutput& output)
 }
 
 PreviewWindow::PreviewWindow(const QString& documentName, std::vector<Page> pages,
-                             std::unique_ptr<PrintOutput> output, std::function<void()> printed)
+                             std::unique_ptr<PrintOutput> output, std::function<void()> printed,
+                             const QString& fitted)
     : QDialog(applicationFrame() ? applicationFrame()->top.data() : nullptr, Qt::Window),
       documentName_(documentName), pages_(std::move(pages)), output_(std::move(output)),
       printed_(std::move(printed)), screen_(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -54,8 +56,10 @@ PreviewWindow::PreviewWindow(const QString& documentName, std::vector<Page> page
         for (size_t number = 0; number < pages_.size(); ++number) {
             if (number > 0)
                 printer->newPage();
-            if (!pagePainter)
+            if (!pagePainter) {
                 pagePainter = std::make_unique<PagePainter>(painter, *pages_[number].font);
+                pagePainter->markFittedLines();
+            }
             pagePainter->paint(pages_[number]);
         }
     });
@@ -68,6 +72,22 @@ PreviewWindow::PreviewWindow(const QString& documentName, std::vector<Page> page
     connect(discardButton, &QPushButton::clicked, this, &PreviewWindow::discard);
 
     auto* layout = new QVBoxLayout(this);
+    if (!fitted.isEmpty()) {
+        // What the marks on the pages mean, in their colours.
+        const auto marked = [](const QColor& colour, const QString& what) {
+            return QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>")
+                .arg(colour.name(), what.toHtmlEscaped());
+        };
+        auto* legend = new QLabel(QStringLiteral("%1. Marked: %2 %3")
+                                      .arg(fitted.toHtmlEscaped(),
+                                           marked(PagePainter::SET_SMALLER_MARK, QStringLiteral("set smaller to fit")),
+                                           marked(PagePainter::CUT_MARK, QStringLiteral("cut"))),
+                                  this);
+        legend->setObjectName(QStringLiteral("PreviewFitted"));
+        legend->setTextFormat(Qt::RichText);
+        legend->setAccessibleName(fitted);
+        layout->addWidget(legend);
+    }
     layout->addWidget(view, 1);
     layout->addWidget(buttons);
     resize(720, 860);

@@ -1,6 +1,7 @@
 #pragma once
 // The preview of a print job: its pages, painted from the same page data
-// by the same painter as on the printer, before anything goes there. Print
+// by the same painter as on the printer, before anything goes there, with
+// the lines that were set smaller or cut to fit marked. Print
 // sends them to the job's destination; Discard, or closing the window,
 // drops the job. The run that made the pages does not wait for either.
 
@@ -20,9 +21,10 @@ class PrintOutput;
 
 class PreviewWindow : public QDialog {
 public:
-    // printed runs once a printer has taken the pages.
+    // printed runs once a printer has taken the pages; fitted says how
+    // many lines were set smaller and cut (empty: none).
     PreviewWindow(const QString& documentName, std::vector<Page> pages, std::unique_ptr<PrintOutput> output,
-                  std::function<void()> printed);
+                  std::function<void()> printed, const QString& fitted = {});
     ~PreviewWindow() override;
 
     const std::vector<Page>& pages() const { return pages_; }

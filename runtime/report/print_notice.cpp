@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -40,7 +41,21 @@ void tellPrintProblems(std::function<void(const std::string& problem)> listener)
     problemListener() = std::move(listener);
 }
 
-void showPrintNotice(const QString& text, const QString& file)
+QString fittedLinesNotice(FittedLines fitted)
+{
+    const auto lines = [](int count) {
+        return count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count);
+    };
+    if (fitted.smaller > 0 && fitted.cut > 0)
+        return QStringLiteral("%1 set smaller, %2 cut").arg(lines(fitted.smaller)).arg(fitted.cut);
+    if (fitted.smaller > 0)
+        return lines(fitted.smaller) + QStringLiteral(" set smaller");
+    if (fitted.cut > 0)
+        return lines(fitted.cut) + QStringLiteral(" cut");
+    return {};
+}
+
+void showPrintNotice(const QString& text, const QString& file, const QString& beside)
 {
     WindowImpl* frame = applicationFrame();
     QLabel* section = frame && frame->frame ? frame->frame->statusBar()->findChild<QLabel*>(PRINT_NOTICE_SECTION)
@@ -61,11 +76,14 @@ void showPrintNotice(const QString& text, const QString& file)
     }
     // The file's name opens the folder it is in; the whole path is the tip.
     const QFileInfo info(file);
-    const QString name = section->fontMetrics().elidedText(info.fileName(), Qt::ElideMiddle, section->width() - 4);
+    const QString after = beside.isEmpty() ? QString() : QStringLiteral("; ") + beside;
+    const int room = section->width() - 4 - section->fontMetrics().horizontalAdvance(after);
+    const QString name = section->fontMetrics().elidedText(info.fileName(), Qt::ElideMiddle, std::max(room, 0));
     section->setTextFormat(Qt::RichText);
     section->setOpenExternalLinks(true);
-    section->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                         .arg(QUrl::fromLocalFile(info.absolutePath()).toString(), name.toHtmlEscaped()));
+    section->setText(QStringLiteral("<a href=\"%1\">%2</a>%3")
+                         .arg(QUrl::fromLocalFile(info.absolutePath()).toString(), name.toHtmlEscaped(),
+                              after.toHtmlEscaped()));
     section->setToolTip(text + QStringLiteral(": ") + QDir::toNativeSeparators(info.absoluteFilePath()));
 }
 

@@ -198,6 +198,15 @@ QPainter* PrintOutput::nextPage()
     return painter_.get();
 }
 
+QString PrintOutput::remark() const
+{
+    QString said;
+    for (const QString& part : {remark_, fitted_})
+        if (!part.isEmpty())
+            said += QStringLiteral("; ") + part;
+    return said;
+}
+
 void PrintOutput::finish()
 {
     if (failed_)
@@ -233,13 +242,15 @@ void PrintOutput::save()
     std::shared_ptr<WholeFile> file(std::move(file_));
     const QString name = documentName_;
     const QString remark = this->remark();
-    auto commit = [file, name, remark](Earlier earlier) {
+    const QString fitted = fitted_;
+    auto commit = [file, name, remark, fitted](Earlier earlier) {
         if (!file->commit(earlier)) {
             showPrintProblem(QStringLiteral("%1 could not be saved. %2").arg(name, QString::fromStdString(file->error())));
             showPrintNotice(QStringLiteral("%1: not printed").arg(name));
             return false;
         }
-        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(name) + remark, QString::fromStdString(file->target()));
+        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(name) + remark, QString::fromStdString(file->target()),
+                        fitted);
         return true;
     };
     if (kind_ == Kind::NewFile) {
@@ -312,7 +323,7 @@ void PrintOutput::send()
     if (const QString kept = keepJob(); !kept.isEmpty()) {
         showPrintProblem(QStringLiteral("The printer %1 did not take %2 (%3). It is saved as PDF in %4.")
                              .arg(printer_, documentName_, refusal, kept));
-        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), kept);
+        showPrintNotice(QStringLiteral("%1 saved as PDF").arg(documentName_) + remark(), kept, fitted_);
         return;
     }
     showPrintProblem(QStringLiteral("The printer %1 did not take %2 (%3).").arg(printer_, documentName_, refusal));

@@ -52,13 +52,16 @@ public:
     // A job made for one paper (a sheet of labels) prints on it, whatever
     // paper Print Setup chose; before the first page.
     void usePaper(const QPageSize& paper) { pageSize_ = paper; }
-    // Said after where the job went, as "...saved as PDF; 3 labels had...".
+    // Said after where the job went, as "...saved as PDF; 214 addresses of ...".
     void addToNotice(const QString& remark) { remark_ = remark; }
+    // How many lines were fitted, said last, and beside a file's name
+    // where the frame shows only that: "...; 12 lines set smaller, 3 cut".
+    void addFittedToNotice(const QString& fitted) { fitted_ = fitted; }
 
 private:
     enum class Kind { Printer, ChosenFile, NewFile };
     bool start();
-    QString remark() const { return remark_.isEmpty() ? QString() : QStringLiteral("; ") + remark_; }
+    QString remark() const;
     void send();
     void save();
     void notPrinted(const QString& why);
@@ -72,6 +75,7 @@ private:
     QString path_;
     QPageSize pageSize_;
     QString remark_;
+    QString fitted_;
     int copies_ = 1;
     bool duplex_ = false;
     int pages_ = 0;

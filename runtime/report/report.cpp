@@ -148,12 +148,10 @@ void Report::close()
     beforeBlockingCall(); // the pages are written and the job sent
     impl_->closed_ = true;
     impl_->layout_.finish();
-    QStringList remarks = impl_->remarks_;
-    if (const int cut = impl_->layout_.bandsCut(); cut > 0)
-        remarks << (cut == 1 ? QStringLiteral("1 label had a line cut to its width")
-                             : QStringLiteral("%1 labels had a line cut to their width").arg(cut));
-    if (!remarks.isEmpty())
-        impl_->output_->addToNotice(remarks.join(QStringLiteral("; ")));
+    if (!impl_->remarks_.isEmpty())
+        impl_->output_->addToNotice(impl_->remarks_.join(QStringLiteral("; ")));
+    const QString fitted = fittedLinesNotice(impl_->layout_.fitted());
+    impl_->output_->addFittedToNotice(fitted);
     std::function<void()> printed;
     // Only paper a printer has taken uses up the sheet: not a PDF file, not
     // a job that could not start or that the printer refused.
@@ -174,8 +172,8 @@ void Report::close()
             impl_->output_->finish(); // tells that there is nothing to print
             return;
         }
-        auto* window = new PreviewWindow(documentNameOf(impl_->definition_),
-                                         std::move(impl_->previewPages_), std::move(impl_->output_), printed);
+        auto* window = new PreviewWindow(documentNameOf(impl_->definition_), std::move(impl_->previewPages_),
+                                         std::move(impl_->output_), printed, fitted);
         window->show();
         window->raise();
         window->activateWindow();
@@ -213,9 +211,9 @@ int Report::pagesPrinted() const
     return impl_->layout_.pagesDone();
 }
 
-int Report::bandsCut() const
+FittedLines Report::fitted() const
 {
-    return impl_->layout_.bandsCut();
+    return impl_->layout_.fitted();
 }
 
 } // namespace rt

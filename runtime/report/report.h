@@ -21,6 +21,7 @@
 
 #include "runtime/text/fixed_text.h"
 #include "runtime/report/page.h"
+#include "runtime/report/text_fit.h"
 
 #include <coroutine>
 #include <functional>
@@ -68,9 +69,9 @@ public:
     [[nodiscard]] PrintAwaiter print(int band);
 
     int pagesPrinted() const; // pages finished so far
-    // Bands printed so far with a line cut to fit its width; the notice of
-    // where the job went says how many.
-    int bandsCut() const;
+    // Lines printed so far set smaller or cut to fit their picture and
+    // width; the notice of where the job went says how many.
+    FittedLines fitted() const;
 
 private:
     std::unique_ptr<ReportImpl> impl_;

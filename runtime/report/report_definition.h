@@ -34,10 +34,13 @@ struct ReportControl {
     std::string equate;                       // as "?ADR:NAME"; empty for an unnamed control
     ControlKind kind = ControlKind::DisplayString; // a bound text line, or a Box
     Rect at;                                  // within the band; DEFAULT height: one line of the font
-    int picture = 0;                          // characters a text line shows of its variable
-    // A text line that shows what fits its width in the report's font, cut
-    // at a character; the report counts the bands it cut a line of.
-    bool fitWidth = false;
+    // Characters of its variable a text line shows at the report font's
+    // size; a longer line is set smaller (0: the variable's width).
+    int picture = 0;
+    // A text line too long even when set smaller keeps its last one of
+    // these and what follows whole (", " before a postal code); empty: it
+    // loses its last characters.
+    std::string keptFrom = {};
     Alignment alignment = Alignment::Left;
     std::optional<Color> fill;      // boxes
     std::optional<Color> frameLine; // boxes

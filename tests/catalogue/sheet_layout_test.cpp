@@ -134,7 +134,7 @@ TEST(SheetLayout, AFontSizeIsProposedThatFitsFourLinesAndLinesThatDoNotFitAreCut
     EXPECT_GT(cut.size(), 5u) << "as much as fits";
     EXPECT_EQ(items[1].text, "12345 Ulm");
     EXPECT_EQ(items[2].text, "Ida Ott");
-    EXPECT_EQ(layout.bandsCut(), 1);
+    EXPECT_EQ(layout.fitted().cut, 1);
 }
 
 } // namespace

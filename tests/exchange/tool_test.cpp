@@ -241,6 +241,22 @@ TEST_F(Tool, PrintsTheListToThePdfNamedAndRefusesAPrinterThatIsNotThere)
     EXPECT_NE(run.err.find("There is no printer named no printer of this name."), std::string::npos) << run.err;
 }
 
+// Said as what was done, on standard output; a run whose lines all fit
+// says nothing of them (the runs above).
+TEST_F(Tool, ALabelRunSaysHowManyLinesItSetSmallerAndCut)
+{
+    data_testing::makeAddressFile({record("Anna Meier", "", "Ring 1", "69117", "Heidelberg"),
+                                   record("Bernd Roth", "", "Ring 2", "82467", "Garmisch-Partenkirchen"),
+                                   record("Carla Wolf", "", "Ring 3", "99998", std::string(25, 'W'))});
+    const ToolRun run = tool({"labels", "LABELSLAND75", "--pdf", "labels.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Labels Landscape 7 x 5 saved as PDF; 2 lines set smaller, 1 cut: " +
+                           (folder() / "labels.pdf").string() + ".\n");
+    const std::string words = pdfWords(folder() / "labels.pdf");
+    for (const char* code : {">69117</word>", ">82467</word>", ">99998</word>"})
+        EXPECT_NE(words.find(code), std::string::npos) << code;
+}
+
 TEST_F(Tool, AFailedImportIsAFileErrorThatSaysHowManyWereAdded)
 {
     data_testing::makeAddressFile({});

@@ -1,8 +1,10 @@
 // How the four label lines are filled from an address, as the pages show
 // them: postal code first, city first, and the 3 × 8 layout's closing up
-// of blank lines, each check made once.
+// of blank lines, each check made once; a line longer than its picture
+// shows whole, set smaller.
 
 #include "tests/reports/layouts.h"
+#include "runtime/report/text_fit.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/reports/report_fixture.h"
 
@@ -20,16 +22,16 @@ using report_testing::ReportTest;
 using Lines = std::array<std::string, 4>;
 
 // The four lines of the page's first label, by where they stand; a line
-// that prints as nothing is empty.
-Lines firstLabel(const Layout& layout, const rt::Page& page)
+// that prints as nothing has none.
+std::array<const rt::PageItem*, 4> firstLabelItems(const Layout& layout, const rt::Page& page)
 {
-    Lines lines;
+    std::array<const rt::PageItem*, 4> items{};
     for (const rt::PageItem* item : report_testing::texts(page))
         for (size_t line = 0; line < 4; ++line)
             if (item->at.y == rt::Length::millimetres(layout.tops[line]) &&
                 item->at.x == rt::Length::millimetres(4))
-                lines[line] = item->text;
-    return lines;
+                items[line] = item;
+    return items;
 }
 
 struct Case {
@@ -77,20 +79,25 @@ const Case CASES[] = {
      {"Meier", "c/o Schulz", "Ring 1", ""}},
     {"everything blank", "", "", "", "", "",
      {"", "", "", ""}, {"", "", "", ","}, {"", "", "", ""}},
-    // Sixteen characters: the city hides the postal code, or cuts it.
+    // Longer than the landscape layout's sixteen characters: set smaller,
+    // the postal code whole.
     {"a city of 13 characters", "Meier", "", "Ring 1", "12345", "Recklinghause",
-     {"Meier", "", "Ring 1", "12345 Recklinghause"}, {"Meier", "", "Ring 1", "Recklinghause, 1"},
+     {"Meier", "", "Ring 1", "12345 Recklinghause"}, {"Meier", "", "Ring 1", "Recklinghause, 12345"},
      {"Meier", "Ring 1", "12345 Recklinghause", ""}},
     {"a city of 14 characters", "Meier", "", "Ring 1", "12345", "Recklinghausen",
-     {"Meier", "", "Ring 1", "12345 Recklinghausen"}, {"Meier", "", "Ring 1", "Recklinghausen,"},
+     {"Meier", "", "Ring 1", "12345 Recklinghausen"}, {"Meier", "", "Ring 1", "Recklinghausen, 12345"},
      {"Meier", "Ring 1", "12345 Recklinghausen", ""}},
     {"a city of 10 characters", "Meier", "", "Ring 1", "12345", "Ludwigsbur",
-     {"Meier", "", "Ring 1", "12345 Ludwigsbur"}, {"Meier", "", "Ring 1", "Ludwigsbur, 1234"},
+     {"Meier", "", "Ring 1", "12345 Ludwigsbur"}, {"Meier", "", "Ring 1", "Ludwigsbur, 12345"},
      {"Meier", "Ring 1", "12345 Ludwigsbur", ""}},
     // Closing up takes the street into the 30-character addition line.
-    {"a long street moved up", "", "", "Hauptstraße 1234567890123456789012345", "12345", "Bonn",
-     {"", "", "Hauptstraße 1234567890123456789012345", "12345 Bonn"},
-     {"", "", "Hauptstraße 1234", "Bonn, 12345"},
+    {"a long street moved up", "", "", "Hauptstr. 123456789012345", "12345", "Bonn",
+     {"", "", "Hauptstr. 123456789012345", "12345 Bonn"},
+     {"", "", "Hauptstr. 123456789012345", "Bonn, 12345"},
+     {"", "Hauptstr. 123456789012345", "12345 Bonn", ""}},
+    {"a street longer than the addition line moved up", "", "", "Hauptstraße 1234567890123456789012345", "12345",
+     "Bonn", {"", "", "Hauptstraße 1234567890123456789012345", "12345 Bonn"},
+     {"", "", "Hauptstraße 1234567890123456789012345", "Bonn, 12345"},
      {"", "Hauptstraße 123456789012345678", "12345 Bonn", ""}},
 };
 // clang-format on
@@ -108,17 +115,24 @@ TEST_P(Compositions, InEveryLayout)
         rt::scheduler::endProgram();
         ASSERT_EQ(pages.size(), 1u);
         const std::string name = layout.name;
-        Lines expected = name == "LABELSLAND75" ? each.cityFirst
-                         : name == "LABEL38S"   ? each.closedUp
-                                                : each.postalCodeFirst;
-        for (std::string& line : expected) {
-            std::u32string characters = rt::toCodePoints(line);
-            characters.resize(std::min(characters.size(), static_cast<size_t>(layout.characters)));
-            while (!characters.empty() && characters.back() == U' ')
-                characters.pop_back();
-            line = rt::toUtf8(characters);
+        const Lines expected = name == "LABELSLAND75" ? each.cityFirst
+                               : name == "LABEL38S"   ? each.closedUp
+                                                      : each.postalCodeFirst;
+        const auto items = firstLabelItems(layout, pages.front());
+        for (size_t line = 0; line < 4; ++line) {
+            SCOPED_TRACE("line " + std::to_string(line + 1));
+            const std::string shown = items[line] ? items[line]->text : std::string();
+            // A line too wide for its label even when set smaller shows its start.
+            if (items[line] && items[line]->cut) {
+                EXPECT_EQ(expected[line].rfind(shown, 0), 0u) << shown;
+            } else {
+                EXPECT_EQ(shown, expected[line]);
+            }
+            const bool longer = rt::toCodePoints(expected[line]).size() > static_cast<size_t>(layout.characters);
+            if (items[line]) {
+                EXPECT_EQ(items[line]->percent < 100, longer) << items[line]->percent;
+            }
         }
-        EXPECT_EQ(firstLabel(layout, pages.front()), expected);
         // A label is printed even when nothing of it shows.
         const auto shown = std::count_if(expected.begin(), expected.end(),
                                          [](const std::string& line) { return !line.empty(); });
@@ -128,15 +142,17 @@ TEST_P(Compositions, InEveryLayout)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Compositions, ::testing::ValuesIn(CASES));
 
-TEST_F(ReportTest, ANameOfFortyCharactersShowsAsMuchAsEachLayoutsPicture)
+// Set smaller, a name of forty characters shows whole where the line's
+// width holds it then, and otherwise as much as it holds at 70 %: never
+// less than the layout's picture of 28, 21, 16 or 29 characters showed.
+TEST_F(ReportTest, ANameOfFortyCharactersIsSetSmallerAndShowsAtLeastItsPicture)
 {
     const std::string name = "Abcdefghij Klmnopqrst Uvwxyzäöüß Abcdefg";
     ASSERT_EQ(rt::Text<40>(name).clip(), name);
     data_testing::makeAddressFile({data_testing::address(name, "", "Ring 1", "12345", "Bonn")});
-    const std::map<std::string, std::string> shown = {
-        {"LABELS39", "Abcdefghij Klmnopqrst Uvwxyz"},       {"LABEL412", "Abcdefghij Klmnopqrst"},
-        {"LABEL410C", "Abcdefghij Klmnopqrst"},             {"LABELSLAND75", "Abcdefghij Klmno"},
-        {"LABEL37B", "Abcdefghij Klmnopqrst Uvwxyzä"},      {"LABEL38S", "Abcdefghij Klmnopqrst Uvwxyzä"},
+    const std::map<std::string, bool> whole = {
+        {"LABELS39", true}, {"LABEL412", false}, {"LABEL410C", false},
+        {"LABELSLAND75", false}, {"LABEL37B", true}, {"LABEL38S", true},
     };
     for (const Layout& layout : LAYOUTS) {
         SCOPED_TRACE(layout.name);
@@ -144,7 +160,13 @@ TEST_F(ReportTest, ANameOfFortyCharactersShowsAsMuchAsEachLayoutsPicture)
         run(layout.procedure);
         rt::scheduler::endProgram();
         ASSERT_EQ(pages.size(), 1u);
-        EXPECT_EQ(firstLabel(layout, pages.front())[0], shown.at(layout.name));
+        const rt::PageItem* shown = firstLabelItems(layout, pages.front())[0];
+        ASSERT_NE(shown, nullptr);
+        // As small as its forty characters take the picture's room, or 70 %.
+        EXPECT_EQ(shown->percent, std::max(layout.characters * 100 / 40, rt::SMALLEST_LINE_PERCENT));
+        EXPECT_EQ(shown->text == name, whole.at(layout.name)) << shown->text;
+        EXPECT_EQ(name.rfind(shown->text, 0), 0u) << shown->text;
+        EXPECT_GE(rt::toCodePoints(shown->text).size(), static_cast<size_t>(layout.characters)) << shown->text;
     }
 }
 

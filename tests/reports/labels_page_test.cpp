@@ -300,18 +300,7 @@ TEST(TestSheet, ItsLinesLieAtTheirDistancesFromEachEdge)
     }
 }
 
-class Preview : public ReportTest {
-protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        rt::printSettings().setPreview(true);
-    }
-    static rt::PreviewWindow* previewWindow()
-    {
-        return dynamic_cast<rt::PreviewWindow*>(visibleWindow("PrintPreview"));
-    }
-};
+using Preview = report_testing::PreviewTest;
 
 TEST_F(Preview, TheRunShowsItsPagesAndPrintsTheSamePagesOnlyWhenAsked)
 {

@@ -1,7 +1,9 @@
 // The six label layouts as page data: where the first label, the last of
 // the first page and the first of the second page go, line by line, with
-// each line cut to its picture, and the frames of the boxed layouts.
+// each line fitted to its picture and width, and the frames of the boxed
+// layouts.
 
+#include "runtime/report/text_fit.h"
 #include "tests/reports/layouts.h"
 #include "tests/reports/report_fixture.h"
 
@@ -15,7 +17,7 @@ using report_testing::ReportTest;
 using rt::Alignment;
 
 
-// Every field as long as it may be, so that every picture cuts.
+// Every field as long as it may be, longer than every picture.
 data::AdrRecord fullRecord(int number)
 {
     const std::string n = std::to_string(1000 + number).substr(1);
@@ -24,14 +26,6 @@ data::AdrRecord fullRecord(int number)
                                  "Strasse" + n + " abcdefghijklmnopqrstuvwxyzABCDE",      // 40
                                  "9" + n + "9",                                          // 5
                                  "Ort" + n + " abcdefghijklmnopqrstuvw");                 // 25
-}
-
-std::string cut(const std::string& text, int characters)
-{
-    std::string shown = text.substr(0, static_cast<size_t>(characters));
-    while (!shown.empty() && shown.back() == ' ')
-        shown.pop_back();
-    return shown;
 }
 
 rt::Length mm(int count)
@@ -60,12 +54,19 @@ void expectLabel(const Layout& layout, const rt::Page& page, int slot, const dat
     const std::string ort = record.ORT.clip();
     const std::string lines[4] = {record.NAME.clip(), record.ZUSATZ.clip(), record.STRASSE.clip(),
                                   layout.landscape ? ort + ", " + plz : plz + " " + ort};
+    rt::TextFit fit(rt::FontSpec{"Times New Roman", 10, 0, std::nullopt});
     for (int line = 0; line < 4; ++line, ++item) {
         SCOPED_TRACE("line " + std::to_string(line + 1));
         EXPECT_EQ(item->kind, rt::PageItem::Kind::Text);
         EXPECT_EQ(item->at, (rt::LengthRect{mm(x + 4), mm(y + layout.tops[line]), mm(layout.lineWidth), mm(4)}));
         EXPECT_EQ(item->alignment, layout.alignment);
-        EXPECT_EQ(item->text, cut(lines[line], layout.characters));
+        // The landscape layout's postal code after its city stays whole.
+        const rt::FittedLine fitted =
+            fit.fit(lines[line], layout.characters, mm(layout.lineWidth), layout.landscape && line == 3 ? ", " : "");
+        EXPECT_EQ(item->text, fitted.text);
+        EXPECT_EQ(item->percent, fitted.percent);
+        EXPECT_EQ(item->cut, fitted.cut);
+        EXPECT_LT(item->percent, 100);
     }
 }
 

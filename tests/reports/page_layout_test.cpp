@@ -7,6 +7,7 @@
 #include "runtime/report/length.h"
 #include "runtime/report/page_layout.h"
 #include "runtime/report/report.h"
+#include "runtime/report/text_fit.h"
 #include "runtime/threads/scheduler.h"
 #include "tests/reports/layouts.h"
 #include "tests/reports/pdf_reading.h"
@@ -149,27 +150,31 @@ TEST_F(ReportTest, AReportNeverOpenedPrintsNothing)
 }
 
 // A letter and its accents are one character to a reader: a line that
-// cannot hold them all ends before the letter, in every layout, on the
-// pages and in the PDF as printed.
+// cannot hold them all, even set smaller, ends before the letter, in every
+// layout, on the pages and in the PDF as printed.
 TEST_F(ReportTest, ALineIsNeverCutInsideACharacter)
 {
     struct Case {
         const char* what;
-        int lettersBefore; // plain letters before the accented one, less the picture's width
+        int lettersBefore; // wide letters before the accented one, less those that fit the line
         const char* accented;
         bool fits;
     };
     const Case cases[] = {
-        {"an accent beyond the picture", -1, "e\u0301", false},
-        {"two accents, the second beyond it", -2, "e\u0323\u0302", false},
-        {"an accent on the last place", -2, "e\u0301", true},
+        {"an accented letter beyond the room", 0, "W\u0301", false},
+        {"two accents on a letter beyond it", 0, "W\u0323\u0302", false},
+        {"an accented letter in the last place", -1, "W\u0301", true},
+        {"two accents on the last place", -1, "W\u0323\u0302", true},
     };
-    const std::string letters = "Abcdefghijklmnopqrstuvwxyzabcdefghij";
+    rt::TextFit fit(rt::FontSpec{"Times New Roman", 10, 0, std::nullopt});
     for (const Case& c : cases) {
         for (const report_testing::Layout& layout : report_testing::LAYOUTS) {
             SCOPED_TRACE(std::string(c.what) + " in " + layout.name);
-            const std::string before = letters.substr(0, static_cast<size_t>(layout.characters + c.lettersBefore));
-            const std::string name = before + c.accented + "xyz";
+            // The wide letters the line holds at its smallest.
+            const size_t room =
+                fit.fit(std::string(40, 'W'), layout.characters, rt::Length::millimetres(layout.lineWidth)).text.size();
+            const std::string before(room + static_cast<size_t>(c.lettersBefore), 'W');
+            const std::string name = before + c.accented + "WWW";
             data_testing::removeAddressFile();
             for (const auto& pdf : pdfFiles())
                 std::filesystem::remove(pdf);
@@ -181,6 +186,7 @@ TEST_F(ReportTest, ALineIsNeverCutInsideACharacter)
             ASSERT_EQ(pages.size(), 1u);
             ASSERT_FALSE(report_testing::texts(pages.front()).empty());
             EXPECT_EQ(report_testing::texts(pages.front()).front()->text, expected);
+            EXPECT_TRUE(report_testing::texts(pages.front()).front()->cut);
             ASSERT_EQ(pdfFiles().size(), 1u);
             const auto words = report_testing::pdfWords(pdfFiles().front());
             ASSERT_FALSE(words.empty());

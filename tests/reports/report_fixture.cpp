@@ -1,7 +1,9 @@
 #include "tests/reports/report_fixture.h"
 
 #include "runtime/files/keyed_file.h"
+#include "runtime/report/preview.h"
 #include "runtime/report/print_notice.h"
+#include "runtime/report/print_settings.h"
 #include "shell/procedures.h"
 #include "runtime/report/report.h"
 #include "runtime/threads/scheduler.h"
@@ -52,6 +54,17 @@ std::vector<std::filesystem::path> ReportTest::pdfFiles() const
             if (entry.path().extension() == ".pdf")
                 files.push_back(entry.path());
     return files;
+}
+
+void PreviewTest::SetUp()
+{
+    ReportTest::SetUp();
+    rt::printSettings().setPreview(true);
+}
+
+rt::PreviewWindow* PreviewTest::previewWindow()
+{
+    return dynamic_cast<rt::PreviewWindow*>(testing_support::visibleWindow("PrintPreview"));
 }
 
 void FrameTest::startFrame()

@@ -14,12 +14,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMainWindow;
-#include <string>
-#include <vector>
+namespace rt {
+class PreviewWindow;
+}
 
 namespace report_testing {
 
@@ -36,6 +39,13 @@ protected:
 
     // Every page the runs laid out, in order.
     std::vector<rt::Page> pages;
+};
+
+// Runs with Preview before printing on: their pages wait in the preview.
+class PreviewTest : public ReportTest {
+protected:
+    void SetUp() override;
+    static rt::PreviewWindow* previewWindow();
 };
 
 // The program's frame, started on the test's own folder.

@@ -236,18 +236,20 @@ INSTANTIATE_TEST_SUITE_P(ThreeProducts, SheetRunOfProduct,
                                            Product{"Felga EP1220", "mm"}),
                          [](const auto& info) { return std::string(info.param.unit); });
 
-TEST_F(SheetRun, LinesCutToTheLabelsWidthAreCountedInTheNotice)
+TEST_F(SheetRun, LinesFittedToTheLabelsWidthAreCountedInTheNotice)
 {
     // 20 mm wide plant labels, 17 mm inside their edges: the longer lines
-    // do not fit at the size that fits four lines in their height.
+    // do not fit at the size that fits four lines in their height, some not
+    // even set smaller.
     const rt::Sheet& narrow = product("Felga EP1220");
     data_testing::makeAddressFile({data_testing::address("Ida Ott", "", "Weg 1", "1234", "Au"),
-                                   data_testing::address("Maximiliane Mustermann", "", "Weg 2", "12345",
+                                   data_testing::address("Ida Ottilie", "", "Weg 2", "1234", "Au"),
+                                   data_testing::address("Maximiliane Mustermann", "", "Weg 3", "12345",
                                                          "Oberammergau")});
     reports::chooseSheet(narrow, {});
     run(reports::printOnChosenSheet);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices.front().find("saved as PDF; 1 label had a line cut to its width"), std::string::npos)
+    EXPECT_NE(notices.front().find("saved as PDF; 1 line set smaller, 2 cut: "), std::string::npos)
         << notices.front();
 
     notices.clear();
@@ -256,6 +258,7 @@ TEST_F(SheetRun, LinesCutToTheLabelsWidthAreCountedInTheNotice)
     run(reports::printOnChosenSheet);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices.front().find("cut"), std::string::npos) << notices.front();
+    EXPECT_EQ(notices.front().find("set smaller"), std::string::npos) << notices.front();
 }
 
 TEST_F(SheetRun, TheProgressWindowNamesTheProductAndCancelPrintsNothing)
