@@ -64,6 +64,9 @@ std::string fieldText(Field field)
 
 long passes = 0;
 
+// The preview's mark of an address that is not imported.
+constexpr const char* LEFT_OUT = "left out";
+
 // Addresses between two marks of the preview.
 constexpr int MARK_EVERY = 256;
 
@@ -185,7 +188,10 @@ void ImportWindow::showPreview()
                    [&](int index) {
                        Address address;
                        readAt(index, address);
-                       return previewOf(address, lostLeadingZero(source, address));
+                       PreviewRow row = previewOf(address, lostLeadingZero(source, address));
+                       if (leaveOut != 0 && !hasPostalAddress(address))
+                           row.cut = LEFT_OUT;
+                       return row;
                    });
 }
 
@@ -272,6 +278,7 @@ void ImportWindow::showAll()
 
 void ImportWindow::chooseLeaveOut()
 {
+    showPreview();
     showCount();
     window.display();
 }

@@ -206,7 +206,9 @@ TEST_F(ImportWindowTest, TheHeadingRowAndTheSeparatorCanBeChosen)
     pick("?SEPARATOR", "Comma");
     EXPECT_EQ(rows("?COLUMNS"), (Rows{{"1", "Name;Ort", "Name"}}));
     EXPECT_FALSE(check("?HEADERROW")->isChecked());
-    EXPECT_EQ(rows("?PREVIEW"), (Rows{{"", "Name;Ort", "", "", "", ""}, {"", "Anna;Bonn", "", "", "", ""}}));
+    // Names only now, which an import leaves out unless asked.
+    EXPECT_EQ(rows("?PREVIEW"), (Rows{{"left out", "Name;Ort", "", "", "", ""},
+                                      {"left out", "Anna;Bonn", "", "", "", ""}}));
 }
 
 TEST_F(ImportWindowTest, AddressesWithAFieldCutAreMarked)

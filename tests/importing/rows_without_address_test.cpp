@@ -59,6 +59,12 @@ TEST_F(ImportWindowTest, RowsWithoutStreetPostalCodeOrCityAreCountedAndLeftOutUn
         }
         EXPECT_EQ(leaveOut->isChecked(), c.leaveOut);
         EXPECT_EQ(countLine(), c.countLine);
+        // The preview marks each row that is left out.
+        std::vector<std::string> marks;
+        for (const auto& row : rows("?PREVIEW"))
+            marks.push_back(row.at(0));
+        const std::string out = c.leaveOut ? "left out" : "";
+        EXPECT_EQ(marks, (std::vector<std::string>{"", out, "", out, out}));
         click(button("?OK"));
         EXPECT_TRUE(answerMessageBox(rt::button::OK, c.message));
         ASSERT_TRUE(waitUntil([this] { return importWindow() == nullptr; }));
