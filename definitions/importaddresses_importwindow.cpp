@@ -23,7 +23,7 @@ rt::WindowDefinition makeImport()
     // Each field as wide as the list needs for what the record keeps of it.
     rt::ControlDefinition preview = control(
         "?PREVIEW", ControlKind::List,
-        "48L~Cut~@s24@116L~Name~@s40@70L~Zusatz~@s30@106L~Strasse~@s40@26L~PLZ~@s5@68L~Ort~@s25@",
+        "64L~Marked~@s80@116L~Name~@s40@70L~Zusatz~@s30@106L~Strasse~@s40@26L~PLZ~@s5@68L~Ort~@s25@",
         {6, 152, 450, 90});
     preview.message = "Preview of the addresses as they will be stored";
     rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {358, 262, 46, 14});

@@ -34,7 +34,7 @@ enum : int {
 inline constexpr const char* IMPORT_ENCODINGS = "UTF-8|UTF-8 with BOM|Windows-1252|ISO-8859-15|UTF-16LE|UTF-16BE";
 inline constexpr const char* IMPORT_SEPARATORS = "Comma|Semicolon|Tab";
 inline constexpr const char* IMPORT_FIELDS = "(not imported)|Name|Zusatz|Strasse|PLZ|Ort|Vorname|Nachname|"
-                                            "Hausnummer|Firma|PLZ und Ort|Weitere Vornamen|Strasse 2";
+                                            "Hausnummer|Firma|PLZ und Ort|Weitere Vornamen|Strasse 2|Titel|Namenszusatz";
 
 extern const rt::WindowDefinition IMPORTADDRESSES_IMPORTWINDOW;
 

@@ -72,7 +72,13 @@ constexpr std::array plainHeadings = {
     Known{"organisationname", Field::Company}, Known{"organization1name", Field::Company},
     Known{"unternehmen", Field::Company}, Known{"firmenname", Field::Company}, Known{"companyname", Field::Company},
     Known{"plzort", Field::PlzOrt}, Known{"plzundort", Field::PlzOrt}, Known{"postleitzahlundort", Field::PlzOrt},
-    Known{"postleitzahlort", Field::PlzOrt},
+    Known{"postleitzahlort", Field::PlzOrt}, Known{"strasse2", Field::Street2}, Known{"street2", Field::Street2},
+    Known{"title", Field::Title}, Known{"titel", Field::Title},
+    Known{"anrede", Field::Title}, Known{"nameprefix", Field::Title}, Known{"prefix", Field::Title},
+    Known{"honorificprefix", Field::Title}, Known{"honorificprefixes", Field::Title},
+    Known{"akademischertitel", Field::Title}, Known{"suffix", Field::Suffix}, Known{"namesuffix", Field::Suffix},
+    Known{"honorificsuffix", Field::Suffix}, Known{"honorificsuffixes", Field::Suffix},
+    Known{"namenszusatz", Field::Suffix},
 };
 
 // The parts of an address in a group of columns.
@@ -169,6 +175,11 @@ std::optional<Heading> headingFor(std::string_view heading)
     return std::nullopt;
 }
 
+bool namesTheName(std::string_view heading)
+{
+    return normalHeading(heading) == "name";
+}
+
 std::optional<Field> fieldForHeading(std::string_view heading)
 {
     if (const auto found = headingFor(heading))
@@ -178,7 +189,7 @@ std::optional<Field> fieldForHeading(std::string_view heading)
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Field>, 13> fieldNames = {{
+constexpr std::array<std::pair<std::string_view, Field>, 15> fieldNames = {{
     {"-", Field::None},
     {"name", Field::Name},
     {"zusatz", Field::Zusatz},
@@ -192,6 +203,8 @@ constexpr std::array<std::pair<std::string_view, Field>, 13> fieldNames = {{
     {"plzort", Field::PlzOrt},
     {"weiterevornamen", Field::MiddleName},
     {"strasse2", Field::Street2},
+    {"titel", Field::Title},
+    {"namenszusatz", Field::Suffix},
 }};
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "exchange/mapping.h"
 
+#include "exchange/address_lines.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -52,13 +54,18 @@ bool digit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool blank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
 // The parts of one group's address in a row.
 struct Parts {
-    std::string strasse, street2, number, plz, ort, plzOrt;
+    Piece strasse, street2, number, plz, ort, plzOrt;
     bool any() const
     {
-        return !strasse.empty() || !street2.empty() || !number.empty() || !plz.empty() || !ort.empty() ||
-               !plzOrt.empty();
+        return !blank(strasse.text) || !blank(street2.text) || !number.text.empty() || !plz.text.empty() ||
+               !ort.text.empty() || !plzOrt.text.empty();
     }
 };
 
@@ -68,21 +75,61 @@ bool partOfAddress(Field field)
            field == Field::Plz || field == Field::Ort || field == Field::PlzOrt;
 }
 
+// Collects the columns whose values the address has no room for.
+class LeftOut {
+public:
+    explicit LeftOut(std::vector<size_t>* columns) : columns_(columns) {}
+    void value(const Piece& value)
+    {
+        if (columns_ && !blank(value.text))
+            columns_->push_back(value.from);
+    }
+    void group(const Parts& parts, bool numberTaken)
+    {
+        for (const Piece* v : {&parts.strasse, &parts.street2, &parts.plz, &parts.ort, &parts.plzOrt})
+            value(*v);
+        if (!numberTaken)
+            value(parts.number);
+    }
+    void columns(const std::vector<size_t>& more)
+    {
+        if (columns_)
+            columns_->insert(columns_->end(), more.begin(), more.end());
+    }
+
+private:
+    std::vector<size_t>* columns_;
+};
+
+// A field's value: one that a column before gave it has no room.
+void put(Piece& slot, std::string text, size_t column, LeftOut& leftOut)
+{
+    if (text.empty())
+        return;
+    leftOut.value(slot);
+    slot = {std::move(text), column};
+}
+
 // "12345 Berlin": the leading code of four or five digits, then the city.
-void splitPlzOrt(const std::string& value, std::string& plz, std::string& ort)
+// Whether all of it is in the address.
+bool splitPlzOrt(const std::string& value, std::string& plz, std::string& ort)
 {
     size_t digits = 0;
     while (digits < value.size() && digit(value[digits]))
         ++digits;
     if ((digits == 4 || digits == 5) && (digits == value.size() || value[digits] == ' ')) {
+        const std::string code = value.substr(0, digits);
+        const auto start = value.find_first_not_of(' ', digits);
+        const std::string city = start == std::string::npos ? std::string() : value.substr(start);
         if (plz.empty())
-            plz = value.substr(0, digits);
-        const auto city = value.find_first_not_of(' ', digits);
-        if (ort.empty() && city != std::string::npos)
-            ort = value.substr(city);
-    } else if (ort.empty()) {
-        ort = value;
+            plz = code;
+        if (ort.empty())
+            ort = city;
+        return plz == code && (city.empty() || ort == city);
     }
+    if (ort.empty())
+        ort = value;
+    return ort == value;
 }
 
 } // namespace
@@ -105,6 +152,12 @@ Mapping guessMapping(const std::vector<std::vector<std::string>>& rows)
             groups.push_back(heading && !taken ? heading->group : PLAIN);
             known = known || heading.has_value();
         }
+        // "Name" beside a first name, and no last name, is the surname.
+        const auto has = [&columns](Field field) { return std::find(columns.begin(), columns.end(), field) != columns.end(); };
+        if (has(Field::FirstName) && !has(Field::LastName))
+            for (size_t column = 0; column < columns.size(); ++column)
+                if (columns[column] == Field::Name && namesTheName(rows.front()[column]))
+                    columns[column] = Field::LastName;
         if (known) {
             mapping.headerRow = true;
             mapping.columns = std::move(columns);
@@ -139,10 +192,10 @@ void refuseWithoutName()
                       "Strasse, PLZ and Ort (or Name, Street, Postal code, City)."};
 }
 
-Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping)
+Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping, std::vector<size_t>* leftOutColumns)
 {
-    Address address;
-    std::string first, middle, last, company;
+    LeftOut leftOut(leftOutColumns);
+    Piece whole, zusatz, title, first, middle, last, suffix, company;
     // The groups in the order they are taken; few in any file.
     std::vector<std::pair<int, Parts>> groups;
     const auto partsOf = [&groups](int group) -> Parts& {
@@ -158,30 +211,52 @@ Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping)
         const Field field = columns[column];
         if (field == Field::None)
             continue;
-        std::string value = oneLine(cells[column]);
-        if (partOfAddress(field)) {
+        if (field == Field::Strasse || field == Field::Street2) {
+            // The street keeps its line breaks until its lines are placed.
             Parts& parts = partsOf(mapping.group(column));
-            std::string& part = field == Field::Strasse       ? parts.strasse
-                                : field == Field::Street2     ? parts.street2
-                                : field == Field::HouseNumber ? parts.number
-                                : field == Field::Plz         ? parts.plz
-                                : field == Field::Ort         ? parts.ort
-                                                              : parts.plzOrt;
-            part = std::move(value);
+            Piece& street = field == Field::Strasse ? parts.strasse : parts.street2;
+            if (!blank(cells[column])) {
+                leftOut.value(street);
+                street = {cells[column], column};
+            }
             continue;
         }
-        switch (field) {
-        case Field::Name: address.name = std::move(value); break;
-        case Field::Zusatz: address.zusatz = std::move(value); break;
-        case Field::FirstName: first = std::move(value); break;
-        case Field::MiddleName: middle = std::move(value); break;
-        case Field::LastName: last = std::move(value); break;
-        case Field::Company: company = std::move(value); break;
-        default: break;
+        Piece* slot = nullptr;
+        if (partOfAddress(field)) {
+            Parts& parts = partsOf(mapping.group(column));
+            slot = field == Field::HouseNumber ? &parts.number
+                   : field == Field::Plz       ? &parts.plz
+                   : field == Field::Ort       ? &parts.ort
+                                               : &parts.plzOrt;
+        } else {
+            slot = field == Field::Name         ? &whole
+                   : field == Field::Zusatz     ? &zusatz
+                   : field == Field::FirstName  ? &first
+                   : field == Field::MiddleName ? &middle
+                   : field == Field::LastName   ? &last
+                   : field == Field::Title      ? &title
+                   : field == Field::Suffix     ? &suffix
+                                                : &company;
         }
+        put(*slot, oneLine(cells[column]), column, leftOut);
+    }
+    Address address;
+    // The name whole, else of its parts as it is written on a letter; a
+    // part that the whole name does not hold has no room.
+    const std::initializer_list<const Piece*> nameParts = {&title, &first, &middle, &last, &suffix};
+    if (!whole.text.empty()) {
+        address.name = std::move(whole.text);
+        for (const Piece* part : nameParts)
+            if (address.name.find(part->text) == std::string::npos)
+                leftOut.value(*part);
+    } else {
+        for (const Piece* part : nameParts)
+            address.name = joined(address.name, part->text);
     }
     if (address.name.empty())
-        address.name = joined(joined(first, middle), last);
+        address.name = std::move(company.text);
+    if (company.text == address.name)
+        company = {};
     // The first group that holds an address; plain columns beside groups
     // come last (Outlook's German "Ort" is the office's location), and a
     // plain house number serves a group that has none of its own.
@@ -192,26 +267,32 @@ Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping)
             if ((group == PLAIN) == plain && parts.any() && !found)
                 found = &parts;
     }
-    Parts chosen;
-    if (found) {
-        // A plain house number serves a group without one: taken before the group is.
-        if (found->number.empty() && groups.front().first == PLAIN)
-            found->number = groups.front().second.number;
-        chosen = std::move(*found);
-    } else if (!groups.empty() && groups.front().first == PLAIN) {
-        chosen.number = groups.front().second.number;
-    }
-    address.strasse = chosen.number.empty() ? std::move(chosen.strasse) : joined(chosen.strasse, chosen.number);
-    address.plz = std::move(chosen.plz);
-    address.ort = std::move(chosen.ort);
-    if (!chosen.plzOrt.empty())
-        splitPlzOrt(chosen.plzOrt, address.plz, address.ort);
-    if (address.name.empty()) {
-        address.name = company;
-        company.clear();
-    }
-    if (address.zusatz.empty())
-        address.zusatz = !company.empty() && company != address.name ? company : chosen.street2;
+    Parts none;
+    Parts& chosen = found ? *found : none;
+    const Parts* plain = !groups.empty() && groups.front().first == PLAIN ? &groups.front().second : nullptr;
+    const bool plainNumber = plain && plain != &chosen && chosen.number.text.empty();
+    if (plainNumber)
+        chosen.number = plain->number;
+    for (const auto& [group, parts] : groups)
+        if (&parts != &chosen)
+            leftOut.group(parts, plainNumber && &parts == plain);
+
+    LinesIn lines;
+    appendLines(lines.street, chosen.strasse.text, chosen.strasse.from);
+    appendLines(lines.street, chosen.street2.text, chosen.street2.from);
+    lines.number = std::move(chosen.number.text);
+    lines.zusatz = std::move(zusatz);
+    lines.company = std::move(company);
+    LinesOut placed = placeLines(std::move(lines));
+    address.strasse = std::move(placed.strasse);
+    address.zusatz = std::move(placed.zusatz);
+    leftOut.columns(placed.leftOut);
+    address.plz = std::move(chosen.plz.text);
+    address.ort = std::move(chosen.ort.text);
+    if (!chosen.plzOrt.text.empty() && !splitPlzOrt(chosen.plzOrt.text, address.plz, address.ort))
+        leftOut.value(chosen.plzOrt);
+    if (leftOutColumns)
+        std::sort(leftOutColumns->begin(), leftOutColumns->end()); // in the file's order
     return address;
 }
 

@@ -13,14 +13,16 @@
 
 namespace exchange {
 
-// First, middle and last name make the name when no column holds it
-// whole; the company is the name when no person is named, else the
-// addition line. A house number is joined onto the street, a column of
-// postal code and city together is split after the code, and a second
-// street line is the addition when no company fills it.
+// Title, first, middle and last name and suffix make the name when no
+// column holds it whole, as it is written on a letter ("Dr. Wilhelm
+// Krüger jun."); the company is the name when no person is named, else it
+// wants the addition line. A house number is joined onto the street, a
+// column of postal code and city together is split after the code, and the
+// street's lines (a second street column, line breaks) go to the street
+// and the addition line (address_lines.h).
 enum class Field {
     None, Name, Zusatz, Strasse, Plz, Ort, FirstName, LastName,
-    HouseNumber, Company, PlzOrt, MiddleName, Street2,
+    HouseNumber, Company, PlzOrt, MiddleName, Street2, Title, Suffix,
 };
 
 std::string fieldName(Field field); // as "name", "zusatz", ..., "-" for None
@@ -38,6 +40,9 @@ struct Heading {
 // What a heading names; nullopt for one it does not know.
 std::optional<Heading> headingFor(std::string_view heading);
 std::optional<Field> fieldForHeading(std::string_view heading);
+// Whether a heading is the plain "Name", which beside a first name (and no
+// last name) is the surname.
+bool namesTheName(std::string_view heading);
 
 struct Mapping {
     Mapping() = default;
@@ -52,7 +57,8 @@ struct Mapping {
 };
 
 // From the first row: a header row when a cell of it is a known heading;
-// otherwise the columns in the record's order, name to city.
+// otherwise the columns in the record's order, name to city. "Name" beside
+// a first name and no last name is the last name.
 Mapping guessMapping(const std::vector<std::vector<std::string>>& rows);
 
 // Whether a column holds a name (or a company): a file without one is refused.
@@ -60,8 +66,12 @@ bool mapsName(const Mapping& mapping);
 // Whether a column holds the street, postal code or city.
 bool mapsAddress(const Mapping& mapping);
 
-// The address of one row under the mapping; it may hold nothing.
-Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping);
+// The address of one row under the mapping; it may hold nothing. The
+// columns whose values it has no room for (a second street line beside the
+// company, the business address beside the home one, a first name beside
+// a whole name that lacks it) go into `leftOut`, once for each value.
+Address addressOf(const std::vector<std::string>& cells, const Mapping& mapping,
+                  std::vector<size_t>* leftOut = nullptr);
 
 // The addresses of the rows under the mapping; rows that hold nothing of
 // an address are counted in `nameless` and left out. Refused when no

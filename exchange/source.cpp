@@ -11,8 +11,10 @@ Source readSource(std::string_view bytes, const SourceChoices& choices)
     Source source = stream.source();
     source.addresses.clear();
     Address address;
-    while (stream.next(address))
+    while (stream.next(address)) {
         source.addresses.push_back(address);
+        source.valuesLeftOut.push_back(stream.leftOut());
+    }
     source.nameless = stream.nameless();
     return source;
 }

@@ -31,6 +31,9 @@ struct Source {
     Mapping mapping;       // CSV
     Rows rows;             // CSV, as read
     std::vector<Address> addresses;
+    // readSource: for each address, the columns of its values left out for
+    // want of room (AddressStream::leftOut).
+    std::vector<std::vector<std::string>> valuesLeftOut;
     long nameless = 0;     // rows or cards with no name, left out
     // Whether the file's postal codes have five digits, so that one of four
     // has probably lost its leading zero.

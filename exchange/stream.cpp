@@ -9,6 +9,7 @@
 #include "exchange/text_input.h"
 #include "exchange/vcard.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -81,6 +82,7 @@ struct AddressStream::Reader {
     std::optional<CsvReader> csv;
     std::optional<VcardReader> vcard;
     std::vector<std::string> row;
+    std::vector<size_t> leftOutColumns; // of the last row
     long nameless = 0;
     long index = 0; // of the next address
 
@@ -110,8 +112,30 @@ struct AddressStream::Reader {
             return vcard->next(address);
         if (!csv->next(row))
             return false;
-        address = addressOf(row, source.mapping);
+        leftOutColumns.clear();
+        address = addressOf(row, source.mapping, &leftOutColumns);
         return true;
+    }
+
+    // A column by its heading, or by its number in a file without headings.
+    std::string columnName(size_t column) const
+    {
+        if (source.mapping.headerRow && !source.rows.empty() && column < source.rows.front().size()) {
+            std::string heading = oneLine(source.rows.front()[column]);
+            if (!heading.empty())
+                return heading;
+        }
+        return "column " + std::to_string(column + 1);
+    }
+
+    std::vector<std::string> leftOut() const
+    {
+        if (vcard)
+            return vcard->leftOut();
+        std::vector<std::string> names;
+        for (const size_t column : leftOutColumns)
+            names.push_back(columnName(column));
+        return names;
     }
 
     bool next(Address& address)
@@ -228,6 +252,11 @@ bool AddressStream::next(Address& address)
     return reader_->next(address);
 }
 
+std::vector<std::string> AddressStream::leftOut() const
+{
+    return reader_->leftOut();
+}
+
 long AddressStream::nameless() const
 {
     return reader_->nameless;
@@ -285,6 +314,36 @@ bool lostLeadingZero(const Source& source, const Address& address)
     if (!source.fiveDigitCodes || address.plz.size() != 4)
         return false;
     return address.plz.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void LeftOutCount::add(const std::vector<std::string>& columns)
+{
+    addresses_ += columns.empty() ? 0 : 1;
+    for (const auto& column : columns) {
+        auto at = std::find_if(byColumn_.begin(), byColumn_.end(), [&column](const auto& c) { return c.first == column; });
+        if (at == byColumn_.end())
+            byColumn_.push_back({column, 1});
+        else
+            ++at->second;
+        ++values_;
+    }
+}
+
+std::string LeftOutCount::listed() const
+{
+    std::string list;
+    for (const auto& [column, count] : byColumn_)
+        list += (list.empty() ? "" : ", ") + std::to_string(count) + " of \"" + column + "\"";
+    return list;
+}
+
+std::string leftOutMark(const std::vector<std::string>& columns)
+{
+    std::string mark;
+    for (const auto& column : columns)
+        if (mark.find("\"" + column + "\"") == std::string::npos)
+            mark += (mark.empty() ? "left out: \"" : ", \"") + column + "\"";
+    return mark;
 }
 
 std::string listed(const std::vector<std::string>& headings)

@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace exchange {
 
@@ -40,6 +42,9 @@ public:
     // and passed over. Refused when the rest of the file does not read (a
     // quoted field or a card not closed).
     bool next(Address& address);
+    // The columns (a vCard's properties) of the values that the address
+    // last handed on has no room for, once for each value.
+    std::vector<std::string> leftOut() const;
     long nameless() const;           // so far
     long long bytesRead() const;     // how far the stream has got, of
     long long bytesTotal() const;    // the file's bytes
@@ -78,6 +83,25 @@ StreamCounts countAddresses(AddressStream& stream);
 // has probably lost its leading zero in a spreadsheet. It is stored as it
 // is; the preview marks it and the summary counts it.
 bool lostLeadingZero(const Source& source, const Address& address);
+
+// The values left out of the addresses of a file, counted by their column
+// in the order first met.
+class LeftOutCount {
+public:
+    void add(const std::vector<std::string>& columns); // of one address
+    long values() const { return values_; }
+    long addresses() const { return addresses_; }
+    // As a summary names them: 3 of "Business Street 2", 1 of "Company".
+    std::string listed() const;
+
+private:
+    std::vector<std::pair<std::string, long>> byColumn_;
+    long values_ = 0;
+    long addresses_ = 0;
+};
+
+// An address's mark in a preview: left out: "Business Street 2", "Company".
+std::string leftOutMark(const std::vector<std::string>& columns);
 
 // Headings as a summary names them: "Telefon", "E-Mail" in quotes, comma
 // separated; "none" for none.

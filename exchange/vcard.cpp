@@ -1,5 +1,6 @@
 #include "exchange/vcard.h"
 
+#include "exchange/address_lines.h"
 #include "exchange/mapping.h"
 #include "exchange/text_input.h"
 
@@ -229,13 +230,62 @@ bool VcardReader::logicalLine(std::string& line)
     }
 }
 
+namespace {
+
+// Where a card's values come from, to name those it has no room for.
+enum From : size_t { FROM_ADR, FROM_ORG };
+
+struct CardAddress {
+    std::vector<std::string> parts;
+    bool preferred = false;
+};
+
+// post office box; extended address; street; locality; region; postal code; country
+Address addressOfCard(const std::string& name, const std::string& org, const std::vector<CardAddress>& adrs,
+                      std::vector<std::string>& leftOut)
+{
+    Address address;
+    address.name = name;
+    size_t chosen = 0;
+    for (size_t k = 0; k < adrs.size(); ++k)
+        if (adrs[k].preferred && !adrs[chosen].preferred)
+            chosen = k;
+    // The card's other addresses have no room.
+    for (size_t k = 0; k < adrs.size(); ++k)
+        if (k != chosen)
+            leftOut.push_back("ADR");
+    LinesIn lines;
+    if (!adrs.empty()) {
+        const auto& adr = adrs[chosen].parts;
+        const auto raw = [&adr](size_t index) { return index < adr.size() ? adr[index] : std::string(); };
+        appendLines(lines.street, raw(2), FROM_ADR);
+        if (lines.street.empty())
+            appendLines(lines.street, raw(0), FROM_ADR);
+        else if (!oneLine(raw(0)).empty())
+            leftOut.push_back("ADR");
+        lines.zusatz = {part(adr, 1), FROM_ADR};
+        address.ort = part(adr, 3);
+        address.plz = part(adr, 5);
+    }
+    if (org != address.name)
+        lines.company = {org, FROM_ORG};
+    LinesOut placed = placeLines(std::move(lines));
+    address.strasse = std::move(placed.strasse);
+    address.zusatz = std::move(placed.zusatz);
+    for (const size_t from : placed.leftOut)
+        leftOut.push_back(from == FROM_ORG ? "ORG" : "ADR");
+    return address;
+}
+
+} // namespace
+
 bool VcardReader::next(Address& address)
 {
     bool inCard = false;
+    int inner = 0; // cards begun inside the card (vCard 2.1's AGENT), not yet ended
     long cardLine = 0;
     std::string fn, fromN, org;
-    std::optional<std::vector<std::string>> adr;
-    bool adrPreferred = false;
+    std::vector<CardAddress> adrs;
     std::string line;
     while (logicalLine(line)) {
         if (trimmedStart(line).empty())
@@ -244,32 +294,30 @@ bool VcardReader::next(Address& address)
         if (!property)
             continue;
         const std::string value = upper(property->value);
-        if (property->name == "BEGIN" && value.starts_with("VCARD")) {
+        const bool begins = property->name == "BEGIN" && value.starts_with("VCARD");
+        const bool ends = property->name == "END" && value.starts_with("VCARD");
+        if (begins && inCard) {
+            ++inner; // skipped whole
+            continue;
+        }
+        if (inner > 0) {
+            inner -= ends ? 1 : 0;
+            continue;
+        }
+        if (begins) {
             inCard = true;
             cardLine = line_;
             fn.clear();
             fromN.clear();
             org.clear();
-            adr.reset();
-            adrPreferred = false;
+            adrs.clear();
             continue;
         }
         if (!inCard)
             continue;
-        if (property->name == "END" && value.starts_with("VCARD")) {
-            address = Address{};
-            address.name = !fn.empty() ? fn : fromN;
-            if (adr) {
-                // post office box; extended address; street; locality; region; postal code; country
-                address.zusatz = part(*adr, 1);
-                address.strasse = part(*adr, 2);
-                if (address.strasse.empty())
-                    address.strasse = part(*adr, 0);
-                address.ort = part(*adr, 3);
-                address.plz = part(*adr, 5);
-            }
-            if (address.zusatz.empty() && org != address.name)
-                address.zusatz = org;
+        if (ends) {
+            leftOut_.clear();
+            address = addressOfCard(!fn.empty() ? fn : fromN, org, adrs, leftOut_);
             return true;
         }
         if (property->name == "FN") {
@@ -280,17 +328,13 @@ bool VcardReader::next(Address& address)
             fn = oneLine(whole);
         } else if (property->name == "N") {
             const auto parts = components(property->value);
-            // family; given; additional; prefixes; suffixes
+            // family; given; additional; prefixes; suffixes: written as on a letter
             fromN = joined(joined(part(parts, 3), joined(part(parts, 1), part(parts, 2))),
                            joined(part(parts, 0), part(parts, 4)));
         } else if (property->name == "ORG") {
             org = part(components(property->value), 0);
         } else if (property->name == "ADR") {
-            const bool pref = preferred(*property);
-            if (!adr || (pref && !adrPreferred)) {
-                adr = components(property->value);
-                adrPreferred = pref;
-            }
+            adrs.push_back({components(property->value), preferred(*property)});
         }
     }
     if (inCard)

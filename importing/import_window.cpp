@@ -16,7 +16,7 @@ using namespace defs::IMPORTADDRESSES_IMPORTWINDOW_EQUATES;
 namespace {
 
 // The field choices' texts, in the order of the definition's choices.
-constexpr std::array<std::pair<Field, const char*>, 13> FIELD_TEXTS = {{
+constexpr std::array<std::pair<Field, const char*>, 15> FIELD_TEXTS = {{
     {Field::None, "(not imported)"},
     {Field::Name, "Name"},
     {Field::Zusatz, "Zusatz"},
@@ -30,6 +30,8 @@ constexpr std::array<std::pair<Field, const char*>, 13> FIELD_TEXTS = {{
     {Field::PlzOrt, "PLZ und Ort"},
     {Field::MiddleName, "Weitere Vornamen"},
     {Field::Street2, "Strasse 2"},
+    {Field::Title, "Titel"},
+    {Field::Suffix, "Namenszusatz"},
 }};
 
 constexpr std::array<std::pair<char, const char*>, 3> SEPARATOR_TEXTS = {{
@@ -89,7 +91,7 @@ std::string PreviewRow::column(int column) const
     }
 }
 
-PreviewRow previewOf(const Address& address, bool lostZero)
+PreviewRow previewOf(const Address& address, bool lostZero, const std::vector<std::string>& leftOut)
 {
     PreviewRow row;
     row.record.NAME = address.name;
@@ -112,6 +114,8 @@ PreviewRow previewOf(const Address& address, bool lostZero)
     }
     if (lostZero)
         row.cut += row.cut.empty() ? "PLZ: leading 0?" : ", PLZ: leading 0?";
+    if (!leftOut.empty())
+        row.cut += (row.cut.empty() ? "" : "; ") + leftOutMark(leftOut);
     return row;
 }
 
@@ -188,7 +192,8 @@ void ImportWindow::showPreview()
                    [&](int index) {
                        Address address;
                        readAt(index, address);
-                       PreviewRow row = previewOf(address, lostLeadingZero(source, address));
+                       PreviewRow row = previewOf(address, lostLeadingZero(source, address),
+                                                  nextIndex_ == index + 1 ? stream->leftOut() : std::vector<std::string>());
                        if (leaveOut != 0 && !hasPostalAddress(address))
                            row.cut = LEFT_OUT;
                        return row;
@@ -199,6 +204,7 @@ void ImportWindow::countAddresses()
 {
     ++passes;
     addressTotal = namelessTotal = cutCount = lostZeroCount = withoutAddressCount = 0;
+    leftOutCount = {};
     marks.clear();
     if (!stream)
         return;
@@ -214,6 +220,7 @@ void ImportWindow::countAddresses()
             cutCount += wouldBeCut(address) ? 1 : 0;
             lostZeroCount += lostLeadingZero(source, address) ? 1 : 0;
             withoutAddressCount += hasPostalAddress(address) ? 0 : 1;
+            leftOutCount.add(stream->leftOut());
         }
         namelessTotal = stream->nameless();
     } catch (const RefusedFile& refused) {
@@ -243,6 +250,12 @@ void ImportWindow::showCount()
         line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
     if (namelessTotal > 0)
         line += "; " + counted(namelessTotal, "entry", "entries") + " with neither name nor address left out";
+    if (leftOutCount.values() > 0) {
+        // By their columns where the line has room, else how many.
+        const std::string values = "; " + counted(leftOutCount.values(), "value", "values") + " left out for want of room";
+        const std::string named = line + values + " (marked): " + leftOutCount.listed();
+        line = rt::toCodePoints(named).size() <= 150 ? named : line + values + " (marked in the preview)";
+    }
     if (leavingOut)
         line += "; " + std::to_string(withoutAddressCount) + " without street, postal code or city left out";
     else if (withoutAddressCount > 0 && !namesOnly)

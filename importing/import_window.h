@@ -28,15 +28,17 @@ struct ColumnRow {
     std::string column(int column) const { return column == 1 ? number : column == 2 ? first : field; }
 };
 
-// An address as the record stores it, and which of its fields that cuts.
+// An address as the record stores it, which of its fields that cuts and
+// the columns of the values it has no room for.
 struct PreviewRow {
-    std::string cut; // as "Name, PLZ"; empty when nothing is cut
+    std::string cut; // as "Name, PLZ; left out: \"Company\""; empty when nothing is marked
     data::AdrRecord record;
     std::string column(int column) const;
 };
 // `lostZero`: its postal code looks as if it lost its leading zero, which
-// the Cut column says too.
-PreviewRow previewOf(const exchange::Address& address, bool lostZero = false);
+// the first column says too, as it names the columns in `leftOut`.
+PreviewRow previewOf(const exchange::Address& address, bool lostZero = false,
+                     const std::vector<std::string>& leftOut = {});
 
 // How many times import windows have gone through all the addresses of
 // their files, reading or counting them.
@@ -60,6 +62,7 @@ struct ImportWindow {
     long cutCount = 0;
     long lostZeroCount = 0;
     long withoutAddressCount = 0; // no street, postal code or city
+    exchange::LeftOutCount leftOutCount; // values the addresses have no room for
     std::vector<exchange::AddressStream::Mark> marks;
 
     rt::Text<255> fileLine;

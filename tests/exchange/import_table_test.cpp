@@ -66,7 +66,7 @@ const std::vector<ImportCase> cases = {
      {record("Müller €", "", "", "", "Gießen")}},
     {"quoted fields with separators, quotes and line breaks inside",
      "Name;Strasse;Ort\n\"M\xC3\xBCller; Hans\";\"Hauptstr. 1\nHinterhaus\";\"Bad \"\"Nord\"\"\"\n",
-     {record("Müller; Hans", "", "Hauptstr. 1, Hinterhaus", "", "Bad \"Nord\"")}},
+     {record("Müller; Hans", "Hinterhaus", "Hauptstr. 1", "", "Bad \"Nord\"")}},
     {"unquoted values: blanks around them dropped, a quote inside kept, a tab a blank",
      "Name;Zusatz;Strasse;Ort\n  O\"Neil  ;c/o\tBerta; \"Weg\" 1 ; Bad Nord  \n",
      {record("O\"Neil", "c/o Berta", "Weg 1", "", "Bad Nord")}},

@@ -66,5 +66,19 @@ TEST_F(ToolColumns, TheSummaryNamesTheColumnsLeftOutAndCountsCodesThatLostAZero)
     EXPECT_EQ(inFile().front(), record("Anna", "", "", "1067", "Dresden")); // stored as it was
 }
 
+TEST_F(ToolColumns, TheSummaryCountsTheValuesLeftOutForWantOfRoomByColumn)
+{
+    data_testing::makeAddressFile({});
+    EXPECT_EQ(import("First Name,Last Name,Company,Work Address,Work Address 2,Work City\n"
+                     "Bert,Bauer,Nordwind GmbH,Ring 2,Bau B,Bonn\n"
+                     "Eva,Ernst,Ernst AG,\"c/o Amt\nWeg 1\",Hof,Kiel\n"),
+              0)
+        << err;
+    EXPECT_NE(out.find("2 addresses added"), std::string::npos) << out;
+    EXPECT_NE(out.find("3 values left out for want of room: 2 of \"Work Address 2\", 1 of \"Company\""),
+              std::string::npos)
+        << out;
+}
+
 } // namespace
 } // namespace exchange_testing

@@ -125,11 +125,11 @@ TEST_F(Tool, ImportsRepeatsWithSkipAndExportsTheFile)
     run = tool({"--file", "shared", "export", "--csv", "out.csv"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(data_testing::fileBytes(folder() / "out.csv"),
-              "Name,Zusatz,Strasse,PLZ,Ort\r\nAnna Ärger,,\"Ring 2, Hof\",50667,Köln\r\nZoë Zander,,Weg 1,01067,Dresden\r\n");
+              "Name,Zusatz,Strasse,PLZ,Ort\r\nAnna Ärger,Hof,Ring 2,50667,Köln\r\nZoë Zander,,Weg 1,01067,Dresden\r\n");
     run = tool({"export", "--vcard", "out.vcf", "--file", "shared"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(data_testing::fileBytes(folder() / "out.vcf"),
-              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Ärger\r\nADR:;;Ring 2\\, Hof;Köln;;50667;\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Ärger\r\nADR:;Hof;Ring 2;Köln;;50667;\r\nEND:VCARD\r\n"
               "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Zander\r\nADR:;;Weg 1;Dresden;;01067;\r\nEND:VCARD\r\n");
 }
 

@@ -128,3 +128,28 @@ TEST_F(ImportWindowTest, AFileLargerThan64MegabytesIsReadAndCounted)
 
 } // namespace
 } // namespace importing_testing
+
+namespace importing_testing {
+namespace {
+
+TEST_F(ImportWindowTest, MarksTheValuesLeftOutForWantOfRoomAndCountsThemByColumn)
+{
+    // A German list whose "Name" is the surname beside "Vorname", with a
+    // company and a second street line that want the one addition line.
+    dropAndOpen(writeFile("kunden.csv", "Name;Vorname;Firma;Stra\xDF" "e;Stra\xDF" "e 2;PLZ;Ort\r\n"
+                                        "Kr\xFCger;Wilhelm;Nordwind GmbH;Hauptstr. 5;3. Stock;80538;M\xFCnchen\r\n"
+                                        "Berg;Eva;;Ring 2;Hinterhaus;89073;Ulm\r\n"
+                                        "Dahl;Dora;Dahl AG;\"c/o Hausverwaltung\r\nWeg 3\";Hof;04109;Leipzig\r\n"));
+    EXPECT_EQ(rows("?COLUMNS").at(0), (std::vector<std::string>{"1", "Name", "Nachname"}));
+    EXPECT_EQ(rows("?PREVIEW"),
+              (Rows{{"left out: \"Stra\u00DFe 2\"", "Wilhelm Kr\u00FCger", "Nordwind GmbH", "Hauptstr. 5", "80538",
+                     "M\u00FCnchen"},
+                    {"", "Eva Berg", "Hinterhaus", "Ring 2", "89073", "Ulm"},
+                    {"left out: \"Firma\", \"Stra\u00DFe 2\"", "Dora Dahl", "c/o Hausverwaltung", "Weg 3", "04109",
+                     "Leipzig"}}));
+    EXPECT_EQ(countLine(), "3 addresses to import; 3 values left out for want of room (marked): "
+                           "2 of \"Stra\u00DFe 2\", 1 of \"Firma\".");
+}
+
+} // namespace
+} // namespace importing_testing

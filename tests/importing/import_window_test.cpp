@@ -63,7 +63,7 @@ TEST_F(ImportWindowTest, ADroppedFileOpensTheWindowWithWhatWasRecognisedAndThePr
     // Lists are named for assistive technology and have their headings.
     QTableView* preview = list("?PREVIEW")->view();
     EXPECT_EQ(preview->accessibleName(), "Preview of the addresses as they will be stored");
-    EXPECT_EQ(preview->model()->headerData(0, Qt::Horizontal).toString(), "Cut");
+    EXPECT_EQ(preview->model()->headerData(0, Qt::Horizontal).toString(), "Marked");
     EXPECT_EQ(preview->model()->headerData(1, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(list("?COLUMNS")->view()->accessibleName(), "Columns of the file");
     const std::pair<const char*, const char*> labelled[] = {

@@ -74,11 +74,13 @@ int importFile(const Command& command)
             return true;
         };
     long lostZeros = 0;
+    exchange::LeftOutCount leftOut;
     const exchange::ImportResult result = exchange::importAddresses(
-        [&stream, &source, &lostZeros](exchange::Address& address) {
+        [&stream, &source, &lostZeros, &leftOut](exchange::Address& address) {
             if (!stream->next(address))
                 return false;
             lostZeros += exchange::lostLeadingZero(source, address) ? 1 : 0;
+            leftOut.add(stream->leftOut());
             return true;
         },
         total, options);
@@ -98,6 +100,9 @@ int importFile(const Command& command)
                    " without street, postal code or city left out (--keep-incomplete imports them)";
     if (nameless > 0)
         summary += "; " + exchange::counted(nameless, "entry", "entries") + " with neither name nor address left out";
+    if (leftOut.values() > 0)
+        summary += "; " + exchange::counted(leftOut.values(), "value", "values") +
+                   " left out for want of room: " + leftOut.listed();
     if (lostZeros > 0)
         summary += "; " + exchange::counted(lostZeros, "postal code has", "postal codes have") +
                    " four digits where the file's others have five (a leading zero lost?)";
