@@ -91,6 +91,9 @@ public:
             sheet.height =
                 reader.attributes().hasAttribute(QLatin1String("height")) ? length(reader, "height") : diameter;
             sheet.hole = length(reader, "hole", false);
+            // The lines go on the ring around the hole.
+            if (sheet.hole < Length() || sheet.hole * 2 >= std::min(sheet.width, sheet.height))
+                fail("its hole is not inside the label (" + written("hole", attribute(reader, "hole")) + ")");
         } else {
             fail("its labels have a shape this program does not know");
         }

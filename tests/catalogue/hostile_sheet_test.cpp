@@ -85,9 +85,19 @@ TEST_F(HostileSheets, EachIsRefusedWithItsReasonAndNothingElseIsLost)
          "    <Label-rectangle id=\"0\" width=\"10mm\" height=\"10mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
          "</Label-rectangle>\n  </Template>\n",
          "its paper is larger than a metre (1000 × 1414 mm)"},
+        {"a CD whose hole is larger than the disc",
+         "  <Template brand=\"Bad\" part=\"P\" size=\"A4\">\n"
+         "    <Label-cd id=\"0\" radius=\"50mm\" hole=\"60mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
+         "</Label-cd>\n  </Template>\n",
+         "its hole is not inside the label (hole=\"60mm\")"},
+        {"a CD with a hole of less than nothing",
+         "  <Template brand=\"Bad\" part=\"P\" size=\"A4\">\n"
+         "    <Label-cd id=\"0\" radius=\"50mm\" hole=\"-6mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
+         "</Label-cd>\n  </Template>\n",
+         "its hole is not inside the label (hole=\"-6mm\")"},
         {"a CD of a metre's radius",
          "  <Template brand=\"Bad\" part=\"P\" size=\"A4\">\n"
-         "    <Label-cd id=\"0\" radius=\"1000mm\" hole=\"1000mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
+         "    <Label-cd id=\"0\" radius=\"1000mm\" hole=\"20mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
          "</Label-cd>\n  </Template>\n",
          "a label lies 1790 mm off the paper"},
     };
