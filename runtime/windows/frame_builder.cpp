@@ -140,6 +140,7 @@ void buildFrame(WindowImpl& window)
     frame->move(definition.at.x == DEFAULT ? 0 : window.units.across(definition.at.x),
                 definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
     installWindowEvents(window, frame);
+    keepOnScreen(*frame);
     if (definition.takesDroppedFile) {
         frame->setAcceptDrops(true);
         frame->installEventFilter(new FrameDrops(window, frame));

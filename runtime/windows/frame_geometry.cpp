@@ -1,6 +1,6 @@
 // The frame's size, place and maximised state, kept in the user's
-// configuration folder when it closes and taken again when it opens; the
-// definition's size the first time.
+// configuration folder when it closes and taken again when it opens, fitted
+// into the screen it opens on; the definition's size the first time.
 
 #include "runtime/windows/window_impl.h"
 
@@ -33,10 +33,25 @@ void restoreFrameGeometry(WindowImpl& frame)
     if (!frame.frame || !QFileInfo(settingsPath()).isFile())
         return;
     const QSettings file(settingsPath(), QSettings::IniFormat);
-    const QByteArray kept = file.value(geometryKey(frame)).toByteArray();
-    // What this program did not write leaves the defined size.
-    if (!kept.isEmpty())
+    QByteArray kept = file.value(geometryKey(frame)).toByteArray();
+    // Read through a window that is never shown: what this program did not
+    // write leaves the defined size.
+    QWidget reading;
+    if (kept.isEmpty() || !reading.restoreGeometry(kept))
+        return;
+    // A screen that is smaller now, or gone, would leave the frame partly
+    // out of sight; a maximised frame keeps a normal size that fits too.
+    const QRect normal = reading.normalGeometry();
+    const QRect fitted = fittedInto(availableAreaFor(normal), normal, frame.frame->minimumSize());
+    if (fitted == normal) {
         frame.frame->restoreGeometry(kept);
+        return;
+    }
+    QWidget fitting;
+    fitting.setGeometry(fitted);
+    frame.frame->restoreGeometry(fitting.saveGeometry());
+    if (reading.isMaximized())
+        frame.frame->setWindowState(frame.frame->windowState() | Qt::WindowMaximized);
 }
 
 void keepFrameGeometry(const WindowImpl& frame)

@@ -154,9 +154,24 @@ bool handleWindowKey(WindowImpl& window, QKeyEvent& key);
 QFont fontFrom(const FontSpec& wanted, const QFont& base);
 
 // The frame's size, place and maximised state from the last time it
-// closed, and keeping them when it closes.
+// closed, fitted into the screen it is on now, and keeping them when it
+// closes.
 void restoreFrameGeometry(WindowImpl& frame);
 void keepFrameGeometry(const WindowImpl& frame);
+
+// The available area (the screen without the desktop's panels) of the
+// screen that holds the most of a rectangle, or of the first screen when it
+// lies on none.
+QRect availableAreaFor(const QRect& rect);
+// A rectangle moved into the area as far as it must, then made no larger
+// than the area, but never smaller than the least size.
+QRect fittedInto(const QRect& area, const QRect& rect, QSize least);
+// Fits a top-level window that is not maximised, with its decoration as
+// far as the desktop has told it, into its screen's available area.
+void fitIntoScreen(QWidget& window);
+// Fits the window into its screen whenever it is shown or comes back from
+// being maximised.
+void keepOnScreen(QWidget& window);
 
 // Windows inside the frame: a list that follows the window's size, the
 // size the window was opened at (an arrangement never goes below it), a

@@ -1,0 +1,105 @@
+// Windows kept inside the part of a screen that they may take: the screen's
+// available area, without the desktop's panels.
+
+#include "runtime/windows/window_impl.h"
+
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+// Fits a window into its screen when it is shown and when it comes back
+// from being maximised (its normal size was fitted before the desktop gave
+// it its decoration). What the program itself makes larger stays so.
+class KeepOnScreen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (!window || !window->isWindow())
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            fitIntoScreen(*window);
+            break;
+        case QEvent::WindowStateChange:
+            // Its normal size comes with a later resize.
+            if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) &&
+                !window->isMaximized())
+                restored_ = true;
+            break;
+        case QEvent::Resize:
+            if (restored_ && !window->isMaximized()) {
+                restored_ = false;
+                fitIntoScreen(*window);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool restored_ = false;
+};
+
+} // namespace
+
+QRect availableAreaFor(const QRect& rect)
+{
+    // The screen that holds the most of it; where it lies on none (a
+    // monitor that has been unplugged), the one the desktop puts first.
+    const QScreen* holding = nullptr;
+    qint64 largest = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry() & rect;
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > largest) {
+            largest = area;
+            holding = screen;
+        }
+    }
+    if (!holding)
+        holding = QGuiApplication::primaryScreen();
+    return holding ? holding->availableGeometry() : rect;
+}
+
+QRect fittedInto(const QRect& area, const QRect& rect, QSize least)
+{
+    const QSize size = rect.size().boundedTo(area.size()).expandedTo(least);
+    const int x = std::max(area.left(), std::min(rect.left(), area.left() + area.width() - size.width()));
+    const int y = std::max(area.top(), std::min(rect.top(), area.top() + area.height() - size.height()));
+    return {QPoint(x, y), size};
+}
+
+void fitIntoScreen(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen() || window.isMinimized())
+        return;
+    // The decoration the desktop gives the window, known once it is shown.
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect area = availableAreaFor(frame).marginsRemoved(decoration);
+    const QRect fitted = fittedInto(area, inner, window.minimumSize());
+    if (fitted != inner)
+        window.setGeometry(fitted);
+}
+
+void keepOnScreen(QWidget& window)
+{
+    window.installEventFilter(new KeepOnScreen(&window));
+}
+
+} // namespace rt
