@@ -141,6 +141,7 @@ void buildFrame(WindowImpl& window)
                 definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
     installWindowEvents(window, frame);
     keepOnScreen(*frame);
+    keepDialogsOnScreen();
     if (definition.takesDroppedFile) {
         frame->setAcceptDrops(true);
         frame->installEventFilter(new FrameDrops(window, frame));

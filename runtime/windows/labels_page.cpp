@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace rt {
@@ -66,21 +68,24 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
     setWindowTitle(QStringLiteral("Labels"));
     setAccessibleName(QStringLiteral("Labels"));
     const PrintSettings& settings = printSettings();
-    auto* layout = new QVBoxLayout(this);
+    // The page scrolls where the screen has no room for all of it, so that
+    // the dialog's own buttons stay on a small screen.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
 
-    preview_ = new QCheckBox(QStringLiteral("Pre&view before printing"), this);
+    preview_ = new QCheckBox(QStringLiteral("Pre&view before printing"), content);
     preview_->setObjectName(QStringLiteral("PreviewBeforePrinting"));
     preview_->setAccessibleName(QStringLiteral("Preview before printing"));
     preview_->setChecked(settings.preview());
     previewShown_ = settings.preview();
     layout->addWidget(preview_);
 
-    refusal_ = new QLabel(this);
+    refusal_ = new QLabel(content);
     refusal_->setObjectName(QStringLiteral("LabelsRefusal"));
     refusal_->setWordWrap(true);
     refusal_->setStyleSheet(QStringLiteral("color: #b00000"));
 
-    auto* starts = new QGroupBox(QStringLiteral("Start at label"), this);
+    auto* starts = new QGroupBox(QStringLiteral("Start at label"), content);
     auto* startForm = new QFormLayout(starts);
     for (const LabelSheet& sheet : labelSheets()) {
         const QString name = QString::fromStdString(sheet.menuText);
@@ -114,7 +119,7 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
     }
     layout->addWidget(starts);
 
-    auto* offset = new QGroupBox(QStringLiteral("Printer offset"), this);
+    auto* offset = new QGroupBox(QStringLiteral("Printer offset"), content);
     auto* offsetForm = new QFormLayout(offset);
     offsetFor_ = new QLabel(offset);
     offsetFor_->setObjectName(QStringLiteral("OffsetPrinter"));
@@ -135,6 +140,17 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
     layout->addWidget(offset);
     layout->addWidget(refusal_);
     layout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // As wide as the page, with room for the scroll bar: only down does it scroll.
+    scroll->setMinimumWidth(content->sizeHint().width() +
+                            scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
 
     printers_ = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
     showOffsetOf(printer());

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QWindowStateChangeEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -51,6 +52,23 @@ protected:
 
 private:
     bool restored_ = false;
+};
+
+// Keeps every dialog inside its screen when it is shown and whenever it
+// grows (a dialog that shows more of itself, as Print Setup's options).
+class KeepDialogsOnScreen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            if (auto* window = qobject_cast<QWidget*>(watched);
+                window && window->isWindow() && window->windowType() == Qt::Dialog)
+                fitIntoScreen(*window);
+        return false;
+    }
 };
 
 } // namespace
@@ -100,6 +118,15 @@ void fitIntoScreen(QWidget& window)
 void keepOnScreen(QWidget& window)
 {
     window.installEventFilter(new KeepOnScreen(&window));
+}
+
+void keepDialogsOnScreen()
+{
+    static KeepDialogsOnScreen* keeping = nullptr;
+    if (!keeping) {
+        keeping = new KeepDialogsOnScreen(qApp);
+        qApp->installEventFilter(keeping);
+    }
 }
 
 } // namespace rt

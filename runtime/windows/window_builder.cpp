@@ -84,6 +84,7 @@ void installWindowEvents(WindowImpl& window, QWidget* watched)
 void buildWindow(WindowImpl& window)
 {
     const WindowDefinition& definition = window.definition;
+    keepDialogsOnScreen();
     window.font = definition.font ? fontFrom(*definition.font, QApplication::font()) : QApplication::font();
     window.units = DialogUnits::of(window.font);
     const QString title = QString::fromStdString(definition.title);

@@ -172,6 +172,10 @@ void fitIntoScreen(QWidget& window);
 // Fits the window into its screen whenever it is shown or comes back from
 // being maximised.
 void keepOnScreen(QWidget& window);
+// From now on every dialog (the program's windows outside the frame, message
+// boxes, Qt's own dialogs) is fitted into its screen whenever it is shown or
+// its size changes.
+void keepDialogsOnScreen();
 
 // Windows inside the frame: a list that follows the window's size, the
 // size the window was opened at (an arrangement never goes below it), a
