@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace exchange {
 
@@ -106,10 +107,11 @@ void appendLines(std::vector<Piece>& lines, std::string_view value, size_t from)
 LinesOut placeLines(LinesIn lines)
 {
     LinesOut out;
-    const std::vector<Piece>& street = lines.street;
+    std::vector<Piece>& street = lines.street;
     // The street: the first line with a number that is no c/o, building or
-    // floor line; else the first that is none of them; else the first.
-    size_t streetAt = street.size();
+    // floor line; else the first that is none of them; else the first. A
+    // single line is the street whatever it says.
+    size_t streetAt = street.size() > 1 ? street.size() : 0;
     for (size_t k = 0; k < street.size() && streetAt == street.size(); ++k)
         if (hasDigit(street[k].text) && !additionLine(street[k].text))
             streetAt = k;
@@ -119,28 +121,27 @@ LinesOut placeLines(LinesIn lines)
     if (streetAt == street.size())
         streetAt = 0;
     if (!street.empty())
-        out.strasse = street[streetAt].text;
+        out.strasse = std::move(street[streetAt].text);
     if (!lines.number.empty())
         out.strasse = out.strasse.empty() ? lines.number : out.strasse + " " + lines.number;
 
-    // The values that want the addition line, the one it takes first.
-    std::vector<const Piece*> wanting;
-    wanting.push_back(&lines.zusatz);
+    // The values that want the addition line, in the order it takes them.
+    const auto want = [&out](Piece& piece) {
+        if (piece.text.empty())
+            return;
+        if (out.zusatz.empty())
+            out.zusatz = std::move(piece.text);
+        else
+            out.leftOut.push_back(piece.from);
+    };
+    want(lines.zusatz);
     const bool beforeTheStreet = streetAt > 0 && additionLine(street.front().text);
     if (beforeTheStreet)
-        wanting.push_back(&street.front());
-    wanting.push_back(&lines.company);
+        want(street.front());
+    want(lines.company);
     for (size_t k = beforeTheStreet ? 1 : 0; k < street.size(); ++k)
         if (k != streetAt)
-            wanting.push_back(&street[k]);
-    for (const Piece* piece : wanting) {
-        if (piece->text.empty())
-            continue;
-        if (out.zusatz.empty())
-            out.zusatz = piece->text;
-        else
-            out.leftOut.push_back(piece->from);
-    }
+            want(street[k]);
     return out;
 }
 

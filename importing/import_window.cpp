@@ -68,6 +68,8 @@ long passes = 0;
 
 // The preview's mark of an address that is not imported.
 constexpr const char* LEFT_OUT = "left out";
+// The characters the line above OK shows.
+constexpr size_t SHOWN_COUNT = 100;
 
 // Addresses between two marks of the preview.
 constexpr int MARK_EVERY = 256;
@@ -251,10 +253,10 @@ void ImportWindow::showCount()
     if (namelessTotal > 0)
         line += "; " + counted(namelessTotal, "entry", "entries") + " with neither name nor address left out";
     if (leftOutCount.values() > 0) {
-        // By their columns where the line has room, else how many.
-        const std::string values = "; " + counted(leftOutCount.values(), "value", "values") + " left out for want of room";
-        const std::string named = line + values + " (marked): " + leftOutCount.listed();
-        line = rt::toCodePoints(named).size() <= 150 ? named : line + values + " (marked in the preview)";
+        // By their columns where the line shows them, else how many.
+        const std::string values = "; " + counted(leftOutCount.values(), "value", "values") + " left out (marked)";
+        const std::string named = line + values + ": " + leftOutCount.listed();
+        line = rt::toCodePoints(named).size() <= SHOWN_COUNT ? named : line + values;
     }
     if (leavingOut)
         line += "; " + std::to_string(withoutAddressCount) + " without street, postal code or city left out";

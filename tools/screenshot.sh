@@ -90,13 +90,15 @@ xdotool key --clearmodifiers alt+n
 sleep 1
 
 # A spreadsheet's export in Windows-1252, with a name and a postal code
-# too long for their fields, dragged from a file manager onto the right browse.
+# too long for their fields, a surname beside a first name, and a company
+# and second street lines that want the one addition line, dragged from a
+# file manager onto the right browse.
 {
-  printf 'Name;Stra\xdfe;PLZ;Ort\r\n'
-  printf 'J\xfcrgen M\xfcller;Hauptstra\xdfe 5;50667;K\xf6ln\r\n'
-  printf 'B\xe4ckerei %s;Marktplatz 1;1234567;M\xfcnster\r\n' "$(printf 'Sonnenschein und S\xf6hne %.0s' 1 2 3 4 5 6 7 8 9 10 11 12)"
-  printf 'Gr\xfcner Weg GmbH;Am Gr\xfcnen Weg 12;20095;Hamburg\r\n'
-  printf '\xd6zt\xfcrk, Ayla;Bahnhofstra\xdfe 3;80335;M\xfcnchen\r\n'
+  printf 'Name;Vorname;Firma;Stra\xdfe;Stra\xdfe 2;PLZ;Ort\r\n'
+  printf 'M\xfcller;J\xfcrgen;;Hauptstra\xdfe 5;Hinterhaus;50667;K\xf6ln\r\n'
+  printf '%s;B\xe4ckerei;;Marktplatz 1;;1234567;M\xfcnster\r\n' "$(printf 'Sonnenschein und S\xf6hne %.0s' 1 2 3 4 5 6 7 8 9 10 11 12)"
+  printf 'Weg;Gr\xfcner;Gr\xfcner Weg GmbH;Am Gr\xfcnen Weg 12;3. Stock;20095;Hamburg\r\n'
+  printf '\xd6zt\xfcrk;Ayla;Nordwind AG;"c/o Hausverwaltung Nord\r\nBahnhofstra\xdfe 3";;80335;M\xfcnchen\r\n'
 } > "$work/Kunden.csv"
 "$file_drag" "$work/Kunden.csv" >/dev/null 2>&1 &
 drag=$!

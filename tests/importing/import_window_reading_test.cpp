@@ -147,8 +147,8 @@ TEST_F(ImportWindowTest, MarksTheValuesLeftOutForWantOfRoomAndCountsThemByColumn
                     {"", "Eva Berg", "Hinterhaus", "Ring 2", "89073", "Ulm"},
                     {"left out: \"Firma\", \"Stra\u00DFe 2\"", "Dora Dahl", "c/o Hausverwaltung", "Weg 3", "04109",
                      "Leipzig"}}));
-    EXPECT_EQ(countLine(), "3 addresses to import; 3 values left out for want of room (marked): "
-                           "2 of \"Stra\u00DFe 2\", 1 of \"Firma\".");
+    EXPECT_EQ(countLine(),
+              "3 addresses to import; 3 values left out (marked): 2 of \"Stra\u00DFe 2\", 1 of \"Firma\".");
 }
 
 } // namespace
