@@ -102,6 +102,19 @@ private:
     bool done_ = false;
 };
 
+// 5000 as "5,000".
+std::string grouped(long n)
+{
+    const std::string digits = std::to_string(n);
+    std::string shown;
+    for (size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0)
+            shown += ',';
+        shown += digits[at];
+    }
+    return shown;
+}
+
 std::string addresses(long n)
 {
     return std::to_string(n) + (n == 1 ? " address" : " addresses");
@@ -129,11 +142,12 @@ void keep(const AddressChoice& chosen)
 
 } // namespace
 
-std::string statusLine(long chosen)
+std::string statusLine(long chosen, long all)
 {
     if (current().all())
         return {};
-    return "Printing " + addresses(chosen) + ": " + describe(current());
+    return grouped(chosen) + " of " + grouped(all) + (all == 1 ? " address: " : " addresses: ") +
+           describe(current());
 }
 
 void takeKeptChoice()
@@ -149,7 +163,7 @@ rt::Task<> SHOWCHOICE()
 {
     takeRequest();
     co_await borrowAdrFile();
-    rt::setStatusText(rt::STATUS_CHOICE, statusLine(takeForThisThread()));
+    rt::setStatusText(rt::STATUS_CHOICE, statusLine(takeForThisThread(), rt::recordCount(ADR)));
     co_await giveBackAdrFile();
     GLOBALRESPONSE = RESPONSE_COMPLETED;
 }
@@ -220,7 +234,7 @@ rt::Task<> CHOOSEADDRESSES()
             }
             choose(chosen);
             keep(chosen);
-            rt::setStatusText(rt::STATUS_CHOICE, statusLine(countOf(chosen)));
+            rt::setStatusText(rt::STATUS_CHOICE, statusLine(countOf(chosen), rt::recordCount(ADR)));
             ownResponse = RESPONSE_COMPLETED;
             window.post(rt::Event::CloseWindow);
             break;

@@ -19,7 +19,8 @@ rt::Task<> CHOOSEADDRESSES();
 void takeKeptChoice();
 rt::Task<> SHOWCHOICE();
 
-// "Printing 214 addresses: PLZ 80000–81999"; empty for all addresses.
-std::string statusLine(long chosen);
+// "214 of 5,000 addresses: PLZ 80000–81999", the count first so that a
+// section too narrow for it cuts the choice; empty for all addresses.
+std::string statusLine(long chosen, long all);
 
 } // namespace choice

@@ -37,7 +37,7 @@ QString StatusSection::shownText() const
     // A link's text is fitted by whoever writes it.
     if (!isPlain())
         return text();
-    return fontMetrics().elidedText(text(), Qt::ElideLeft, textRect().width());
+    return fontMetrics().elidedText(text(), cutAt_, textRect().width());
 }
 
 QSize StatusSection::minimumSizeHint() const

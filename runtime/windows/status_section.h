@@ -18,8 +18,10 @@ class StatusSection : public QLabel {
 public:
     explicit StatusSection(QWidget* parent);
 
-    // The text as the section shows it: all of it, or its end after "…".
+    // The text as the section shows it: all of it, or its end after "…";
+    // a section whose text says what matters first keeps its beginning.
     QString shownText() const;
+    void keepBeginning() { cutAt_ = Qt::ElideRight; }
     bool isCut() const { return shownText() != text(); }
 
     QSize minimumSizeHint() const override;
@@ -31,6 +33,8 @@ protected:
 private:
     bool isPlain() const;
     QRect textRect() const;
+
+    Qt::TextElideMode cutAt_ = Qt::ElideLeft;
 };
 
 // The definition's sections, the first taking what the others leave.

@@ -1,5 +1,6 @@
 #include "runtime/windows/status_text.h"
 
+#include "runtime/windows/status_section.h"
 #include "runtime/windows/window_impl.h"
 
 #include <QLabel>
@@ -20,8 +21,13 @@ QLabel* section(int number)
 
 void setStatusText(int number, const std::string& text)
 {
-    if (QLabel* shown = section(number))
-        shown->setText(QString::fromStdString(text));
+    QLabel* shown = section(number);
+    if (!shown)
+        return;
+    // What a procedure says there comes first; a cut takes its end.
+    if (auto* status = dynamic_cast<StatusSection*>(shown))
+        status->keepBeginning();
+    shown->setText(QString::fromStdString(text));
 }
 
 std::string statusText(int number)

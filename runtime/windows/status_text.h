@@ -2,7 +2,10 @@
 // A text of the procedures' own in a section of the frame's status bar,
 // shown until another replaces it:
 //
-//   rt::setStatusText(rt::STATUS_CHOICE, "Printing 214 addresses: PLZ 80000–81999");
+//   rt::setStatusText(rt::STATUS_CHOICE, "214 of 5,000 addresses: PLZ 80000–81999");
+//
+// A section too narrow for it shows its beginning: the text says what
+// matters most first.
 
 #include <string>
 

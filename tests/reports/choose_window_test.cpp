@@ -7,6 +7,7 @@
 #include "choice/current_choice.h"
 #include "runtime/startup/user_settings.h"
 #include "runtime/windows/events.h"
+#include "runtime/windows/status_section.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/gui.h"
 
@@ -103,7 +104,12 @@ TEST_F(ChooseWindow, CountsWhatIsTypedAndOkKeepsItForTheFollowingRuns)
     ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 4 chosen."; })) << countLine();
     press("?OK");
     ASSERT_TRUE(waitUntil([] { return window() == nullptr; }));
-    EXPECT_EQ(statusText(), "Printing 2 addresses: PLZ 80000–81999");
+    EXPECT_EQ(statusText(), "2 of 4 addresses: PLZ 80000–81999");
+    // A section too narrow for it keeps the count and cuts the choice.
+    auto* section = frame->statusBar()->findChild<rt::StatusSection*>("StatusSection2");
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->isCut());
+    EXPECT_TRUE(section->shownText().startsWith("2 of 4 addresses")) << section->shownText().toStdString();
     EXPECT_EQ(rt::userSettings("address-choice")["plzFrom"], "80000");
     EXPECT_EQ(rt::userSettings("address-choice")["plzTo"], "81999");
 
@@ -142,7 +148,7 @@ TEST_F(ChooseWindow, AChoiceKeptFromAnEarlierRunIsSaidInTheStatusBarAtTheStart)
 {
     rt::keepUserSettings("address-choice", {{"city", "münchen"}});
     startFrame();
-    ASSERT_TRUE(waitUntil([this] { return statusText() == "Printing 2 addresses: Ort münchen"; })) << statusText();
+    ASSERT_TRUE(waitUntil([this] { return statusText() == "2 of 4 addresses: Ort münchen"; })) << statusText();
     EXPECT_EQ(choice::current().city, "münchen");
 }
 
@@ -230,7 +236,7 @@ TEST_F(ChooseWindowOverIncompleteAddresses, OnlyCompleteAddressesTakesThoseWithA
     ASSERT_TRUE(waitUntil([] { return countLine() == "2 addresses of 6 chosen."; })) << countLine();
     press("?OK");
     ASSERT_TRUE(waitUntil([] { return window() == nullptr; }));
-    EXPECT_EQ(statusText(), "Printing 2 addresses: with name, street and city");
+    EXPECT_EQ(statusText(), "2 of 6 addresses: with name, street and city");
     EXPECT_EQ(rt::userSettings("address-choice")["complete"], "1");
 
     choose("?ITEM15");
@@ -242,7 +248,7 @@ TEST_F(ChooseWindowOverIncompleteAddresses, AKeptChoiceOfCompleteAddressesHoldsA
 {
     rt::keepUserSettings("address-choice", {{"complete", "1"}});
     startFrame();
-    ASSERT_TRUE(waitUntil([this] { return statusText() == "Printing 2 addresses: with name, street and city"; }))
+    ASSERT_TRUE(waitUntil([this] { return statusText() == "2 of 6 addresses: with name, street and city"; }))
         << statusText();
     open();
     EXPECT_TRUE(window()->findChild<QCheckBox*>("?COMPLETE")->isChecked());
