@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -118,6 +119,24 @@ private:
     WindowImpl& window_;
 };
 
+// Ctrl+F4 closes the active window inside the frame as its close box does,
+// Ctrl+F6 makes the next one active, as in every program of many windows.
+void addWindowKeys(QMainWindow& frame, QMdiArea& area)
+{
+    auto* close = new QAction(&frame);
+    close->setObjectName("CloseActiveWindow");
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QObject::connect(close, &QAction::triggered, &area, [&area] {
+        if (QMdiSubWindow* active = area.activeSubWindow())
+            active->close();
+    });
+    auto* next = new QAction(&frame);
+    next->setObjectName("NextWindow");
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    QObject::connect(next, &QAction::triggered, &area, &QMdiArea::activateNextSubWindow);
+    frame.addActions({close, next});
+}
+
 } // namespace
 
 void buildFrame(WindowImpl& window)
@@ -141,6 +160,7 @@ void buildFrame(WindowImpl& window)
                 definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
     installWindowEvents(window, frame);
     keepOnScreen(*frame);
+    addWindowKeys(*frame, *window.mdiArea);
     keepDialogsOnScreen();
     if (definition.takesDroppedFile) {
         frame->setAcceptDrops(true);

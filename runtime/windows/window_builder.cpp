@@ -3,12 +3,14 @@
 
 #include "runtime/windows/window_impl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 
 namespace rt {
@@ -101,6 +103,13 @@ void buildWindow(WindowImpl& window)
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWindowTitle(title);
         sub->resize(sub->sizeHint().expandedTo(size));
+        // The frame's Ctrl+F4 closes whichever window is active; the same
+        // key in each window's own menu would make it ambiguous.
+        for (QAction* action : sub->systemMenu()->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4)) {
+                action->setText(action->text() + QStringLiteral("\t") + action->shortcut().toString());
+                action->setShortcut(QKeySequence());
+            }
         installWindowEvents(window, sub);
         WindowImpl* target = &window;
         QObject::connect(area, &QMdiArea::subWindowActivated, sub, [target, sub](QMdiSubWindow* active) {

@@ -1,6 +1,7 @@
 // The keys a window itself answers: Enter presses the button that has the
 // focus, else the window's default button; Escape closes an ordinary
-// window as its close box does. They reach the window when the control
+// window as its close box does, and a window inside the frame as its Close
+// or Cancel button does. They reach the window when the control
 // that has the focus leaves them alone, as an entry does.
 
 #include "runtime/windows/window_impl.h"
@@ -18,6 +19,19 @@ QPushButton* defaultButton(WindowImpl& window)
     for (auto& [equate, control] : window.controls) {
         auto* button = qobject_cast<QPushButton*>(control.widget.data());
         if (button && button->isDefault())
+            return button;
+    }
+    return nullptr;
+}
+
+// The button that leaves the window without doing anything else.
+QPushButton* closeOrCancel(WindowImpl& window)
+{
+    for (auto& [equate, control] : window.controls) {
+        auto* button = qobject_cast<QPushButton*>(control.widget.data());
+        const QString text = QString::fromStdString(control.definition->text).remove(QLatin1Char('&'));
+        if (button && control.definition->kind == ControlKind::Button &&
+            (text == QLatin1String("Close") || text == QLatin1String("Cancel")))
             return button;
     }
     return nullptr;
@@ -43,8 +57,16 @@ bool handleWindowKey(WindowImpl& window, QKeyEvent& key)
             target->click();
         return true;
     }
-    if (key.matches(QKeySequence::Cancel) && key.modifiers() == Qt::NoModifier && !window.definition.mdiChild) {
-        window.enqueue(Event::CloseWindow, 0, true);
+    if (key.matches(QKeySequence::Cancel) && key.modifiers() == Qt::NoModifier) {
+        // A window inside the frame has no close box of its own at hand:
+        // its Close or Cancel button is pressed, where it has one.
+        if (!window.definition.mdiChild) {
+            window.enqueue(Event::CloseWindow, 0, true);
+        } else if (QPushButton* button = closeOrCancel(window); button && button->isEnabled() && button->isVisible()) {
+            button->click();
+        } else {
+            return false;
+        }
         return true;
     }
     return false;
