@@ -157,8 +157,11 @@ rt::Task<> deleteAction(ListState& list)
     if (chosen >= list.groups.rows())
         co_return;
     reread(list.groups.member(chosen));
-    if (co_await updateForm(REQUEST_DELETE))
+    if (co_await updateForm(REQUEST_DELETE)) {
         list.groups.removed(chosen);
+        // The summary counts the addresses that are left of those searched.
+        --list.searched;
+    }
     show(list);
 }
 

@@ -201,7 +201,7 @@ TEST_P(DeleteAsked, WithMessage32AndDeletesOnlyOnOk)
     // Gerd Groß is left alone: his group is gone, the other one is group 1 now.
     EXPECT_EQ(rows(), (Rows{{"1", "≠ Hans Mueller", "≠ 2. Stock", "≠ Hauptstraße 5", "80331", "München"},
                             {"1", "≠ Müller, Hans", "≠", "≠ Hauptstr. 5", "80331", "München"}}));
-    EXPECT_EQ(summary(), "1 group of probable duplicates with 2 addresses; 5 addresses searched.");
+    EXPECT_EQ(summary(), "1 group of probable duplicates with 2 addresses; 4 addresses searched.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeleteAsked,
