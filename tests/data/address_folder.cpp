@@ -1,6 +1,7 @@
 #include "tests/data/address_folder.h"
 
 #include "runtime/files/keyed_file.h"
+#include "tests/support/places_for_everyone.h"
 #include "tests/support/suite_server.h"
 
 #include <fstream>
@@ -14,7 +15,7 @@ void AddressFolder::SetUp()
     previous_ = std::filesystem::current_path();
     std::random_device random;
     do {
-        folder_ = std::filesystem::temp_directory_path() /
+        folder_ = testing_support::temporaryBase() /
                   ("data_test_" + std::to_string(random()) + std::to_string(random()));
     } while (!std::filesystem::create_directory(folder_));
     std::filesystem::current_path(folder_);

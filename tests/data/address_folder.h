@@ -1,9 +1,10 @@
 #pragma once
 // Every test's address file in a folder of its own, which is the working
-// directory while the test runs (the file lives there). Where the suites
-// run against a server, the address file is a table in a database of the
-// test's own instead, which the program and the processes it starts find
-// through the location in their configuration, as a user's do.
+// directory while the test runs (the file lives there), and which other
+// users may reach: some tests act as one. Where the suites run against a
+// server, the address file is a table in a database of the test's own
+// instead, which the program and the processes it starts find through the
+// location in their configuration, as a user's do.
 
 #include "data/adr.h"
 

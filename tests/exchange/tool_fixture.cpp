@@ -41,11 +41,11 @@ void Tool::SetUp()
     placeLocationFor(folder() / "tool-home");
 }
 
-std::string Tool::commandLine(const std::vector<std::string>& arguments)
+std::string Tool::commandLine(const std::vector<std::string>& arguments, const std::filesystem::path& program)
 {
     // Its settings and documents stay in the test's folder, apart from
     // those of the runs inside the test.
-    std::string command = "HOME=" + quoted((folder() / "tool-home").string()) + " " + quoted(ADRESSEN_TOOL);
+    std::string command = "HOME=" + quoted((folder() / "tool-home").string()) + " " + quoted(program.string());
     for (const auto& argument : arguments)
         command += " " + quoted(argument);
     return command;

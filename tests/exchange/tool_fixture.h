@@ -25,8 +25,10 @@ class Tool : public ExchangeTest {
 protected:
     void SetUp() override;
 
-    // The shell command that runs the tool with these arguments.
-    std::string commandLine(const std::vector<std::string>& arguments);
+    // The shell command that runs the tool (or a copy of it) with these
+    // arguments.
+    std::string commandLine(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& program = ADRESSEN_TOOL);
     ToolRun tool(const std::vector<std::string>& arguments);
     // ... with standard error on a terminal, as when a user types the
     // command: err is all the terminal was sent.

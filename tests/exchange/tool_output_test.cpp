@@ -4,6 +4,7 @@
 
 #include "tests/exchange/tool_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/places_for_everyone.h"
 
 #include "runtime/files/keyed_file.h"
 
@@ -267,12 +268,18 @@ TEST_F(ToolOutput, AKilledRunLeavesTheEarlierFileAndNothingUnderTheName)
     }
 }
 
-// Runs a shell command as a user whom file permissions hold for: as root,
-// as nobody; its exit code.
+// Whether the tool runs as a user whom file permissions hold for: as
+// root, for whom they do not, it runs as nobody.
+bool runsAsNobody()
+{
+    return geteuid() == 0;
+}
+
+// Runs a shell command as that user; its exit code.
 int asUser(const std::string& line)
 {
     return testing_support::runChild([&line] {
-        if (geteuid() == 0) {
+        if (runsAsNobody()) {
             const passwd* nobody = getpwnam("nobody");
             if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
                 return 125;
@@ -286,19 +293,22 @@ TEST_F(ToolOutput, CommandsThatOnlyReadTakeAnAddressFileThatCannotBeWritten)
 {
     makeNumberedFile(3);
     fs::permissions(file(), fs::perms(0444));
-    // As root the permissions would not hold: the tool runs as nobody, in
-    // a folder that nobody may write to, so that its outputs can be made.
+    // As root the permissions would not hold: the tool runs as nobody, who
+    // may make its outputs in the test's folder, from a copy of it there,
+    // since the build tree may lie below a folder that bars nobody.
     fs::permissions(folder(), fs::perms::all);
+    const fs::path program = runsAsNobody() ? testing_support::copyRunnableByEveryone(ADRESSEN_TOOL, folder())
+                                            : fs::path(ADRESSEN_TOOL);
     for (const auto& arguments : writingTo("out.file")) {
         SCOPED_TRACE(shown(arguments));
-        const int code = asUser(commandLine(arguments) + " >tool.out 2>tool.err");
+        const int code = asUser(commandLine(arguments, program) + " >tool.out 2>tool.err");
         EXPECT_EQ(code, 0) << data_testing::fileBytes(folder() / "tool.err");
         EXPECT_TRUE(fs::exists(folder() / "out.file"));
         fs::remove(folder() / "out.file");
     }
     // Import writes, and says why it cannot.
     data_testing::writeBytes(folder() / "in.csv", "Name;Ort\nAnna;Bonn\n");
-    EXPECT_EQ(asUser(commandLine({"import", "in.csv"}) + " >tool.out 2>tool.err"), 2);
+    EXPECT_EQ(asUser(commandLine({"import", "in.csv"}, program) + " >tool.out 2>tool.err"), 2);
     EXPECT_NE(data_testing::fileBytes(folder() / "tool.err").find("cannot be written"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/files/key_collation.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/threads/threads.h"
+#include "tests/support/places_for_everyone.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -68,7 +69,8 @@ private:
 void useTestEngine(std::initializer_list<const rt::FileDeclaration*> files);
 
 // Each test in a folder of its own, which is the working directory while it
-// runs (the file lives there).
+// runs (the file lives there), and which other users may reach: some tests
+// act as one.
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +78,7 @@ protected:
         previous_ = std::filesystem::current_path();
         std::random_device random;
         do {
-            folder_ = std::filesystem::temp_directory_path() /
+            folder_ = testing_support::temporaryBase() /
                       ("files_test_" + std::to_string(random()) + std::to_string(random()));
         } while (!std::filesystem::create_directory(folder_));
         std::filesystem::current_path(folder_);
