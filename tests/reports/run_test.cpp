@@ -6,6 +6,7 @@
 #include "data/adr_file.h"
 #include "definitions/progress_windows.h"
 #include "reports/labels.h"
+#include "reports/progress.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/threads/scheduler.h"
 #include "runtime/windows/window.h"
@@ -14,11 +15,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -113,9 +119,43 @@ TEST_F(ReportTest, TheRecordBufferIsBlankAfterwardsAndAnotherThreadsIsUntouched)
     ASSERT_TRUE(waitUntil([] { return rt::scheduler::programEnded(); }));
 }
 
+// What the progress window shows after every record read, as the run
+// reads them: the texts that follow each other, and the first that is not
+// as it should be.
+struct ProgressSeen {
+    std::vector<int> tenths;
+    std::string fault;
+};
+
+void watchProgress(ProgressSeen& seen)
+{
+    // The text right-aligned with one digit, the bar as wide as its whole
+    // percent and never narrower than before.
+    static const std::regex shown(R"(( {0,2}\d{1,3}\.\d)% erledigt)");
+    reports::watchRecordsRead([&seen, lastWidth = 0](std::int32_t, std::int32_t) mutable {
+        const QLabel* text = progressText(PROGRESS_PCTTEXT);
+        const QWidget* bar = text ? text->window()->findChild<QWidget*>("?PROGRESS:THERMOMETER") : nullptr;
+        std::smatch match;
+        const std::string now = bar ? text->text().toStdString() : std::string();
+        if (!seen.fault.empty() || !std::regex_match(now, match, shown))
+            return;
+        const int tenths = static_cast<int>(std::lround(std::stod(match[1]) * 10));
+        if (seen.tenths.empty() || seen.tenths.back() != tenths)
+            seen.tenths.push_back(tenths);
+        const int fullWidth = bar->property("rtGaugeFullPixels").toInt();
+        if (match[1].length() != 5 || std::abs(bar->width() - tenths / 10 * fullWidth / 100) > 2 ||
+            bar->width() < lastWidth)
+            seen.fault = now + " with a bar of " + std::to_string(bar->width()) + " after " + std::to_string(lastWidth);
+        lastWidth = bar->width();
+    });
+}
+
 TEST_F(ReportTest, ALongRunShowsItsProgressWithTheBusyCursorAndEndsWithTheArrow)
 {
     report_testing::makeManyRecords(8000);
+    ProgressSeen progress;
+    watchProgress(progress);
+    const auto unwatch = qScopeGuard([] { reports::watchRecordsRead({}); });
     rt::scheduler::beginProgram(reports::LABELS39);
     ASSERT_TRUE(waitUntil([] { return progressText(PROGRESS_PCTTEXT) != nullptr; }));
     QWidget* window = visibleWindow("LABELS39$PROGRESSWINDOW");
@@ -123,27 +163,15 @@ TEST_F(ReportTest, ALongRunShowsItsProgressWithTheBusyCursorAndEndsWithTheArrow)
     EXPECT_EQ(progressText(PROGRESS_USERSTRING)->text(), "");
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    // Seen while the run goes on: the text right-aligned with one digit,
-    // the bar as wide as its whole percent, never narrower than before.
-    const std::regex shown(R"(( {0,2}\d{1,3}\.\d)% erledigt)");
-    int looks = 0;
-    int lastWidth = 0;
-    while (!rt::scheduler::programEnded() && progressText(PROGRESS_PCTTEXT)) {
-        const std::string text = progressText(PROGRESS_PCTTEXT)->text().toStdString();
-        std::smatch match;
-        QWidget* bar = window->findChild<QWidget*>("?PROGRESS:THERMOMETER");
-        if (std::regex_match(text, match, shown)) {
-            ++looks;
-            ASSERT_EQ(match[1].length(), 5) << text;
-            const int whole = static_cast<int>(std::stod(match[1]));
-            EXPECT_NEAR(bar->width(), whole * bar->property("rtGaugeFullPixels").toInt() / 100, 2) << text;
-            EXPECT_GE(bar->width(), lastWidth);
-            lastWidth = bar->width();
-        }
-        QTest::qWait(5);
-    }
-    EXPECT_GT(looks, 2) << "the window was not seen changing during the run";
     ASSERT_TRUE(waitUntil([] { return rt::scheduler::programEnded(); }, 60000));
+    EXPECT_EQ(progress.fault, "");
+    // 8000 records: a tenth of a percent every 8, from the first record
+    // read; the last one read sees 99.9.
+    const std::vector<int>& tenths = progress.tenths;
+    ASSERT_EQ(tenths.size(), 1000u) << "the window did not show every tenth of the run";
+    EXPECT_EQ(tenths.front(), 0);
+    EXPECT_EQ(std::adjacent_find(tenths.begin(), tenths.end(), [](int a, int b) { return b != a + 1; }), tenths.end())
+        << "the tenths were not shown in turn";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(visibleWindow("LABELS39$PROGRESSWINDOW"), nullptr);
     EXPECT_EQ(pages.size(), 297u); // 8000 labels, 27 a page

@@ -12,14 +12,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-using testing_support::settle;
+using testing_support::postedEventsHandled;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
+using testing_support::windowsSettled;
 
 const rt::WindowDefinition FRAME = testing_support::frameDefinition();
 const rt::WindowDefinition DIALOG = testing_support::windowWithButton("TEST$DIALOG");
@@ -141,7 +143,7 @@ TEST_F(EventLoop, ClosingEndsTheLoopUnlessTheDefaultIsSkipped)
 
     dialog->close(); // the close box
     ASSERT_TRUE(waitUntil([] { return logHas("close"); }));
-    settle(50);
+    ASSERT_TRUE(windowsSettled()) << "the window does not wait for its next event";
     EXPECT_FALSE(logHas("loop over"));
     EXPECT_TRUE(dialog->isVisible());
 
@@ -174,14 +176,16 @@ TEST_F(EventLoop, WhatTheUserDoesToABlockedWindowIsDropped)
     ASSERT_NE(child, nullptr);
     auto* push = child->findChild<QPushButton*>("?PUSH");
     push->click();
-    settle(50);
+    ASSERT_TRUE(postedEventsHandled());
 
     visibleWindow("TEST$DIALOG")->close();
     ASSERT_TRUE(waitUntil([] { return logHas("loop over"); }));
-    settle(50);
+    ASSERT_TRUE(windowsSettled()) << "the child does not wait for its next event";
     EXPECT_FALSE(logHas("child accepted 1"));
     push->click();
     ASSERT_TRUE(waitUntil([] { return logHas("child accepted 1"); }));
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child accepted 1"), 1);
 }
 
 TEST_F(EventLoop, FrameClosesDownTheOtherWindowsFirst)
@@ -196,7 +200,7 @@ TEST_F(EventLoop, FrameClosesDownTheOtherWindowsFirst)
     keepOpenOnClose = true;
     frame->close();
     ASSERT_TRUE(waitUntil([] { return logHas("closedown"); }));
-    settle(50);
+    ASSERT_TRUE(windowsSettled()) << "the windows do not wait for their next events";
     EXPECT_FALSE(frameLoopOver);
     EXPECT_NE(visibleWindow("TEST$CHILD"), nullptr);
 

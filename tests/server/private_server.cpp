@@ -226,15 +226,36 @@ bool PrivateServer::runSqlOn(const std::string& database, const std::string& sql
     return result == 0;
 }
 
-pid_t PrivateServer::backendOf(const std::string& application) const
+namespace {
+
+// An application name that may stand in a statement as it is.
+bool plainName(const std::string& application)
 {
     for (char c : application)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-            return 0;
+            return false;
+    return true;
+}
+
+} // namespace
+
+pid_t PrivateServer::backendOf(const std::string& application) const
+{
     std::string output;
-    if (!runSql("SELECT pid FROM pg_stat_activity WHERE application_name = '" + application + "'", &output))
+    if (!plainName(application) ||
+        !runSql("SELECT pid FROM pg_stat_activity WHERE application_name = '" + application + "'", &output))
         return 0;
     return static_cast<pid_t>(std::atol(output.c_str()));
+}
+
+bool PrivateServer::waitsForALock(const std::string& application) const
+{
+    std::string output;
+    return plainName(application) &&
+           runSql("SELECT count(*) FROM pg_locks JOIN pg_stat_activity USING (pid) WHERE NOT granted"
+                  " AND application_name = '" + application + "'",
+                  &output) &&
+           std::atol(output.c_str()) > 0;
 }
 
 int PrivateServer::runAsServerUser(const std::string& path, const std::vector<std::string>& arguments,

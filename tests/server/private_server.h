@@ -49,6 +49,8 @@ public:
     // The id of the server process that serves the connection whose
     // application_name is `application`, or 0.
     pid_t backendOf(const std::string& application) const;
+    // Whether that connection waits for a lock that another holds.
+    bool waitsForALock(const std::string& application) const;
 
     // Leaves the server running when this object goes, for a run of many
     // test processes; whoever keeps it stops it and removes folder().

@@ -40,19 +40,6 @@ bool accepts(const std::string& location)
     return table.connect(location);
 }
 
-// Waits for something that is to happen soon; false when it did not
-// within a minute.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    for (int i = 0; i < 600; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
 TEST(PrivateServer, IsGoneWhenItsObjectIs)
 {
     std::string location;

@@ -5,6 +5,7 @@
 
 #include "tests/server/server_fixture.h"
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -64,15 +65,22 @@ TEST_F(ServerTest, AWriteWaitingForALockGoesOnWhenTheTransactionEnds)
     Row stored;
     ASSERT_TRUE(first->readById(id, true, stored));
     // Another workstation writes the locked record meanwhile.
+    std::atomic<bool> ended = false;
     bool written = false;
     std::thread second([&] {
-        auto table = connected(server().userLocation());
+        auto table = connected(server().userLocation() + " application_name=waiting");
         written = table->open() && table->put(id, address("Maier"));
+        ended = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Its write waits for the lock on the server, bounded by the lock
+    // timeout, until the first one ends its transaction.
+    bool waited = false;
+    while (!waited && !ended)
+        waited = server().waitsForALock("waiting");
+    EXPECT_TRUE(waited) << "the write did not wait for the lock";
     EXPECT_TRUE(first->rollback());
     second.join();
-    EXPECT_TRUE(written);
+    EXPECT_TRUE(written) << rt::driverErrorText();
     EXPECT_EQ(nameOf(*first, id), "Maier");
 }
 
@@ -168,9 +176,7 @@ TEST_P(AWriteThatStalls, IsNotCarriedOutWhenTheServerGoesOn)
     EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
     kill(backend, SIGCONT);
     // The server process has done what it was sent once it has ended.
-    for (int wait = 0; wait < 100 && server().backendOf("stalling") != 0; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(server().backendOf("stalling"), 0);
+    ASSERT_TRUE(eventually([] { return server().backendOf("stalling") == 0; }));
     std::string stored;
     ASSERT_TRUE(server().runSql("SELECT name FROM adressen ORDER BY id", &stored));
     EXPECT_EQ(stored, "Meier\n");

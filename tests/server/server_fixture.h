@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace server_test {
@@ -23,6 +25,19 @@ inline std::string temporaryFolder()
 {
     char folder[] = "/tmp/adressenXXXXXX";
     return mkdtemp(folder) ? std::string(folder) : std::string();
+}
+
+// Waits for something that is to happen soon; false when it did not
+// within a minute.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 // The address file's table: five texts, ordered by the name.

@@ -31,6 +31,15 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds)
     return true;
 }
 
+bool postedEventsHandled(int milliseconds)
+{
+    // Shared: the call may still run after a wait that gave up.
+    auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
+    return waitUntil([&handled] { return *handled; }, milliseconds);
+}
+
 void settle(int milliseconds)
 {
     QElapsedTimer clock;

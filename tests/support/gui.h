@@ -19,6 +19,12 @@ namespace testing_support {
 // whether it held.
 bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 
+// Runs the event loop until everything posted to it so far has been
+// handled (a call posted now has run): a step that the program took in
+// answer to what the test did has been taken. False when that did not come
+// about in time.
+bool postedEventsHandled(int milliseconds = 5000);
+
 // Lets the event loop run for a while, for things that must not happen.
 void settle(int milliseconds = 100);
 
