@@ -129,7 +129,7 @@ TEST_P(CloseDuringDeleteQuestion, TheFrameClosesOnceTheQuestionIsAnswered)
     QTest::keyClick(list()->view(), Qt::Key_Delete);
     ASSERT_TRUE(waitUntil([] { return !messageBoxes().empty(); }));
     visibleWindow("TEST$FRAME")->close();
-    testing_support::settle(100);
+    ASSERT_TRUE(testing_support::windowsSettled());
     ASSERT_FALSE(testing_support::frameEnded()) << "the frame did not wait for the answer";
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_TRUE(messageBoxes().front()->isVisible());

@@ -33,9 +33,9 @@ using data_testing::address;
 using form_testing::FormTest;
 using testing_support::answerMessageBox;
 using testing_support::messageBoxes;
-using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
+using testing_support::windowsSettled;
 namespace button = rt::button;
 
 const char* const entries[] = {"?ADR:NAME", "?ADR:ZUSATZ", "?ADR:STRASSE", "?ADR:PLZ", "?ADR:ORT"};
@@ -154,7 +154,7 @@ TEST_F(FormWindow, AnUnknownRequestSavesNothingAndOnlyCancelOrCloseLeave)
     startForm(7, "Berger, Anna");
     type("?ADR:NAME", "X");
     press("?OK");
-    settle(200);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_FALSE(ended());
     EXPECT_TRUE(messageBoxes().empty());
     press("?CANCEL");
@@ -220,7 +220,7 @@ TEST_F(FormWindow, AFormWithUnsavedInputCanKeepTheFrameOpen)
 
     visibleWindow("TEST$FRAME")->close();
     ASSERT_TRUE(answerMessageBox(button::CANCEL, "Wollen Sie die Änderungen speichern?"));
-    settle(200);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_FALSE(ended());
     EXPECT_FALSE(testing_support::frameEnded()) << "the form kept itself open, and the frame with it";
     EXPECT_EQ(entry("?ADR:NAME")->text().toStdString(), "Offen, Olga");
@@ -244,11 +244,11 @@ TEST_F(FormWindow, AFrameCloseGivenUpInTheFormIsNotCarriedOutByALaterSave)
     type("?ADR:NAME", "Offen, Olga");
     visibleWindow("TEST$FRAME")->close();
     ASSERT_TRUE(answerMessageBox(button::CANCEL, "Wollen Sie die Änderungen speichern?"));
-    settle(100);
+    ASSERT_TRUE(windowsSettled());
     press("?OK");
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(response(), data::RESPONSE_COMPLETED);
-    settle(200);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_FALSE(testing_support::frameEnded()) << "a close the user gave up came back";
 }
 

@@ -18,7 +18,6 @@ using form_testing::FormTest;
 using form_testing::with;
 using testing_support::answerMessageBox;
 using testing_support::messageBoxes;
-using testing_support::settle;
 using testing_support::waitUntil;
 namespace button = rt::button;
 

@@ -20,7 +20,6 @@ namespace {
 
 using testing_support::answerFileDialog;
 using testing_support::answerMessageBox;
-using testing_support::settle;
 using testing_support::waitUntil;
 
 class FileMenuImport : public ImportWindowTest {
@@ -29,6 +28,7 @@ protected:
     void importByKeys()
     {
         frame->activateWindow();
+        ASSERT_TRUE(waitUntil([this] { return frame->isActiveWindow(); }));
         QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
         QMenu* file = frame->findChild<QAction*>("?FILEMENU")->menu();
         ASSERT_TRUE(waitUntil([file] { return file->isVisible(); }));
@@ -56,7 +56,7 @@ TEST_F(FileMenuImport, ACancelledFileDialogImportsNothing)
 {
     importByKeys();
     EXPECT_EQ(answerFileDialog(""), "Import Addresses");
-    settle(200);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(importWindow(), nullptr);
     EXPECT_TRUE(testing_support::messageBoxes().empty());
     // The menu goes on: the next import asks again.

@@ -29,7 +29,6 @@ namespace {
 
 using data_testing::address;
 using testing_support::answerMessageBox;
-using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
 using Rows = std::vector<std::vector<std::string>>;
@@ -122,7 +121,7 @@ TEST_F(ImportWindowTest, CancelAndTheCloseBoxStoreNothing)
     dropAndOpen(path);
     importWindow()->close();
     ASSERT_TRUE(waitUntil([this] { return importWindow() == nullptr; }));
-    settle(100);
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(testing_support::messageBoxes().empty());
     EXPECT_EQ(storedAddresses(), (std::vector<data::AdrRecord>{address("Anna Schmidt")}));
 }
@@ -289,7 +288,7 @@ TEST_F(ImportWindowTest, ARefusedFileGivesAMessageAndNoWindow)
         EXPECT_TRUE(answerMessageBox(rt::button::OK, c.message));
         EXPECT_EQ(importWindow(), nullptr);
     }
-    settle(100);
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(testing_support::messageBoxes().empty()) << "one message for each file";
     EXPECT_EQ(storedAddresses(), (std::vector<data::AdrRecord>{address("Anna Schmidt")}));
 }

@@ -33,7 +33,8 @@ TEST_F(FrameRun, TheMenuWaitsForTheRunAndTheStatusBarTellsWhereThePdfIs)
     choose("?ITEM18"); // not taken while the labels print
     ASSERT_TRUE(waitUntil([] { return !visibleWindow("LABELS39$PROGRESSWINDOW"); }, 60000));
     ASSERT_TRUE(waitUntil([this] { return frame->menuBar()->isEnabled(); }));
-    testing_support::settle(200);
+    // An entry kept for later would be under way now, or printed beside the first.
+    ASSERT_TRUE(testing_support::windowsSettled());
     EXPECT_EQ(visibleWindow("LABEL412$PROGRESSWINDOW"), nullptr);
 
     const auto files = pdfFiles();

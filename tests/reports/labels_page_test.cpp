@@ -345,7 +345,7 @@ TEST_F(Preview, DiscardPrintsNothingAndKeepsTheStartPosition)
     ASSERT_TRUE(waitUntil([] { return previewWindow() != nullptr; }));
     previewWindow()->findChild<QPushButton*>("PreviewDiscard")->click();
     ASSERT_TRUE(waitUntil([] { return previewWindow() == nullptr; }));
-    testing_support::settle(100);
+    ASSERT_TRUE(testing_support::postedEventsHandled());
     EXPECT_TRUE(pdfFiles().empty());
     EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), 3);
     EXPECT_EQ(rt::printSettings().offeredLabel(defs::LABELS39_REPORT), 3);

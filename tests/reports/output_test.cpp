@@ -226,8 +226,7 @@ TEST_F(ReportTest, AFileTheUserNamedIsReplacedOnlyAfterAYes)
 
     // A file that is not there yet is written without a question.
     std::filesystem::remove(chosen);
-    run(reports::LABELS39);
-    testing_support::settle(200);
+    run(reports::LABELS39); // asks, if at all, as it saves, before it ends
     EXPECT_TRUE(testing_support::messageBoxes().empty());
     EXPECT_EQ(report_testing::pdfFacts(chosen).pages, 1);
 }

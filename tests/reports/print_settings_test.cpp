@@ -352,8 +352,7 @@ TEST_F(LabelSettings, ADamagedSettingsFileGivesTheDefaultsAndIsReportedOnce)
         // Set aside: read again, the defaults come without a word.
         EXPECT_EQ(std::filesystem::exists(path.string() + ".damaged"), c.content != nullptr);
         if (c.content) {
-            settings.load();
-            testing_support::settle(50);
+            settings.load(); // a message would be shown at once
             EXPECT_TRUE(testing_support::messageBoxes().empty());
             // And the next save makes a sound file.
             ASSERT_TRUE(settings.setStartLabel(defs::LABELS39_REPORT, 4));

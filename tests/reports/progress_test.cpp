@@ -149,8 +149,7 @@ TEST_F(ProgressWindow, TheBarTellsAssistiveTechnologyItsValue)
 
 TEST_F(ProgressWindow, ARedisplayPaintsTheChangeAtOnce)
 {
-    testing_support::waitUntil([this] { return widget(PROGRESS_PCTTEXT)->isVisible(); });
-    testing_support::settle(50);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return widget(PROGRESS_PCTTEXT)->isVisible(); }));
     // Counts the paints of the percentage text, without a turn of the event loop.
     struct PaintCount : QObject {
         int paints = 0;
@@ -161,6 +160,10 @@ TEST_F(ProgressWindow, ARedisplayPaintsTheChangeAtOnce)
         }
     } count;
     widget(PROGRESS_PCTTEXT)->installEventFilter(&count);
+    // Once it has been painted, nothing is left for it to paint.
+    widget(PROGRESS_PCTTEXT)->update();
+    ASSERT_TRUE(testing_support::waitUntil([&count] { return count.paints > 0; }));
+    count.paints = 0;
     window.set(PROGRESS_PCTTEXT, rt::Property::Text, std::string(" 50.0% erledigt"));
     EXPECT_EQ(count.paints, 0);
     window.display();

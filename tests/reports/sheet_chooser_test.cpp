@@ -250,7 +250,7 @@ TEST_F(SheetChooser, ASheetOfYourOwnIsMadeInTheFormCheckedSavedListedAndPrinted)
     QTest::mouseClick(control<QPushButton>("?NEWSHEET"), Qt::LeftButton);
     // The chooser waits for the form, not for an event of its own.
     ASSERT_TRUE(waitUntil([] { return sheetForm() != nullptr; }));
-    testing_support::settle();
+    ASSERT_TRUE(windowsSettled());
 
     // Every field is named by its prompt.
     for (const auto& [equate, prompt] : {std::pair{"?NAME", "Name:"}, std::pair{"?LABELWIDTH", "Label width (mm):"},
@@ -270,7 +270,7 @@ TEST_F(SheetChooser, ASheetOfYourOwnIsMadeInTheFormCheckedSavedListedAndPrinted)
     type("?VPITCH", "38.1");
     QTest::mouseClick(sheetForm()->findChild<QPushButton*>("?SAVE"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return !sheetForm()->findChild<QLabel*>("?MESSAGE")->text().isEmpty(); }));
-    testing_support::settle();
+    ASSERT_TRUE(windowsSettled());
     const std::string refused = sheetForm()->findChild<QLabel*>("?MESSAGE")->text().toStdString();
     EXPECT_EQ(refused, "Horizontal pitch: 60 mm is less than the label width of 63.5 mm, so the labels would overlap.");
     EXPECT_EQ(QApplication::focusWidget(), sheetForm()->findChild<QLineEdit*>("?HPITCH"));
@@ -371,7 +371,7 @@ TEST_F(SheetChooser, ASheetSavedInOneChooserIsFoundInAnotherThatWasOpenAlready)
     ASSERT_NE(second, nullptr);
     QTest::mouseClick(second->findChild<QPushButton*>("?NEWSHEET"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return sheetForm() != nullptr; }));
-    testing_support::settle();
+    ASSERT_TRUE(windowsSettled());
     type("?NAME", "Shared");
     QTest::mouseClick(sheetForm()->findChild<QPushButton*>("?SAVE"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return sheetForm() == nullptr; }));

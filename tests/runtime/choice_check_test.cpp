@@ -23,9 +23,9 @@
 
 namespace {
 
-using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
+using testing_support::windowsSettled;
 
 using rt::control;
 
@@ -96,7 +96,9 @@ protected:
     {
         QTest::mouseClick(top->findChild<QPushButton*>("?RESET"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return !log.empty() && log.back().rfind("4 ", 0) == 0; }));
-        settle(50);
+        // Whatever the redisplay raised would be handled before the window
+        // waits again.
+        ASSERT_TRUE(windowsSettled());
     }
 
     QWidget* top = nullptr;

@@ -21,9 +21,9 @@
 namespace {
 
 using testing_support::dragAndDrop;
-using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
+using testing_support::windowsSettled;
 
 rt::WindowDefinition droppingFrame()
 {
@@ -140,7 +140,7 @@ TEST_F(FrameDrop, AnythingElseIsRefusedWhileItIsDragged)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(dragAndDrop(frame->centralWidget(), *c.data)) << c.what;
-    settle(100);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_TRUE(drops.empty());
 }
 
@@ -163,7 +163,7 @@ TEST_F(FrameDrop, AFrameThatTakesNoFileTakesNoDrop)
     startFrame(plainFrameThread);
     EXPECT_FALSE(frame->acceptDrops());
     EXPECT_FALSE(dragAndDrop(frame->centralWidget(), *files({"/tmp/a/addresses.csv"})));
-    settle(100);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_TRUE(drops.empty());
 }
 

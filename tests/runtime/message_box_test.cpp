@@ -16,7 +16,7 @@
 namespace {
 
 using testing_support::messageBoxes;
-using testing_support::settle;
+using testing_support::postedEventsHandled;
 using testing_support::waitUntil;
 namespace button = rt::button;
 
@@ -65,7 +65,8 @@ TEST_P(EscapeAndCloseBox, AnswerCancelOnlyWhereTheBoxOffersIt)
             ASSERT_TRUE(waitUntil([] { return answer.has_value(); }));
             EXPECT_EQ(*answer, *GetParam().answer);
         } else {
-            settle(100);
+            // An answer would have been passed on by now.
+            ASSERT_TRUE(postedEventsHandled());
             EXPECT_FALSE(answer.has_value()) << (byEscape ? "Escape" : "the close box") << " made a decision";
             ASSERT_EQ(messageBoxes().size(), 1u);
             EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint) << "a close box that does nothing";

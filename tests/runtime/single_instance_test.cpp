@@ -26,7 +26,6 @@
 
 namespace {
 
-using testing_support::settle;
 using testing_support::waitUntil;
 
 // Every test has a key of its own, so tests may run side by side.
@@ -140,10 +139,15 @@ TEST(SingleInstance, EveryLaterStartAsksOnce)
         const ProbeResult later = runProbe(key);
         EXPECT_EQ(later.exitCode, 0);
         EXPECT_EQ(later.lines, QStringList{"second"});
-        EXPECT_TRUE(waitUntil([&] { return requests == start; })) << "start " << start;
+        EXPECT_TRUE(waitUntil([&] { return requests >= start; })) << "start " << start;
+        EXPECT_EQ(requests, start);
     }
-    settle(200);
-    EXPECT_EQ(requests, 3);
+    // One more start, in this process: once its request is seen, a second
+    // one of the starts before it would have been seen too.
+    rt::SingleInstance last(key);
+    EXPECT_FALSE(last.claim());
+    EXPECT_TRUE(waitUntil([&] { return requests >= 4; }));
+    EXPECT_EQ(requests, 4);
 }
 
 TEST(SingleInstance, InstanceInTheSameProcessCountsAsLater)
@@ -161,7 +165,8 @@ TEST(SingleInstance, InstanceInTheSameProcessCountsAsLater)
 
 TEST(SingleInstance, OtherKeysAreOtherPrograms)
 {
-    rt::SingleInstance instance(uniqueKey());
+    const std::string instanceKey = uniqueKey();
+    rt::SingleInstance instance(instanceKey);
     ASSERT_TRUE(instance.claim());
     int requests = 0;
     instance.onActivationRequest([&] { ++requests; });
@@ -169,8 +174,12 @@ TEST(SingleInstance, OtherKeysAreOtherPrograms)
     const ProbeResult other = runProbe(uniqueKey());
     EXPECT_EQ(other.exitCode, 0);
     EXPECT_EQ(other.lines, QStringList{"first"});
-    settle(200);
-    EXPECT_EQ(requests, 0);
+    // A start of this program after it: once its request is seen, one of
+    // the other program would have been seen too.
+    rt::SingleInstance later(instanceKey);
+    EXPECT_FALSE(later.claim());
+    EXPECT_TRUE(waitUntil([&] { return requests >= 1; }));
+    EXPECT_EQ(requests, 1);
 }
 
 TEST(SingleInstance, SocketIsForTheUserOnly)

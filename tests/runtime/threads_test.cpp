@@ -98,7 +98,9 @@ TEST(LockAcrossWait, SecondThreadWaitsUntilTheFirstReleases)
     rt::start(holdLockAcrossQuestion, 25000);
     ASSERT_TRUE(waitUntil([] { return testing_support::messageBoxes().size() == 1; }));
     rt::start(wantLock, 25000);
-    testing_support::settle(100);
+    ASSERT_TRUE(waitUntil([] { return lockLog.size() >= 2; }));
+    // A lock wrongly had would be taken by now.
+    ASSERT_TRUE(testing_support::postedEventsHandled());
     EXPECT_EQ(lockLog, (std::vector<std::string>{"first holds", "second asks"}));
 
     ASSERT_TRUE(answerMessageBox(rt::button::OK));

@@ -19,8 +19,8 @@
 
 namespace {
 
-using testing_support::settle;
 using testing_support::waitUntil;
+using testing_support::windowSettled;
 
 enum Equates { NAME = 1, OK = 2, OTHER = 3 };
 
@@ -119,7 +119,7 @@ TEST_P(WindowKeys, ReachTheButtonOrTheWindowAsTheyShould)
     if (auto* entry = qobject_cast<QLineEdit*>(focus))
         QTest::keyClicks(entry, "Meier");
     QTest::keyClick(focus, c.key, c.modifiers);
-    settle(100);
+    ASSERT_TRUE(windowSettled(openWindow->impl())) << "the key is still being handled";
     EXPECT_EQ(seen, c.expected);
 }
 

@@ -19,9 +19,9 @@
 namespace {
 
 using namespace defs::MAIN_APPFRAME_EQUATES;
-using testing_support::settle;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
+using testing_support::windowsSettled;
 
 bool isArial10Bold(const QFont& font)
 {
@@ -51,13 +51,13 @@ TEST_F(ShellTest, InformationWindowComesFirstAndNoCommandRunsUntilItCloses)
         EXPECT_FALSE(isArial10Bold(action->font())) << action->objectName().toStdString();
     choose("?HELPINDEX");
     entry("?HELPINDEX")->trigger(); // even a direct trigger is not dispatched
-    settle(200);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_EQ(visibleWindow("HelpWindow"), nullptr);
 
     data::GLOBALRESPONSE = 0;
     closeInfo();
     EXPECT_EQ(data::GLOBALRESPONSE, data::RESPONSE_CANCELLED) << "INFO publishes response 2";
-    settle(100);
+    ASSERT_TRUE(windowsSettled());
     EXPECT_EQ(visibleWindow("HelpWindow"), nullptr) << "a command chosen earlier is not run later";
 
     choose("?HELPINDEX");
@@ -179,7 +179,7 @@ TEST_F(ShellTest, WindowOpenedAfterFocusGainedCausesNoSecondRefresh)
 {
     startAndCloseInfo();
     auto redisplays = [this] { return frame->property("rtRedisplays").toInt(); };
-    settle(100);
+    ASSERT_TRUE(windowsSettled());
     rt::WindowImpl* main = rt::applicationFrame();
     ASSERT_NE(main, nullptr);
 
@@ -187,7 +187,7 @@ TEST_F(ShellTest, WindowOpenedAfterFocusGainedCausesNoSecondRefresh)
     main->enqueue(rt::Event::GainFocus, 0, false);
     main->enqueue(rt::Event::OpenWindow, 0, false);
     ASSERT_TRUE(waitUntil([&] { return main->queue.empty(); }));
-    settle(50);
+    ASSERT_TRUE(windowsSettled()) << "the frame is still handling the events";
     EXPECT_EQ(redisplays(), before + 1);
 
     main->enqueue(rt::Event::GainFocus, 0, false);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using testing_support::settle;
+using testing_support::postedEventsHandled;
 using testing_support::visibleWindow;
 using testing_support::waitUntil;
 
@@ -72,7 +72,8 @@ protected:
         ASSERT_NE(area, nullptr);
         ASSERT_TRUE(waitUntil([this] { return area->subWindowList().size() == 2; }));
         frame->resize(800, 600);
-        settle(50);
+        ASSERT_TRUE(waitUntil([this] { return frame->size() == QSize(800, 600); }));
+        ASSERT_TRUE(postedEventsHandled()) << "the frame's layout did not follow";
         one = area->subWindowList()[0];
         two = area->subWindowList()[1];
     }

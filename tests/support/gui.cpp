@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace testing_support {
 
 bool waitUntil(const std::function<bool()>& condition, int milliseconds)
@@ -38,16 +40,6 @@ bool postedEventsHandled(int milliseconds)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
     return waitUntil([&handled] { return *handled; }, milliseconds);
-}
-
-void settle(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qSleep(2);
-    }
 }
 
 QWidget* visibleWindow(const QString& objectName)
@@ -141,16 +133,29 @@ std::string answerFileDialog(const std::string& path, int milliseconds)
     return caption;
 }
 
+namespace {
+
+bool waitsForItsNextEvent(const rt::WindowImpl& window)
+{
+    return window.blocked > 0 || (window.queue.empty() && window.waiting);
+}
+
+} // namespace
+
 bool windowsSettled(int milliseconds)
 {
     return waitUntil(
         [] {
-            for (rt::WindowImpl* window : rt::openWindows())
-                if (!window->queue.empty() || !window->waiting)
-                    return false;
-            return true;
+            const auto windows = rt::openWindows();
+            return std::all_of(windows.begin(), windows.end(),
+                               [](const rt::WindowImpl* window) { return waitsForItsNextEvent(*window); });
         },
         milliseconds);
+}
+
+bool windowSettled(const rt::WindowImpl& window, int milliseconds)
+{
+    return waitUntil([&window] { return waitsForItsNextEvent(window); }, milliseconds);
 }
 
 std::unique_ptr<QMimeData> localFiles(const QStringList& paths)

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace rt {
+class WindowImpl;
+}
+
 namespace testing_support {
 
 // Runs the event loop until the condition holds or the time is up; returns
@@ -24,9 +28,6 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 // answer to what the test did has been taken. False when that did not come
 // about in time.
 bool postedEventsHandled(int milliseconds = 5000);
-
-// Lets the event loop run for a while, for things that must not happen.
-void settle(int milliseconds = 100);
 
 // A visible top-level widget by object name, or nullptr.
 QWidget* visibleWindow(const QString& objectName);
@@ -49,8 +50,11 @@ bool answerMessageBox(int buttonCode, const std::string& containing = {}, int mi
 std::string answerFileDialog(const std::string& path, int milliseconds = 5000);
 
 // Whether every open window's procedure waits for its next event with
-// none queued: what the user did so far has been handled.
+// none queued, or for a window or message box of its thread that blocks
+// it: what the user did so far has been handled.
 bool windowsSettled(int milliseconds = 5000);
+// ... that window's procedure, of the windows its thread has open.
+bool windowSettled(const rt::WindowImpl& window, int milliseconds = 5000);
 
 // Local files as a file manager drags them.
 std::unique_ptr<QMimeData> localFiles(const QStringList& paths);
