@@ -170,8 +170,9 @@ void forgetCurrent(const FileDeclaration& file); // no record is current afterwa
 // Many new records at once, each its fields in declaration order (cut to
 // their widths as the record buffer cuts them): what a copy of a whole
 // file adds, a batch to a statement on a server. No record is current
-// afterwards, and the record buffer is left as it was. On a failure some
-// may have been added: inside a transaction, roll it back.
+// afterwards, and the record buffer is left as it was. Outside a
+// transaction they are added in one of their own, all of them or none;
+// inside one, a failure may leave some added until it is rolled back.
 void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
 // Deletes every record of the file (in one statement).
 void deleteAllRecords(const FileDeclaration& file);

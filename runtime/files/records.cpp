@@ -166,12 +166,30 @@ void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::
     if (!accessFile(file, at))
         return;
     at.state->hasCurrent = false;
-    for (const auto& fields : storedRecords(file, records)) {
-        bindFields(at.open->insert, fields);
-        if (!write(at.open->insert))
+    // Outside the caller's transaction the records go in one of their own:
+    // all of them or none.
+    endSharedReads();
+    const bool ownTransaction = sqlite3_get_autocommit(at.open->db.get()) != 0;
+    if (ownTransaction) {
+        beginTransaction(file);
+        if (errorCode() != error::NONE)
             return;
     }
-    setError(error::NONE);
+    for (const auto& fields : storedRecords(file, records)) {
+        bindFields(at.open->insert, fields);
+        if (!write(at.open->insert)) {
+            if (ownTransaction) {
+                const ErrorState failed = errorState();
+                rollbackTransaction(file);
+                restoreErrorState(failed);
+            }
+            return;
+        }
+    }
+    if (ownTransaction)
+        commitTransaction(file);
+    else
+        setError(error::NONE);
 }
 
 void deleteAllRecords(const FileDeclaration& file)

@@ -1,6 +1,6 @@
 // Opening a file on a server gives the file services' codes, as a file on
 // disk does: 2 for a table that is not there, 47 for a table that is not
-// an address table, 46 for sort keys made by another key order (which a
+// an address table (with what the open found missing), 46 for sort keys made by another key order (which a
 // rebuild by the program's role mends), and 90 with the server's reason
 // and SQLSTATE for everything else.
 
@@ -15,8 +15,8 @@ struct OpenCase {
     const char* sql;           // run by the owner after the table is made, or instead
     bool made;                 // whether `create` made the table first
     int code;                  // what opening gives
-    const char* reason;        // a piece of the driver's text, for 90
-    const char* state;         // the driver's code, for 90
+    const char* reason;        // a piece of the driver's text, where it names one
+    const char* state;         // the driver's code, with the reason
     bool rebuilt;              // whether a rebuild by the program's role mends it
 };
 
@@ -40,7 +40,7 @@ TEST_P(OpenErrors, AreTheFileServicesCodes)
     rt::setDiskPath(file, server().userLocation());
     rt::openFile(file, rt::access::SHARED_READ_WRITE);
     EXPECT_EQ(rt::errorCode(), c.code) << rt::driverErrorText();
-    if (c.code == rt::error::DRIVER_ERROR) {
+    if (*c.reason) {
         EXPECT_NE(rt::driverErrorText().find(c.reason), std::string::npos) << rt::driverErrorText();
         EXPECT_EQ(rt::driverErrorCode(), c.state);
     }
@@ -61,11 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"Ours", "", true, rt::error::NONE, "", "", false},
         OpenCase{"Missing", "", false, rt::error::FILE_NOT_FOUND, "", "", false},
         OpenCase{"AnotherProgramsTable", "CREATE TABLE adressen (id bigint, name text)", false,
-                 rt::error::INVALID_FILE, "", "", false},
+                 rt::error::INVALID_FILE, "no table \"adressen_order\"", "42P01", false},
         OpenCase{"AnotherProgramsTableBesideAKeyOrder",
                  "CREATE TABLE adressen (id bigint, name text); "
                  "CREATE TABLE adressen_order (what text PRIMARY KEY, value text NOT NULL)",
-                 false, rt::error::INVALID_FILE, "", "", false},
+                 false, rt::error::INVALID_FILE, "does not exist", "42703", false},
         OpenCase{"SortKeysOfAnotherKeyOrder", "UPDATE adressen_order SET value = 'another order'", true,
                  rt::error::INVALID_KEY_FILE, "", "", true},
         OpenCase{"NoKeyOrderNamed", "DELETE FROM adressen_order", true, rt::error::INVALID_KEY_FILE, "", "", true},

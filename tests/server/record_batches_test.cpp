@@ -4,6 +4,8 @@
 
 #include "tests/server/both_engines.h"
 
+#include <sqlite3.h>
+
 namespace server_test {
 namespace {
 
@@ -115,6 +117,35 @@ TEST_F(RecordBatches, ThatFailPartWayLeaveNothingOnceRolledBack)
     rt::rollbackTransaction(onServer);
     ASSERT_TRUE(server().start()) << server().failure();
     EXPECT_EQ(rt::recordCount(onServer), 1) << rt::driverErrorText();
+}
+
+// A batch outside a transaction is one transaction of its own: the file
+// refusing its 1,500th record leaves none of the batch, on either engine.
+TEST_F(RecordBatches, OutsideATransactionAddAllOrNone)
+{
+    const std::string refused = "Name 1500";
+    sqlite3* disk = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ + "/ADRESSEN.db").c_str(), &disk), SQLITE_OK);
+    const int made = sqlite3_exec(disk,
+                                  ("CREATE TRIGGER refuse BEFORE INSERT ON ADRESSEN WHEN NEW.NAME = '" + refused +
+                                   "' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                      .c_str(),
+                                  nullptr, nullptr, nullptr);
+    sqlite3_close(disk);
+    ASSERT_EQ(made, SQLITE_OK);
+    ASSERT_TRUE(server().runSql("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF NEW.name = '" + refused + "' THEN RAISE EXCEPTION 'refused'; END IF; "
+                                "RETURN NEW; END $$; CREATE TRIGGER refuse BEFORE INSERT ON adressen "
+                                "FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    std::vector<std::vector<std::string>> records;
+    for (int i = 1; i <= 2500; ++i)
+        records.push_back({"Name " + std::to_string(i), "", "", "", "Bonn"});
+    for (AddressFile* file : {&onDisk, &onServer}) {
+        rt::addRecords(*file, records);
+        EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR) << rt::fileName(*file);
+        EXPECT_NE(rt::driverErrorText().find("refused"), std::string::npos) << rt::driverErrorText();
+        EXPECT_EQ(rt::recordCount(*file), 0) << rt::fileName(*file);
+    }
 }
 
 } // namespace

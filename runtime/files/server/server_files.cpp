@@ -199,22 +199,12 @@ void addRecord(const FileDeclaration& file)
 
 void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
 {
-    // A statement's worth: a message of about 100 KB for the addresses.
-    constexpr size_t BATCH = 1000;
     ServerOpen* open = openOf(file);
     if (!open)
         return;
     endReadsAhead();
     stateOf(file, *open).hasCurrent = false;
-    std::vector<std::vector<std::string>> batch;
-    for (size_t first = 0; first < records.size(); first += BATCH) {
-        const size_t end = std::min(records.size(), first + BATCH);
-        batch.assign(records.begin() + static_cast<std::ptrdiff_t>(first),
-                     records.begin() + static_cast<std::ptrdiff_t>(end));
-        if (!open->table.addMany(batch))
-            return;
-    }
-    setError(error::NONE);
+    open->table.addMany(records);
 }
 
 void deleteAllRecords(const FileDeclaration& file)

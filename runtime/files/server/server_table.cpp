@@ -5,6 +5,8 @@
 #include "runtime/files/key_collation.h"
 #include "runtime/text/utf8.h"
 
+#include <algorithm>
+
 namespace rt::files::server {
 
 namespace {
@@ -90,7 +92,7 @@ bool ServerTable::open()
         return false;
     }
     if (!exists(1)) {
-        setError(error::INVALID_FILE, driverErrorText(), driverErrorCode());
+        setError(error::INVALID_FILE, "there is no table " + names.order + " beside " + names.table, "42P01");
         return false;
     }
     if (!prepareStatements()) {
@@ -232,33 +234,49 @@ bool ServerTable::add(const std::vector<std::string>& fields, std::int64_t& id)
 
 bool ServerTable::addMany(const std::vector<std::vector<std::string>>& rows)
 {
+    // A statement's worth: a message of about 100 KB for the addresses.
+    constexpr size_t STATEMENT_ROWS = 1000;
+    if (rows.empty()) {
+        setError(error::NONE);
+        return true;
+    }
     return onItsOwn([&] {
-        if (!ready())
-            return false;
-        std::vector<std::vector<std::string>> columns(layout_.columns.size() + 1);
-        for (auto& column : columns)
-            column.reserve(rows.size());
-        for (const auto& row : rows) {
-            std::vector<Parameter> parameters = fieldParameters(row);
-            for (size_t c = 0; c < columns.size(); ++c)
-                columns[c].push_back(std::move(parameters[c].bytes));
-        }
-        std::vector<Parameter> parameters;
-        for (size_t c = 0; c < columns.size(); ++c)
-            parameters.push_back(Parameter::array(c + 1 < columns.size() ? type::TEXT : type::BYTEA, columns[c]));
-        parameters.push_back(Parameter::int8(namesOf(layout_).lock));
-        const Result result = session_->run("insertMany", parameters);
-        if (!result)
-            return false;
-        if (result.affected() != static_cast<long>(rows.size())) {
-            setError(error::DRIVER_ERROR, "the server added " + std::to_string(result.affected()) + " rows, not " +
-                                              std::to_string(rows.size()),
-                     "XX000");
-            return false;
-        }
+        for (size_t first = 0; first < rows.size(); first += STATEMENT_ROWS)
+            if (!insertMany(rows, first, std::min(rows.size(), first + STATEMENT_ROWS)))
+                return false;
         setError(error::NONE);
         return true;
     });
+}
+
+// The rows [first, end) in one statement.
+bool ServerTable::insertMany(const std::vector<std::vector<std::string>>& rows, size_t first, size_t end)
+{
+    if (!ready())
+        return false;
+    std::vector<std::vector<std::string>> columns(layout_.columns.size() + 1);
+    for (auto& column : columns)
+        column.reserve(end - first);
+    for (size_t row = first; row < end; ++row) {
+        std::vector<Parameter> parameters = fieldParameters(rows[row]);
+        for (size_t c = 0; c < columns.size(); ++c)
+            columns[c].push_back(std::move(parameters[c].bytes));
+    }
+    std::vector<Parameter> parameters;
+    for (size_t c = 0; c < columns.size(); ++c)
+        parameters.push_back(Parameter::array(c + 1 < columns.size() ? type::TEXT : type::BYTEA, columns[c]));
+    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
+    const Result result = session_->run("insertMany", parameters);
+    if (!result)
+        return false;
+    const long wanted = static_cast<long>(end - first);
+    if (result.affected() != wanted) {
+        setError(error::DRIVER_ERROR,
+                 "the server added " + std::to_string(result.affected()) + " rows, not " + std::to_string(wanted),
+                 "XX000");
+        return false;
+    }
+    return true;
 }
 
 bool ServerTable::removeAll()

@@ -101,7 +101,8 @@ public:
     bool add(const std::vector<std::string>& fields, std::int64_t& id);
     bool put(std::int64_t id, const std::vector<std::string>& fields); // 35: no such row
     bool remove(std::int64_t id);                                        // 35: no such row
-    // Many rows in one statement; their ids are not needed.
+    // Many rows, a statement for each thousand, in the transaction or in
+    // one of their own: all of them or none. Their ids are not needed.
     bool addMany(const std::vector<std::vector<std::string>>& rows);
     bool removeAll();
     bool count(long& records);
@@ -124,6 +125,7 @@ private:
     bool reconnect();
     bool endTransaction(bool commit);
     bool onItsOwn(const std::function<bool()>& write);
+    bool insertMany(const std::vector<std::vector<std::string>>& rows, size_t first, size_t end);
     bool prepareStatements();
     bool readRows(const Result& result, std::vector<Row>& rows) const;
     std::vector<Parameter> fieldParameters(const std::vector<std::string>& fields) const;
