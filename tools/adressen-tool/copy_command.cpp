@@ -38,14 +38,19 @@ void closeBoth(const data::AdrFile& target)
     rt::closeFile(target);
 }
 
-// Ends a copy that failed: its transaction rolled back, both files closed,
-// the reason of the operation that failed kept.
-[[noreturn]] void failed(const data::AdrFile& target, const std::string& what)
+// Ends a copy that failed for `reason`: its transaction rolled back, both
+// files closed.
+[[noreturn]] void failedFor(const data::AdrFile& target, const std::string& what, const std::string& reason)
 {
-    const std::string reason = errorDescription();
     rt::rollbackTransaction(target);
     closeBoth(target);
     throw Failure{FILE_ERROR, what + ": " + reason + ". Nothing was copied."};
+}
+
+// The same where the reason is the error of the operation that failed.
+[[noreturn]] void failed(const data::AdrFile& target, const std::string& what)
+{
+    failedFor(target, what, errorDescription());
 }
 
 } // namespace
@@ -66,17 +71,23 @@ int copyAddresses(const Command& command)
         rt::closeFile(ADR);
         throw;
     }
-    const long there = rt::recordCount(target);
-    if (there > 0 && !command.replace) {
-        closeBoth(target);
-        throw Failure{BAD_INPUT, where(target) + " holds " + exchange::counted(there, "address", "addresses") +
-                                     " already; --replace replaces them. Nothing was copied."};
-    }
     rt::beginTransaction(target);
     if (rt::errorCode() != rt::error::NONE) {
         const std::string reason = errorDescription();
         closeBoth(target);
         throw Failure{FILE_ERROR, "The address file " + where(target) + " cannot be written: " + reason + "."};
+    }
+    // Counted inside the transaction, which keeps other workstations'
+    // writes out until it ends: what another copy committed just before
+    // is what this one finds.
+    const long there = rt::recordCount(target);
+    if (rt::errorCode() != rt::error::NONE)
+        failed(target, "The addresses of " + where(target) + " cannot be counted");
+    if (there > 0 && !command.replace) {
+        rt::rollbackTransaction(target);
+        closeBoth(target);
+        throw Failure{BAD_INPUT, where(target) + " holds " + exchange::counted(there, "address", "addresses") +
+                                     " already; --replace replaces them. Nothing was copied."};
     }
     if (there > 0) {
         rt::deleteAllRecords(target);
@@ -107,11 +118,10 @@ int copyAddresses(const Command& command)
     const long held = rt::recordCount(target);
     if (rt::errorCode() != rt::error::NONE)
         failed(target, "The addresses of " + where(target) + " cannot be counted");
-    if (held != copied) {
-        rt::setError(rt::error::NONE);
-        failed(target, where(target) + " would hold " + std::to_string(held) + " addresses, not the " +
-                           std::to_string(copied) + " read");
-    }
+    if (held != copied)
+        failedFor(target, where(target) + " would hold " + std::to_string(held) + " addresses, not the " +
+                              std::to_string(copied) + " read",
+                  "another program has added or deleted addresses there meanwhile");
     rt::commitTransaction(target);
     if (rt::errorCode() != rt::error::NONE)
         failed(target, "The copy into " + where(target) + " cannot be committed");
