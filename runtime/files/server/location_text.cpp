@@ -158,6 +158,24 @@ std::string replacedEverywhere(std::string text, const std::string& what)
     return text;
 }
 
+// The location as it was written, its password left out.
+std::string asWritten(std::string_view location, const Password& password)
+{
+    std::string out;
+    size_t at = 0;
+    for (const Span& span : password.spans) {
+        if (span.from < at)
+            continue;
+        out += location.substr(at, span.from - at);
+        out += LEFT_OUT;
+        at = span.to;
+    }
+    out += location.substr(at);
+    for (const std::string& secret : password.texts)
+        out = replacedEverywhere(std::move(out), secret);
+    return out;
+}
+
 } // namespace
 
 bool revealsPassword(std::string_view piece, std::string_view location)
@@ -189,28 +207,13 @@ std::string withoutPassword(std::string_view text, std::string_view location)
     return out;
 }
 
-std::string withoutQuotedPieces(std::string_view text)
-{
-    std::string out;
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
-            if (!quoted)
-                out += "\"…\"";
-            quoted = !quoted;
-        } else if (!quoted) {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 std::string shownLocation(std::string_view location)
 {
-    PQconninfoOption* parsed = PQconninfoParse(std::string(location).c_str(), nullptr);
-    if (!parsed)
-        return "PostgreSQL";
     const Password password = passwordOf(location);
+    PQconninfoOption* parsed = PQconninfoParse(std::string(location).c_str(), nullptr);
+    // One that libpq cannot read is shown as it was given.
+    if (!parsed)
+        return asWritten(location, password);
     std::string host;
     std::string port;
     std::string database;

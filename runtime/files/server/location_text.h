@@ -19,8 +19,4 @@ std::string withoutPassword(std::string_view text, std::string_view location);
 // Whether `piece`, taken from the location, is its password or a part of it.
 bool revealsPassword(std::string_view piece, std::string_view location);
 
-// `text` with every quoted piece left out: libpq's reason why it cannot
-// read a location quotes pieces of it, whatever they are.
-std::string withoutQuotedPieces(std::string_view text);
-
 } // namespace rt::files::server

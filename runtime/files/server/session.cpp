@@ -149,7 +149,7 @@ bool Session::connect(const std::string& location)
     PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &message);
     if (!parsed) {
         setError(error::DRIVER_ERROR,
-                 message ? withoutPassword(withoutQuotedPieces(asOneLine(message)), location) : "the location cannot be read",
+                 message ? withoutPassword(asOneLine(message), location) : "the location cannot be read",
                  "08001");
         PQfreemem(message);
         return false;
