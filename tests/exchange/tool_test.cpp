@@ -59,6 +59,9 @@ TEST_F(Tool, RefusesBadInputWithExitCode1AndFileErrorsWith2)
         {{"labels", "LABELS39", "--pdf", "l.pdf"}, 2, "There is no address file"},
         {{"list", "--pdf", "l.pdf", "--file", "nowhere/ADRESSEN.db"}, 2, "names neither an address file nor a folder: there is no folder"},
         {{"export", "--csv", "out.csv", "--file", "elsewhere.db"}, 2, "elsewhere.db is not an address file"},
+        {{"export", "--csv", "out.csv", "--file", ""}, 1, "--file needs a value"},
+        {{"export", "--csv", ""}, 1, "--csv needs a value"},
+        {{"list", "--pdf", ""}, 1, "--pdf needs a value"},
     };
     for (const auto& c : cases) {
         const ToolRun run = tool(c.arguments);

@@ -92,7 +92,8 @@ Command parse(int argc, char** argv)
         const auto valued = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                          [&argument](const auto& option) { return argument == option.first; });
         if (valued != std::end(valueOptions)) {
-            if (i + 1 >= argc)
+            // An empty value names no file, place or choice.
+            if (i + 1 >= argc || *argv[i + 1] == '\0')
                 throw Failure{BAD_INPUT, argument + " needs a value."};
             command.*(valued->second) = std::string(argv[++i]);
         } else if (argument == "--help" || argument == "-h") {
