@@ -342,6 +342,9 @@ bool Importer::step()
     }
     if (lastCommit_ != Clock::time_point())
         handOver();
+    // What follows a write that found the server silent (the roll-back, the
+    // look for a refused address) waits no longer than the rest of its bound.
+    const rt::SharedServerWait bound;
     rt::beginTransaction(ADR);
     if (rt::errorCode() != rt::error::NONE)
         return fail("The import could not write to the file");

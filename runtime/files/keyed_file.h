@@ -207,4 +207,17 @@ void setError(int code, std::string driverText = {}, std::string driverCode = {}
 // fails with a driver error; milliseconds.
 void setBusyTimeout(int milliseconds);
 
+// While one stands, the calls of the file services wait for a file's
+// server no longer all together than one call may: what a procedure does
+// after a call found the server silent (its roll-back, a second look, a
+// new connection) gives up at once rather than wait as long again. It must
+// not stand across a wait of the procedure thread.
+class SharedServerWait {
+public:
+    SharedServerWait();
+    ~SharedServerWait();
+    SharedServerWait(const SharedServerWait&) = delete;
+    SharedServerWait& operator=(const SharedServerWait&) = delete;
+};
+
 } // namespace rt

@@ -5,6 +5,8 @@
 
 #include "tests/server/server_fixture.h"
 
+#include "runtime/files/server/session.h"
+
 #include <csignal>
 
 #include <arpa/inet.h>
@@ -80,6 +82,34 @@ TEST_F(BoundedWaits, AServerProcessThatStallsFailsTheCallAtTheProgramsBound)
     EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
     EXPECT_NE(rt::driverErrorText().find("no answer from the server within 5 s"), std::string::npos)
         << rt::driverErrorText();
+}
+
+// Calls that share one bound: once a wait of one has used it up on a
+// silent server, the next neither sends a statement nor connects again, so
+// that it cannot wait as long once more; a call after the bound connects
+// again (to a new server process) as always.
+TEST_F(BoundedWaits, CallsThatShareABoundStopWaitingOnceItIsUsedUp)
+{
+    madeAndOpened();
+    auto table = generous();
+    const pid_t backend = server().backendOf("generous");
+    ASSERT_GT(backend, 0);
+    {
+        const rt::SharedServerWait bound;
+        kill(backend, SIGSTOP);
+        std::vector<Row> rows;
+        EXPECT_FALSE(table->readAfter("", 0, 10, rows));
+        EXPECT_NE(rt::driverErrorText().find("no answer from the server within 5 s"), std::string::npos)
+            << rt::driverErrorText();
+        const long sent = rt::files::server::Session::allRoundTrips();
+        EXPECT_FALSE(table->begin());
+        EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR);
+        EXPECT_NE(rt::driverErrorText().find("within 5 s"), std::string::npos) << rt::driverErrorText();
+        EXPECT_EQ(rt::files::server::Session::allRoundTrips(), sent) << "statements sent once the bound was up";
+    }
+    EXPECT_TRUE(table->begin()) << rt::driverErrorText();
+    EXPECT_TRUE(table->rollback()) << rt::driverErrorText();
+    kill(backend, SIGCONT);
 }
 
 // A port where the connection is taken but nothing ever answers, as a

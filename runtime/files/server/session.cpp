@@ -18,6 +18,19 @@ using Clock = std::chrono::steady_clock;
 
 long everyRoundTrip = 0;
 
+// The waits that share one bound: how many stand, and when their time is up.
+int sharedWaits = 0;
+Clock::time_point sharedDeadline;
+
+// When a wait that starts now must end.
+Clock::time_point waitDeadline()
+{
+    const Clock::time_point own = Clock::now() + CALL_LIMIT;
+    return sharedWaits > 0 ? std::min(own, sharedDeadline) : own;
+}
+
+const char* const SILENT = "no answer from the server within 5 s";
+
 // libpq's own texts run over several lines, the later ones indented with a
 // tab; a message box and standard error show them as one line.
 std::string asOneLine(const char* message)
@@ -190,6 +203,11 @@ bool Session::connect(const std::string& location)
     keywordList.push_back(nullptr);
     valueList.push_back(nullptr);
 
+    const auto deadline = waitDeadline();
+    if (deadline <= Clock::now()) {
+        setError(error::DRIVER_ERROR, SILENT, "08006");
+        return false;
+    }
     PGconn* connection = PQconnectStartParams(keywordList.data(), valueList.data(), 0);
     if (!connection) {
         setError(error::DRIVER_ERROR, "out of memory", "53200");
@@ -197,7 +215,6 @@ bool Session::connect(const std::string& location)
     }
     connection_ = connection;
     PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
-    const auto deadline = Clock::now() + CALL_LIMIT;
     for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;;) {
         if (PQstatus(connection) == CONNECTION_BAD || state == PGRES_POLLING_FAILED) {
             lost(asOneLine(PQerrorMessage(connection)));
@@ -254,12 +271,26 @@ bool Session::waitFor(short events, Clock::time_point deadline)
     }
 }
 
-bool Session::prepare(const std::string& name, const std::string& sql, const std::vector<unsigned>& types)
+// A statement is sent only on a connection with time left to wait for
+// its answer; one whose shared bound is used up is given up, so that a
+// transaction it holds ends with it.
+bool Session::canSend()
 {
     if (!connection_) {
         setError(error::DRIVER_ERROR, "not connected to the server", "08003");
         return false;
     }
+    if (waitDeadline() <= Clock::now()) {
+        lost(SILENT);
+        return false;
+    }
+    return true;
+}
+
+bool Session::prepare(const std::string& name, const std::string& sql, const std::vector<unsigned>& types)
+{
+    if (!canSend())
+        return false;
     const int sent = PQsendPrepare(connection_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
                                    reinterpret_cast<const Oid*>(types.data()));
     return static_cast<bool>(await(sent == 1));
@@ -286,10 +317,8 @@ struct ParameterArrays {
 
 Result Session::run(const std::string& name, const std::vector<Parameter>& parameters)
 {
-    if (!connection_) {
-        setError(error::DRIVER_ERROR, "not connected to the server", "08003");
+    if (!canSend())
         return {};
-    }
     const ParameterArrays arrays(parameters);
     const int sent = PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(parameters.size()),
                                          arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 1);
@@ -299,10 +328,8 @@ Result Session::run(const std::string& name, const std::vector<Parameter>& param
 Result Session::runOnce(const std::string& sql, const std::vector<unsigned>& types,
                         const std::vector<Parameter>& parameters)
 {
-    if (!connection_) {
-        setError(error::DRIVER_ERROR, "not connected to the server", "08003");
+    if (!canSend())
         return {};
-    }
     const ParameterArrays arrays(parameters);
     const int sent = PQsendQueryParams(connection_, sql.c_str(), static_cast<int>(parameters.size()),
                                        reinterpret_cast<const Oid*>(types.data()), arrays.values.data(),
@@ -318,11 +345,10 @@ Result Session::await(bool sent)
     }
     ++roundTrips_;
     ++everyRoundTrip;
-    const auto deadline = Clock::now() + CALL_LIMIT;
-    const char* silent = "no answer from the server within 5 s";
+    const auto deadline = waitDeadline();
     for (int flushed = PQflush(connection_); flushed != 0; flushed = PQflush(connection_)) {
         if (flushed < 0 || !waitFor(POLLIN | POLLOUT, deadline) || !PQconsumeInput(connection_)) {
-            lost(flushed < 0 ? asOneLine(PQerrorMessage(connection_)) : silent);
+            lost(flushed < 0 ? asOneLine(PQerrorMessage(connection_)) : SILENT);
             return {};
         }
     }
@@ -330,14 +356,10 @@ Result Session::await(bool sent)
     bool failed = false;
     for (;;) {
         while (PQisBusy(connection_)) {
-            if (!waitFor(POLLIN, deadline)) {
-                lost(silent);
-                return {};
-            }
-            if (!PQconsumeInput(connection_)) {
-                lost(asOneLine(PQerrorMessage(connection_)));
-                return {};
-            }
+            if (!waitFor(POLLIN, deadline))
+                return endedEarly(out, failed, SILENT);
+            if (!PQconsumeInput(connection_))
+                return endedEarly(out, failed, asOneLine(PQerrorMessage(connection_)));
         }
         PGresult* result = PQgetResult(connection_);
         if (!result)
@@ -358,12 +380,40 @@ Result Session::await(bool sent)
     if (PQstatus(connection_) == CONNECTION_BAD) {
         // The server ended the connection (it stopped, or ended our
         // backend): the next operation connects again.
-        if (!failed)
+        if (!failed && !out)
             setServerError(nullptr, connection_);
         close();
-        return {};
     }
     return failed ? Result{} : out;
 }
 
+// The connection failed before the end of a statement's answer. A result
+// that came is the statement's (a commit's comes once it is committed),
+// and stands; without one, the statement failed.
+Result Session::endedEarly(const Result& out, bool failed, const std::string& reason)
+{
+    if (out && !failed) {
+        close();
+        return out;
+    }
+    lost(reason);
+    return {};
+}
+
 } // namespace rt::files::server
+
+namespace rt {
+
+SharedServerWait::SharedServerWait()
+{
+    using namespace files::server;
+    if (sharedWaits++ == 0)
+        sharedDeadline = Clock::now() + CALL_LIMIT;
+}
+
+SharedServerWait::~SharedServerWait()
+{
+    --files::server::sharedWaits;
+}
+
+} // namespace rt

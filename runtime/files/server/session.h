@@ -3,11 +3,17 @@
 // connection is made within CALL_LIMIT, and every statement either has
 // its answer within CALL_LIMIT or the connection is given up (a server
 // that stopped answering, a stalled network), so that no caller waits
-// longer. The server itself ends a statement that runs longer than its
+// longer; where calls share one bound (SharedServerWait), their waits end
+// when it does. The server itself ends a statement that runs longer than its
 // statement timeout, and a wait for another connection's lock after its
 // lock timeout, both below the bound. Statements are prepared with typed
 // parameters, which travel apart from the statement in binary form, as
 // the results do: no statement is ever made from data.
+//
+// A statement whose result came is done, even where the connection fails
+// before the rest of its answer: a commit is answered only once it is
+// made. Every write runs inside a transaction, so a write whose result
+// came is lost with such a connection, and its commit fails.
 //
 // Failures set the file services' error state: code 90 with the server's
 // reason as the driver's text and its SQLSTATE as the driver's code (a
@@ -95,7 +101,9 @@ public:
     static long allRoundTrips();
 
 private:
+    bool canSend();
     Result await(bool sent);
+    Result endedEarly(const Result& out, bool failed, const std::string& reason);
     bool waitFor(short events, std::chrono::steady_clock::time_point deadline);
     void lost(const std::string& reason);
 
