@@ -136,7 +136,8 @@ void Tool::makeNumberedFile(int count)
 
 pid_t Tool::startTool(const std::vector<std::string>& arguments)
 {
-    const std::string command = "exec env " + commandLine(arguments) + " >tool.out 2>tool.err";
+    // At the lowest priority, so that a watcher sees it at work on a busy machine.
+    const std::string command = "exec nice -n 19 env " + commandLine(arguments) + " >tool.out 2>tool.err";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     pid_t child = -1;
     if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)

@@ -240,6 +240,21 @@ bool writingIn(pid_t process, const fs::path& folder, const fs::path& addresses)
     return false;
 }
 
+// Waits until the process writes an output in the folder (true) or has
+// ended (false, its exit code in `ended`).
+bool caughtWriting(pid_t process, const fs::path& folder, const fs::path& addresses, int& ended)
+{
+    for (;;) {
+        if (writingIn(process, folder, addresses))
+            return true;
+        int status = 0;
+        if (waitpid(process, &status, WNOHANG) == process) {
+            ended = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return false;
+        }
+    }
+}
+
 TEST_F(ToolOutput, AKilledRunLeavesTheEarlierFileAndNothingUnderTheName)
 {
     makeNumberedFile(20000);
@@ -247,16 +262,22 @@ TEST_F(ToolOutput, AKilledRunLeavesTheEarlierFileAndNothingUnderTheName)
     for (const char* target : {"earlier.out", "new.out"}) {
         for (const auto& arguments : writingTo(target)) {
             SCOPED_TRACE(shown(arguments));
-            data_testing::writeBytes(folder() / "earlier.out", "the earlier output");
-            const pid_t child = startTool(arguments);
-            ASSERT_GT(child, 0);
+            // A run that a busy machine lets finish before it is seen at
+            // work is started again; it must have finished whole.
+            pid_t child = -1;
             bool caught = false;
-            for (int tries = 0; tries < 200000 && !caught; ++tries) {
-                caught = writingIn(child, folder(), file());
-                if (!caught && waitpid(child, nullptr, WNOHANG) == child)
-                    break;
+            for (int attempt = 0; attempt < 50 && !caught; ++attempt) {
+                fs::remove(folder() / "new.out");
+                data_testing::writeBytes(folder() / "earlier.out", "the earlier output");
+                child = startTool(arguments);
+                ASSERT_GT(child, 0);
+                int ended = -1;
+                caught = caughtWriting(child, folder(), file(), ended);
+                if (!caught) {
+                    ASSERT_EQ(ended, 0) << data_testing::fileBytes(folder() / "tool.err");
+                }
             }
-            ASSERT_TRUE(caught) << "the run ended before it was killed: " << data_testing::fileBytes(folder() / "tool.err");
+            ASSERT_TRUE(caught) << "every run ended before it was seen writing";
             kill(child, SIGKILL);
             EXPECT_EQ(testing_support::waitForChild(child), -1);
             EXPECT_EQ(data_testing::fileBytes(folder() / "earlier.out"), "the earlier output");
