@@ -15,7 +15,7 @@ rt::WindowDefinition makeChooser()
     window.kind = rt::WindowKind::Window;
     window.mdiChild = true;
     window.title = "Labels on Another Sheet";
-    window.at = {DEFAULT, DEFAULT, 470, 272};
+    window.at = {DEFAULT, DEFAULT, 470, 278};
     window.font = rt::FontSpec{"Arial", 8, 400, std::nullopt};
 
     rt::ControlDefinition search = control("?SEARCH", ControlKind::Entry, "s60", {44, 5, 186, DEFAULT});
@@ -27,8 +27,8 @@ rt::WindowDefinition makeChooser()
         {6, 32, 280, 190});
     products.message = "Sheets of labels";
     rt::ControlDefinition drawing = control("?DRAWING", ControlKind::Drawing, "Drawing of the sheet", {294, 5, 170, 150});
-    rt::ControlDefinition status = control("?STATUS", ControlKind::DisplayString, "s400", {6, 226, 458, 20});
-    rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {366, 252, 46, 14});
+    rt::ControlDefinition status = control("?STATUS", ControlKind::DisplayString, "s400", {6, 234, 458, 20});
+    rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {366, 258, 46, 14});
     ok.defaultButton = true;
 
     window.controls = {
@@ -43,12 +43,13 @@ rt::WindowDefinition makeChooser()
         control("?FONTSIZE", ControlKind::Choice, SHEET_FONT_SIZES, {370, 176, 40, DEFAULT}),
         control("?CLOSEUP", ControlKind::Check, "&Close up blank lines", {294, 193, 160, DEFAULT}),
         control("?FRAME", ControlKind::Check, "F&rame around each label", {294, 207, 160, DEFAULT}),
+        control("?TURNED", ControlKind::Check, "&Turn lines along the label", {294, 221, 160, DEFAULT}),
         status,
-        control("?NEWSHEET", ControlKind::Button, "&New sheet...", {6, 252, 60, 14}),
-        control("?EDITSHEET", ControlKind::Button, "&Edit sheet...", {72, 252, 60, 14}),
-        control("?DELETESHEET", ControlKind::Button, "&Delete sheet", {138, 252, 60, 14}),
+        control("?NEWSHEET", ControlKind::Button, "&New sheet...", {6, 258, 60, 14}),
+        control("?EDITSHEET", ControlKind::Button, "&Edit sheet...", {72, 258, 60, 14}),
+        control("?DELETESHEET", ControlKind::Button, "&Delete sheet", {138, 258, 60, 14}),
         ok,
-        control("?CANCEL", ControlKind::Button, "Cancel", {418, 252, 46, 14}),
+        control("?CANCEL", ControlKind::Button, "Cancel", {418, 258, 46, 14}),
     };
     return window;
 }

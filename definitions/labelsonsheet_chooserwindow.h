@@ -1,7 +1,7 @@
 #pragma once
 // LABELSONSHEET$CHOOSERWINDOW: the sheet chooser inside the frame: a search
 // line, the products that match it, a drawing of the chosen sheet with the
-// first addresses on it, the choices of the run, the user's own sheets'
+// first addresses on it (growing with the window), the choices of the run, the user's own sheets'
 // buttons, OK and Cancel.
 
 #include "runtime/windows/definitions.h"
@@ -21,12 +21,13 @@ enum : int {
     FONTSIZE = 9,
     CLOSEUP = 10,
     FRAME = 11,
-    STATUS = 12,
-    NEWSHEET = 13,
-    EDITSHEET = 14,
-    DELETESHEET = 15,
-    OK = 16,
-    CANCEL = 17,
+    TURNED = 12,
+    STATUS = 13,
+    NEWSHEET = 14,
+    EDITSHEET = 15,
+    DELETESHEET = 16,
+    OK = 17,
+    CANCEL = 18,
 };
 } // namespace LABELSONSHEET_CHOOSERWINDOW_EQUATES
 

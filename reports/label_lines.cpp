@@ -3,6 +3,9 @@
 #include "data/adr.h"
 #include "definitions/label_reports.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace reports {
 
 using data::ADR;
@@ -40,6 +43,41 @@ void postalCodeFirstClosedUp(rt::FixedText& ORT)
 {
     postalCodeFirst(ORT);
     closeUpBlankLines(ORT);
+}
+
+namespace {
+std::string joined(std::initializer_list<const rt::FixedText*> lines)
+{
+    std::string text;
+    for (const rt::FixedText* line : lines)
+        if (!line->isBlank())
+            text += (text.empty() ? "" : ", ") + line->clip();
+    return text;
+}
+} // namespace
+
+std::vector<const rt::FixedText*> SheetLines::variables() const
+{
+    if (count_ >= 4)
+        return {&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT};
+    if (count_ == 2)
+        return {&joined_[0], &joined_[1]};
+    return {&joined_[0]};
+}
+
+void SheetLines::compose()
+{
+    if (count_ >= 4 && closeUp_) {
+        postalCodeFirstClosedUp(ORT);
+        return;
+    }
+    postalCodeFirst(ORT);
+    if (count_ == 2) {
+        joined_[0] = joined({&ADR->NAME, &ADR->ZUSATZ});
+        joined_[1] = joined({&ADR->STRASSE, &ORT});
+    } else if (count_ < 4) {
+        joined_[0] = joined({&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT});
+    }
 }
 
 } // namespace reports

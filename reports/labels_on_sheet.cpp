@@ -15,11 +15,9 @@ using data::ADR;
 rt::Task<> printOnSheet(rt::Sheet sheet, defs::SheetChoices choices)
 {
     const rt::ReportDefinition report = defs::sheetReport(sheet, choices);
-    rt::Text<40> ORT;
-    std::vector<const rt::FixedText*> lines = {&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT};
-    void (*compose)(rt::FixedText&) = choices.closeUp ? postalCodeFirstClosedUp : postalCodeFirst;
-    co_await straightRun(defs::LABELSONSHEET_PROGRESSWINDOW, report, std::move(lines),
-                         [compose, &ORT] { compose(ORT); }, "Printing on " + sheet.name());
+    SheetLines lines(defs::lineCount(sheet, choices), choices.closeUp);
+    co_await straightRun(defs::LABELSONSHEET_PROGRESSWINDOW, report, lines.variables(), [&lines] { lines.compose(); },
+                         "Printing on " + sheet.name());
 }
 
 } // namespace reports
@@ -70,6 +68,11 @@ void chooseSheet(rt::Sheet sheet, defs::SheetChoices choices)
 rt::Task<> printOnChosenSheet()
 {
     co_await printOnSheet(chosen().sheet, chosen().choices);
+}
+
+std::string chosenSheetWarning(const std::string& howToTurn)
+{
+    return defs::noLineFitsWarning(chosen().sheet, chosen().choices, howToTurn);
 }
 
 } // namespace reports

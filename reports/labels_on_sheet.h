@@ -21,5 +21,8 @@ namespace reports {
 // that start procedures by name and cannot pass them (the batch program).
 void chooseSheet(rt::Sheet sheet, defs::SheetChoices choices);
 rt::Task<> printOnChosenSheet();
+// What the labels of that sheet cannot hold (no line fits them), or empty;
+// the fonts it measures need the run's application object.
+std::string chosenSheetWarning(const std::string& howToTurn);
 
 } // namespace reports

@@ -53,6 +53,9 @@ rt::Task<> LABELSONSHEET()
         case FONTSIZE:
             chooser.fontSizeChosen();
             break;
+        case TURNED:
+            chooser.turnedChanged();
+            break;
         case OK:
             if (chooser.chosen) {
                 print = true;

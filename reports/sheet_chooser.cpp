@@ -50,6 +50,7 @@ SheetChooser::SheetChooser()
                                                  {FONTSIZE, &fontSize},
                                                  {CLOSEUP, &closeUp},
                                                  {FRAME, &framed},
+                                                 {TURNED, &turned},
                                                  {STATUS, &status}})
 {
     alignment = LEFT;
@@ -74,6 +75,7 @@ void SheetChooser::begin(const rt::KeptSheetChoice& kept)
     alignment = kept.centred ? CENTRED : LEFT;
     closeUp = kept.closeUp;
     framed = kept.framed;
+    turnedSheets_ = kept.turnedSheets;
     // The last sheet is proposed by its name in the search line.
     products = rt::sharedCatalogue();
     const rt::Sheet* last = kept.sheet.empty() ? nullptr : products->find(kept.sheet);
@@ -83,7 +85,7 @@ void SheetChooser::begin(const rt::KeptSheetChoice& kept)
     if (at != found.end() && at != found.begin())
         std::rotate(found.begin(), at, at + 1);
     chooseFirst();
-    if (chosen && kept.fontSize > 0 && kept.fontSize <= defs::proposedFontSize(*chosen))
+    if (chosen && kept.fontSize > 0 && kept.fontSize <= defs::proposedFontSize(*chosen, choices().turned))
         fontSize = std::to_string(kept.fontSize);
     showList();
     showDrawing();
@@ -149,7 +151,11 @@ void SheetChooser::choose(const rt::Sheet* sheet)
     note.clear();
     if (!chosen)
         return;
-    fontSize = std::to_string(defs::proposedFontSize(*chosen));
+    // A tall sheet's lines are turned as they were when it last printed.
+    const bool tall = defs::turnable(*chosen);
+    turned = tall && std::find(turnedSheets_.begin(), turnedSheets_.end(), chosen->name()) != turnedSheets_.end();
+    window.set(TURNED, rt::Property::Disabled, tall ? 0 : 1);
+    fontSize = std::to_string(defs::proposedFontSize(*chosen, turned != 0));
     const bool rectangular = defs::frameable(*chosen);
     window.set(ALIGNMENT, rt::Property::Disabled, rectangular ? 0 : 1);
     window.set(FRAME, rt::Property::Disabled, rectangular ? 0 : 1);
@@ -161,11 +167,19 @@ void SheetChooser::choicesChanged()
     showDrawing();
 }
 
+void SheetChooser::turnedChanged()
+{
+    note.clear();
+    if (chosen)
+        fontSize = std::to_string(defs::proposedFontSize(*chosen, choices().turned));
+    showDrawing();
+}
+
 void SheetChooser::fontSizeChosen()
 {
     note.clear();
     if (chosen) {
-        const int proposed = defs::proposedFontSize(*chosen);
+        const int proposed = defs::proposedFontSize(*chosen, choices().turned);
         if (std::atoi(fontSize.clip().c_str()) > proposed) {
             note = fontSize.clip() + " points do not fit these labels: four lines of at most " +
                    std::to_string(proposed) + " points do.";
@@ -182,13 +196,21 @@ defs::SheetChoices SheetChooser::choices() const
     made.closeUp = closeUp != 0;
     made.framed = framed != 0;
     made.fontSize = std::atoi(fontSize.clip().c_str());
+    made.turned = turned != 0 && chosen && defs::turnable(*chosen);
     return made;
 }
 
 rt::KeptSheetChoice SheetChooser::keptChoice() const
 {
     const defs::SheetChoices made = choices();
-    return {chosen ? chosen->name() : std::string(), made.centred, made.closeUp, made.framed, made.fontSize};
+    rt::KeptSheetChoice kept{chosen ? chosen->name() : std::string(), made.centred, made.closeUp, made.framed,
+                             made.fontSize, turnedSheets_};
+    if (chosen) {
+        std::erase(kept.turnedSheets, chosen->name());
+        if (made.turned)
+            kept.turnedSheets.push_back(chosen->name());
+    }
+    return kept;
 }
 
 void SheetChooser::showList()
@@ -224,15 +246,13 @@ void SheetChooser::showDrawing()
             }
             std::optional<rt::Page> first;
         } sink;
-        rt::Text<40> ORT;
-        rt::PageLayout layout(drawn_, {&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT}, sink);
+        const defs::SheetChoices made = choices();
+        SheetLines lines(defs::lineCount(*chosen, made), made.closeUp);
+        rt::PageLayout layout(drawn_, lines.variables(), sink);
         const size_t shown = std::min(firstAddresses.size(), static_cast<size_t>(chosen->labelsPerSheet()));
         for (size_t index = 0; index < shown; ++index) {
             *ADR = firstAddresses[index];
-            if (choices().closeUp)
-                postalCodeFirstClosedUp(ORT);
-            else
-                postalCodeFirst(ORT);
+            lines.compose();
             layout.print(defs::LABELSONSHEET_REPORT_BANDS::DETAIL);
         }
         layout.finish();
@@ -240,7 +260,8 @@ void SheetChooser::showDrawing()
         drawing.page = sink.first;
         drawing.description = chosen->name() + ": " + std::to_string(chosen->labelsPerSheet()) + " labels of " +
                               rt::sizeText(chosen->width, chosen->height) + " on " + chosen->paper + ", " +
-                              std::to_string(shown) + " of them with the first addresses";
+                              std::to_string(shown) + " of them with the first addresses" +
+                              (made.turned ? ", the lines turned along the labels" : "");
     }
     showStatus();
     window.display();
@@ -260,6 +281,11 @@ void SheetChooser::showStatus()
             std::to_string(chosen->labelsPerSheet()) + " of them).");
     if (chosen && chosen->shape != rt::LabelShape::Rectangle)
         add("The labels are round: the lines are centred.");
+    if (chosen)
+        if (const std::string warning = defs::noLineFitsWarning(
+                *chosen, choices(), "\"Turn lines along the label\" prints them along its length.");
+            !warning.empty())
+            add(warning);
     if (!note.empty())
         add(note);
     if (!products->statusLine().empty())

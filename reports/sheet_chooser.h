@@ -41,6 +41,7 @@ struct SheetChooser {
     rt::Text<4> fontSize;
     std::int32_t closeUp = 0;
     std::int32_t framed = 0;
+    std::int32_t turned = 0;
     rt::Text<400> status;
     rt::Queue<SheetRow> rows;
     importing::ScrolledRows rowsAt;
@@ -65,6 +66,8 @@ struct SheetChooser {
     // The list's event moved the chosen row.
     bool followList();
     void choicesChanged();
+    // The lines turned or back: the font size proposed for them.
+    void turnedChanged();
     // The catalogue was read again (a sheet of the user's own saved or
     // deleted): the search line names the sheet to show, or is cleared.
     void catalogueChanged(const std::string& show);
@@ -82,6 +85,7 @@ private:
     void showDrawing();
     void showStatus();
     rt::ReportDefinition drawn_; // the report the drawing's page was laid out from
+    std::vector<std::string> turnedSheets_; // as kept, with this run's choice
 };
 
 } // namespace reports

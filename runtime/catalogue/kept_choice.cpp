@@ -23,6 +23,8 @@ KeptSheetChoice keptSheetChoice()
     choice.closeUp = settings.value(QStringLiteral("closeUp"), false).toBool();
     choice.framed = settings.value(QStringLiteral("framed"), false).toBool();
     choice.fontSize = settings.value(QStringLiteral("fontSize"), 0).toInt();
+    for (const QString& sheet : settings.value(QStringLiteral("turned")).toStringList())
+        choice.turnedSheets.push_back(sheet.toStdString());
     return choice;
 }
 
@@ -34,6 +36,13 @@ void keepSheetChoice(const KeptSheetChoice& choice)
     settings.setValue(QStringLiteral("closeUp"), choice.closeUp);
     settings.setValue(QStringLiteral("framed"), choice.framed);
     settings.setValue(QStringLiteral("fontSize"), choice.fontSize);
+    QStringList turned;
+    for (const std::string& sheet : choice.turnedSheets)
+        turned.push_back(QString::fromStdString(sheet));
+    if (turned.isEmpty())
+        settings.remove(QStringLiteral("turned"));
+    else
+        settings.setValue(QStringLiteral("turned"), turned);
     settings.sync();
 }
 

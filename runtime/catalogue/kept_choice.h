@@ -4,6 +4,7 @@
 // chooser proposes them next time.
 
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -13,6 +14,8 @@ struct KeptSheetChoice {
     bool closeUp = false;
     bool framed = false;
     int fontSize = 0; // 0: the size proposed for the sheet
+    // The sheets whose lines were last printed turned along their labels.
+    std::vector<std::string> turnedSheets;
 };
 
 KeptSheetChoice keptSheetChoice();

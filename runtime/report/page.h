@@ -16,6 +16,7 @@ struct PageItem {
     std::string text; // UTF-8, without trailing blanks; empty lines are left out
     int percent = 100; // the text's size, in hundredths of the page font's
     bool cut = false;  // the text lost characters to fit
+    bool turned = false; // runs up its rectangle, its top at the rectangle's left
     Alignment alignment = Alignment::Left;
     std::optional<Color> fill;
     std::optional<Color> frameLine;

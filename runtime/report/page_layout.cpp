@@ -147,8 +147,9 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
         } else {
             item.kind = PageItem::Kind::Text;
             const FixedText& value = *variables_[variable++];
+            item.turned = control.turned;
             FittedLine line = fit_.fit(value.clipView(), control.picture > 0 ? control.picture : value.width(),
-                                       item.at.width, control.keptFrom);
+                                       control.turned ? item.at.height : item.at.width, control.keptFrom);
             fitted_.cut += line.cut;
             fitted_.smaller += !line.cut && line.percent < 100;
             item.text = std::move(line.text);

@@ -61,13 +61,27 @@ void PagePainter::text(const PageItem& item)
 {
     if (marking_ && (item.cut || item.percent != 100))
         mark(item);
+    if (!item.turned) {
+        line(item, QRectF(device(item.at.x), device(item.at.y), device(item.at.width), device(item.at.height)));
+        return;
+    }
+    // Up the rectangle from its bottom left corner, the line's top at its left.
+    painter_.save();
+    painter_.translate(device(item.at.x), device(item.at.y + item.at.height));
+    painter_.rotate(-90);
+    line(item, QRectF(0, 0, device(item.at.height), device(item.at.width)));
+    painter_.restore();
+}
+
+void PagePainter::line(const PageItem& item, const QRectF& area)
+{
     Face& shown = face(item.percent);
     const QString text = QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size()));
-    const double left = device(item.at.x);
-    const double width = device(item.at.width);
+    const double left = area.left();
+    const double width = area.width();
     // The line's top is the top of the font's ascent; a line set smaller
     // stands on the same baseline as one of the full size.
-    const double baseline = device(item.at.y) + full_.metrics.ascent();
+    const double baseline = area.top() + full_.metrics.ascent();
     double x = left;
     bool wider = false;
     // Measuring costs as much as drawing: a left-aligned line that surely
@@ -85,7 +99,7 @@ void PagePainter::text(const PageItem& item)
     if (wider) {
         // Wider than its control: cut at the control's edges.
         painter_.save();
-        painter_.setClipRect(QRectF(left, device(item.at.y), width, device(item.at.height)));
+        painter_.setClipRect(area);
         painter_.drawText(QPointF(x, baseline), text);
         painter_.restore();
     } else {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 class QPainter;
+class QRectF;
 
 namespace rt {
 
@@ -39,6 +40,8 @@ private:
     double device(Length length) const { return length.onDevice(dpi_); }
     Face& face(int percent);
     void text(const PageItem& item);
+    // A text item's line in its area: across it, or up it when turned.
+    void line(const PageItem& item, const QRectF& area);
     void mark(const PageItem& item);
     // At least as wide as the text: the characters' own advances, without
     // kerning, plus a margin for it.

@@ -42,6 +42,10 @@ struct ReportControl {
     // loses its last characters.
     std::string keptFrom = {};
     Alignment alignment = Alignment::Left;
+    // A text line that runs up its rectangle, turned a quarter to the left
+    // (the spine of a box): it is as wide as the rectangle is high, and its
+    // top is the rectangle's left edge.
+    bool turned = false;
     std::optional<Color> fill;      // boxes
     std::optional<Color> frameLine; // boxes
 };

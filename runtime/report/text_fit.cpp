@@ -116,6 +116,12 @@ FittedLine TextFit::fit(std::string_view utf8, int picture, Length width, std::s
     return {longestStart(start, end, room), SMALLEST_LINE_PERCENT, true};
 }
 
+int TextFit::charactersAtSmallest(Length width)
+{
+    const double average = at(SMALLEST_LINE_PERCENT).metrics.averageCharWidth();
+    return average > 0 ? static_cast<int>(width.onDevice(DOTS_PER_INCH) / average) : 0;
+}
+
 // The longest start of the text, followed by the end, that fits the room
 // at the smallest size; cut between characters as a reader sees them,
 // without the blanks it ends in.

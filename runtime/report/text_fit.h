@@ -48,6 +48,10 @@ public:
     // follows it whole, where the line holds one and that end fits alone.
     FittedLine fit(std::string_view utf8, int picture, Length width, std::string_view keptFrom = {});
 
+    // About how many characters of the font's average width a line this
+    // wide holds when set at the smallest size.
+    int charactersAtSmallest(Length width);
+
 private:
     struct Measure;
     Measure& at(int percent);

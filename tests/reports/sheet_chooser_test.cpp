@@ -228,6 +228,59 @@ TEST_F(SheetChooser, AFontSizeLargerThanFitsIsRefusedAndOkPrintsOnTheSheetAndKee
     EXPECT_TRUE(control<QCheckBox>("?FRAME")->isChecked());
 }
 
+TEST_F(SheetChooser, TallLabelsOfferTheirLinesTurnedKeptWithTheSheetAndALabelThatHoldsNoLineSaysSoBeforeOk)
+{
+    openChooser();
+    QCheckBox* turned = control<QCheckBox>("?TURNED");
+    ASSERT_NE(turned, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(turned);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "Turn lines along the label");
+    EXPECT_EQ(turned->text().toStdString(), "&Turn lines along the label");
+    search("avery 5160");
+    EXPECT_FALSE(turned->isEnabled()) << "labels wider than tall";
+    EXPECT_EQ(status().find("No line fits"), std::string::npos) << status();
+
+    search("rayfilm cd06 (box)"); // 7 × 119 mm
+    ASSERT_EQ(cell(0, 0), "Rayfilm CD06 (box)");
+    EXPECT_TRUE(turned->isEnabled());
+    EXPECT_FALSE(turned->isChecked());
+    EXPECT_NE(status().find("No line fits the labels of Rayfilm CD06 (box) even set smaller"), std::string::npos)
+        << status();
+    EXPECT_NE(status().find("\"Turn lines along the label\" prints them along its length."), std::string::npos)
+        << status();
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return turned->isChecked(); }));
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_EQ(status().find("No line fits"), std::string::npos) << status();
+    const std::string description = control<QWidget>("?DRAWING")->accessibleDescription().toStdString();
+    EXPECT_NE(description.find(", the lines turned along the labels"), std::string::npos) << description;
+
+    QTest::mouseClick(control<QPushButton>("?OK"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !pdfFiles().empty() && !chooser(); }, 30000));
+    ASSERT_FALSE(pages.empty());
+    const auto lines = report_testing::texts(pages.front());
+    ASSERT_FALSE(lines.empty());
+    for (const rt::PageItem* line : lines) {
+        EXPECT_TRUE(line->turned) << line->text;
+        EXPECT_GT(line->at.height, line->at.width * 10) << line->text;
+        EXPECT_FALSE(line->cut) << line->text;
+    }
+
+    // Kept with the sheet: turned again when it is chosen again, and not on
+    // another tall sheet.
+    openChooser();
+    EXPECT_EQ(cell(0, 0), "Rayfilm CD06 (box)");
+    EXPECT_TRUE(control<QCheckBox>("?TURNED")->isChecked());
+    search("hisago op1904-n");
+    ASSERT_EQ(cell(0, 0), "Hisago OP1904-N");
+    EXPECT_TRUE(control<QCheckBox>("?TURNED")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>("?TURNED")->isChecked());
+    search("rayfilm cd06 (box)");
+    EXPECT_TRUE(control<QCheckBox>("?TURNED")->isChecked());
+}
+
 QWidget* sheetForm()
 {
     return testing_support::visibleWindow("LABELSONSHEET$SHEETFORM");

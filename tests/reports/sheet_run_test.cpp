@@ -282,7 +282,7 @@ TEST_F(SheetRun, PrintSetupOffersTheSheetLastChosenAsASeventhLayoutAndItsRunStar
 {
     EXPECT_EQ(rt::labelSheets().size(), 6u) << "nothing chosen yet";
     const rt::Sheet& sheet = product("Avery 5160");
-    rt::keepSheetChoice({sheet.name(), false, false, false, 0});
+    rt::keepSheetChoice({sheet.name(), false, false, false, 0, {}});
     ASSERT_EQ(rt::labelSheets().size(), 7u);
     const rt::LabelSheet& offered = rt::labelSheets().back();
     EXPECT_EQ(offered.menuText, "Labels on Another Sheet: Avery 5160");

@@ -45,6 +45,8 @@ struct Command {
     bool centred = false;
     bool closeUp = false;
     bool frame = false;
+    // The lines along a tall label's length.
+    bool turned = false;
     // sheets: the products that cannot print as well.
     bool all = false;
     // The addresses that labels, list and export take: a choice.

@@ -53,6 +53,8 @@ const char* const usageText =
     "      --close-up            blank lines closed up, as LABEL38S\n"
     "      --frame               a frame around each label\n"
     "      --font-size PT        smaller than the size proposed for the sheet\n"
+    "      --turned              the lines along the length of labels at least twice as tall\n"
+    "                            as wide (a spine), read from below\n"
     "  sheets [WORDS]            lists the sheets whose brand, part, description or size hold\n"
     "                            every word\n"
     "      --all                 and the products that cannot print, each with the reason\n"
@@ -110,6 +112,8 @@ Command parse(int argc, char** argv)
             command.closeUp = true;
         } else if (argument == "--frame") {
             command.frame = true;
+        } else if (argument == "--turned") {
+            command.turned = true;
         } else if (argument == "--replace") {
             command.replace = true;
         } else if (argument == "--all") {

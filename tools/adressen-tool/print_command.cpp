@@ -38,6 +38,7 @@ constexpr Layout layouts[] = {
 // What the print procedure runs and where it prints; a procedure takes no
 // arguments.
 rt::Task<> (*printRun)() = nullptr;
+bool onSheet = false;
 std::string pdfPath;
 std::string printerName;
 bool printerMissing = false;
@@ -51,6 +52,11 @@ rt::Task<> printMain()
         printerMissing = true;
         co_return;
     }
+    // Said, and printed all the same: the user may want the few letters.
+    if (onSheet)
+        if (const std::string warning = reports::chosenSheetWarning("--turned prints them along the labels' length.");
+            !warning.empty())
+            std::cerr << "adressen-tool: " << warning << std::endl;
     co_await printRun();
 }
 
@@ -64,6 +70,7 @@ int print(const Command& command, int argc, char** argv)
             throw Failure{BAD_INPUT, "labels --sheet takes no layout."};
         chooseSheet(command);
         printRun = reports::printOnChosenSheet;
+        onSheet = true;
     } else if (labels) {
         if (command.arguments.size() != 1)
             throw Failure{BAD_INPUT, "labels needs a layout: LABELS39, LABEL412, LABELSLAND75, LABEL37B, LABEL38S or LABEL410C."};

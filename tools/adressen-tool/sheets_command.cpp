@@ -75,7 +75,11 @@ void chooseSheet(const Command& command)
     choices.centred = command.centred;
     choices.closeUp = command.closeUp;
     choices.framed = command.frame;
-    const int proposed = defs::proposedFontSize(*sheet);
+    if (command.turned && !defs::turnable(*sheet))
+        throw Failure{BAD_INPUT, "The labels of " + sheet->name() + " (" + rt::sizeText(sheet->width, sheet->height) +
+                                     ") are not at least twice as tall as wide: --turned cannot turn their lines."};
+    choices.turned = command.turned;
+    const int proposed = defs::proposedFontSize(*sheet, choices.turned);
     if (command.fontSize) {
         int size = 0;
         try {
