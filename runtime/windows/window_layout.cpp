@@ -1,5 +1,7 @@
 // Windows inside the frame: a list grows and shrinks with its window and
-// what stands right of it or below it keeps there; the Window menu's arrangements never
+// what stands right of it or below it keeps there; a drawing beside the list
+// takes half the width the window gains and all the height, and what stands
+// under the drawing keeps under it; the Window menu's arrangements never
 // make a window smaller than its defined size; a window opens inside the
 // frame's area.
 
@@ -29,6 +31,16 @@ const ControlDefinition* followingList(const WindowDefinition& definition)
     return nullptr;
 }
 
+// A drawing with a size of its own right of the list, which grows beside it.
+const ControlDefinition* growingDrawing(const WindowDefinition& definition, const ControlDefinition& list)
+{
+    for (const ControlDefinition& control : definition.controls)
+        if (control.kind == ControlKind::Drawing && control.at.width != DEFAULT && control.at.height != DEFAULT &&
+            control.at.x != DEFAULT && control.at.x >= list.at.x + list.at.width)
+            return &control;
+    return nullptr;
+}
+
 void layOut(WindowImpl& window, const ControlDefinition& list)
 {
     const DialogUnits& units = window.units;
@@ -37,8 +49,13 @@ void layOut(WindowImpl& window, const ControlDefinition& list)
     const int listWidth = units.across(list.at.width);
     const int listHeight = units.down(list.at.height);
     // However small the window, the list keeps a quarter of its size.
-    const int dx = std::max(grown.width(), -listWidth * 3 / 4);
+    const int grownWidth = std::max(grown.width(), -listWidth * 3 / 4);
     const int dy = std::max(grown.height(), -listHeight * 3 / 4);
+    // A drawing never shrinks below its defined size; the list gives way.
+    const ControlDefinition* drawing = growingDrawing(window.definition, list);
+    const int drawingWider = drawing ? std::max(grownWidth, 0) - std::max(grownWidth, 0) / 2 : 0;
+    const int drawingTaller = drawing ? std::max(dy, 0) : 0;
+    const int dx = grownWidth - drawingWider;
     const int listRight = list.at.x + list.at.width;
     const int listBottom = list.at.y + list.at.height;
     int equate = 0;
@@ -53,12 +70,21 @@ void layOut(WindowImpl& window, const ControlDefinition& list)
             widget.setGeometry(units.across(list.at.x), units.down(list.at.y), listWidth + dx, listHeight + dy);
             continue;
         }
+        if (&control == drawing) {
+            widget.setGeometry(units.across(control.at.x) + dx, units.down(control.at.y),
+                               units.across(control.at.width) + drawingWider,
+                               units.down(control.at.height) + drawingTaller);
+            continue;
+        }
         // What stands right of the list keeps right of it, what stands below
-        // keeps below it.
+        // keeps below it, and what stands under the drawing under it.
         const bool right = control.at.x != DEFAULT && control.at.x >= listRight;
         const bool below = control.at.y != DEFAULT && control.at.y >= listBottom;
+        const bool underDrawing = right && drawing && control.at.y != DEFAULT &&
+                                  control.at.y >= drawing->at.y + drawing->at.height;
         widget.move(right ? units.across(control.at.x) + dx : widget.x(),
-                    below ? units.down(control.at.y) + dy : widget.y());
+                    below ? units.down(control.at.y) + dy
+                          : underDrawing ? units.down(control.at.y) + drawingTaller : widget.y());
     }
 }
 
@@ -119,6 +145,23 @@ int titleBarHeight(const QMdiSubWindow& sub)
     return std::max(sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub), 16);
 }
 
+// A window larger than the area makes the frame larger, as far as the
+// frame's screen has room, and is made as small as the area where that is
+// not enough (its list gives way).
+void makeRoomFor(QMdiSubWindow& sub, QMdiArea& area)
+{
+    const QSize missing = sub.size() - area.viewport()->size();
+    if (missing.width() <= 0 && missing.height() <= 0)
+        return;
+    QWidget* frame = area.window();
+    if (frame && !frame->isMaximized() && !frame->isFullScreen() && !frame->isMinimized()) {
+        frame->resize(frame->size() + missing.expandedTo(QSize(0, 0)));
+        fitIntoScreen(*frame);
+    }
+    if (!QRect(QPoint(), area.viewport()->size()).contains(QRect(QPoint(), sub.size())))
+        sub.resize(sub.size().boundedTo(area.viewport()->size()));
+}
+
 } // namespace
 
 void followClientSize(WindowImpl& window)
@@ -143,6 +186,7 @@ void placeInsideArea(QMdiSubWindow& sub)
     QMdiArea* area = sub.mdiArea();
     if (!area || sub.isMaximized())
         return;
+    makeRoomFor(sub, *area);
     QMdiSubWindow* newest = nullptr;
     bool coversATitle = false;
     for (QMdiSubWindow* other : area->subWindowList(QMdiArea::CreationOrder)) {

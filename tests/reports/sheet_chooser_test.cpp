@@ -281,6 +281,53 @@ TEST_F(SheetChooser, TallLabelsOfferTheirLinesTurnedKeptWithTheSheetAndALabelTha
     EXPECT_TRUE(control<QCheckBox>("?TURNED")->isChecked());
 }
 
+// The paper as the drawing paints it: the extent of its white pixels.
+QSize paperDrawn(QWidget& drawing)
+{
+    const QImage image = drawing.grab().toImage();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+TEST_F(SheetChooser, TheDrawingGrowsWithTheWindowAndTheChoicesKeepUnderIt)
+{
+    openChooser();
+    search("avery l7160");
+    QWidget* drawing = control<QWidget>("?DRAWING");
+    auto* sub = qobject_cast<QMdiSubWindow*>(chooser()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize before = drawing->size();
+    const QSize paperBefore = paperDrawn(*drawing);
+    const int listBefore = products()->width();
+    ASSERT_GT(paperBefore.height(), 0);
+    sub->resize(sub->size() + QSize(400, 300));
+    ASSERT_TRUE(waitUntil([&] { return drawing->height() > before.height(); }));
+    ASSERT_TRUE(windowsSettled());
+    EXPECT_EQ(drawing->height(), before.height() + 300);
+    EXPECT_EQ(drawing->width(), before.width() + 200) << "half the width the window gained";
+    EXPECT_EQ(products()->width(), listBefore + 200);
+    // An A4 sheet is as high as the drawing: it grows with it.
+    const QSize paperAfter = paperDrawn(*drawing);
+    EXPECT_GT(paperAfter.height(), paperBefore.height() + 250) << paperAfter.height();
+    EXPECT_GT(paperAfter.width(), paperBefore.width() + 150) << paperAfter.width();
+    QWidget* status = control<QWidget>("?STATUS");
+    for (const char* equate : {"?ALIGNMENT", "?FONTSIZE", "?CLOSEUP", "?FRAME", "?TURNED"}) {
+        QWidget* choice = control<QWidget>(equate);
+        EXPECT_GE(choice->y(), drawing->y() + drawing->height()) << equate;
+        EXPECT_LE(choice->y() + choice->height(), status->y()) << equate;
+        EXPECT_GE(choice->x(), drawing->x()) << equate;
+    }
+    EXPECT_TRUE(chooser()->rect().contains(QRect(control<QWidget>("?CANCEL")->pos(), control<QWidget>("?CANCEL")->size())));
+}
+
 QWidget* sheetForm()
 {
     return testing_support::visibleWindow("LABELSONSHEET$SHEETFORM");
