@@ -1,6 +1,7 @@
 #include "runtime/files/server/session.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/files/open_files.h"
+#include "runtime/files/server/client_library.h"
 #include "runtime/files/server/location_text.h"
 #include "runtime/files/server/server_files.h"
 
@@ -158,6 +159,10 @@ bool Session::connect(const std::string& location)
 {
     close();
     location_ = location;
+    if (!clientLibraryLoaded()) {
+        setError(error::DRIVER_ERROR, clientLibraryMissing(), "08001");
+        return false;
+    }
     char* message = nullptr;
     PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &message);
     if (!parsed) {
