@@ -143,6 +143,12 @@ void buildFrame(WindowImpl& window)
 {
     const WindowDefinition& definition = window.definition;
     installClipboardWatch();
+#ifndef Q_OS_MACOS
+    // The menu bar stays in the frame, in its definition's fonts: a
+    // desktop's global menu would show neither, and asking the session bus
+    // whether there is one held the frame back from the screen.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+#endif
     auto* frame = new QMainWindow;
     frame->setObjectName(QString::fromStdString(definition.label));
     window.font = definition.font ? fontFrom(*definition.font, QApplication::font()) : QApplication::font();
