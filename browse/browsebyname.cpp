@@ -1,6 +1,7 @@
 // BROWSEBYNAME: the browse window over the address file. It keeps one page
 // of rows (the page engine) and calls the update form on its own thread
-// for Insert, Change and Delete, then rebuilds the page at the record.
+// for Insert, Change and Delete, then rebuilds the page at the record;
+// Print Label prints the selected address on one label.
 
 #include "browse/browsebyname.h"
 
@@ -11,6 +12,7 @@
 #include "data/standard_message.h"
 #include "definitions/browsebyname_browsewindow.h"
 #include "form/updateproc.h"
+#include "reports/one_label.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/windows/window.h"
 
@@ -27,7 +29,7 @@ constexpr int FILE_LOAD_FAILED = 26;
 
 void setControlFonts(rt::Window& window)
 {
-    for (int equate = LIST; equate <= CLOSE; ++equate) {
+    for (int equate = LIST; equate <= PRINTLABEL; ++equate) {
         window.set(equate, rt::Property::FontName, std::string("Arial"));
         window.set(equate, rt::Property::FontSize, equate == LIST ? 8 : 10);
         window.set(equate, rt::Property::FontWeight, 700);
@@ -176,6 +178,10 @@ rt::Task<> buttonEvent(BrowseState& browse)
         browse.page.reread();
         co_await deleteAction(browse);
         break;
+    case PRINTLABEL:
+        browse.page.reread(); // the selected address as it is stored now
+        co_await reports::printLabelNow(*ADR);
+        break;
     case CLOSE:
         browse.page.reread();
         browse.ownResponse = RESPONSE_CANCELLED;
@@ -202,7 +208,7 @@ rt::Task<> BROWSEBYNAME()
 {
     BrowseQueue queue;
     rt::Window window(defs::BROWSEBYNAME_BROWSEWINDOW, {{LIST, &queue}});
-    PageEngine page(window, queue, {LIST, CHANGE, DELETE});
+    PageEngine page(window, queue, {LIST, CHANGE, DELETE, {PRINTLABEL}});
     bool windowOpened = false;
     bool initialised = false;
     const std::int32_t request = takeRequest();

@@ -132,6 +132,8 @@ void PageEngine::enableControls(bool enabled)
 {
     for (int control : {controls_.list, controls_.change, controls_.remove})
         window_.set(control, rt::Property::Disabled, enabled ? 0 : 1);
+    for (int control : controls_.onRow)
+        window_.set(control, rt::Property::Disabled, enabled ? 0 : 1);
 }
 
 void PageEngine::showRowsOrClear()
@@ -139,8 +141,7 @@ void PageEngine::showRowsOrClear()
     if (hasRows()) {
         window_.set(controls_.list, rt::Property::Disabled, 0);
         copySelectedRow();
-        window_.set(controls_.change, rt::Property::Disabled, 0);
-        window_.set(controls_.remove, rt::Property::Disabled, 0);
+        enableControls(true);
     } else {
         ADR->clear();
         enableControls(false);
@@ -204,8 +205,7 @@ void PageEngine::locate()
     }
     window_.select(controls_.list, row);
     copySelectedRow();
-    window_.set(controls_.change, rt::Property::Disabled, 0);
-    window_.set(controls_.remove, rt::Property::Disabled, 0);
+    enableControls(true);
 }
 
 void PageEngine::reload()

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace browse {
 
@@ -34,6 +35,8 @@ struct PageControls {
     int list;
     int change;
     int remove;
+    // Further buttons that act on the selected row: off while there is none.
+    std::vector<int> onRow = {};
 };
 
 class PageEngine {

@@ -21,7 +21,8 @@ rt::WindowDefinition makeBrowse()
     browse.kind = rt::WindowKind::Window;
     browse.mdiChild = true;
     browse.title = "Browse Records";
-    browse.at = {rt::DEFAULT, rt::DEFAULT, 247, 129};
+    // A second row of buttons below the editing ones prints the selected address.
+    browse.at = {rt::DEFAULT, rt::DEFAULT, 247, 143};
 
     rt::ControlDefinition list;
     list.equate = "?LIST";
@@ -39,6 +40,7 @@ rt::WindowDefinition makeBrowse()
         button("?DELETE", "&Delete", {95, 110, 45, 12}),
         button("?SELECT", "&Select", {145, 110, 40, 12}),
         button("?CLOSE", "Close", {200, 110, 40, 12}),
+        button("?PRINTLABEL", "Print &Label", {5, 126, 55, 12}),
     };
     return browse;
 }

@@ -13,6 +13,7 @@ enum : int {
     DELETE = 4,
     SELECT = 5,
     CLOSE = 6,
+    PRINTLABEL = 7,
 };
 } // namespace BROWSEBYNAME_BROWSEWINDOW_EQUATES
 

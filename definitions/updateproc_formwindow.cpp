@@ -41,6 +41,8 @@ rt::WindowDefinition makeForm()
         ok,
         control("?CANCEL", ControlKind::Button, "Cancel", {50, 96, 40, 12}),
         control("?ACTIONMESSAGE", ControlKind::DisplayString, "s40", {95, 101, DEFAULT, DEFAULT}),
+        // Below OK and Cancel: the address on one label.
+        control("?PRINTLABEL", ControlKind::Button, "Print &Label", {5, 112, 55, 12}),
     };
     return form;
 }

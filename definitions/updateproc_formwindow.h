@@ -20,6 +20,7 @@ enum : int {
     OK = 11,
     CANCEL = 12,
     ACTIONMESSAGE = 13,
+    PRINTLABEL = 14,
 };
 } // namespace UPDATEPROC_FORMWINDOW_EQUATES
 

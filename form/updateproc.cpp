@@ -1,7 +1,8 @@
 // UPDATEPROC: the form over the record buffer. Insert and change show the
 // form window with its entries bound to the buffer; delete only asks for
 // confirmation. Nothing is written except through the add, PUTWITHCHECK
-// and DELETEWITHREREAD.
+// and DELETEWITHREREAD. Print Label prints the address as it is stored:
+// changes typed are saved first, after the form's own question.
 
 #include "form/updateproc.h"
 
@@ -11,6 +12,7 @@
 #include "data/globals.h"
 #include "data/standard_message.h"
 #include "definitions/updateproc_formwindow.h"
+#include "reports/one_label.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/windows/window.h"
@@ -39,11 +41,13 @@ struct FormState {
     std::int32_t request;
     const AdrRecord& savedCopy;
     std::int32_t ownResponse = RESPONSE_CANCELLED;
+    // Print Label's Yes: the label prints once the save has succeeded.
+    bool printAfterSave = false;
 };
 
 void setControlFonts(rt::Window& window)
 {
-    for (int equate = ADR_NAME_PROMPT; equate <= ACTIONMESSAGE; ++equate) {
+    for (int equate = ADR_NAME_PROMPT; equate <= PRINTLABEL; ++equate) {
         window.set(equate, rt::Property::FontName, std::string("Arial"));
         window.set(equate, rt::Property::FontSize, 10);
         window.set(equate, rt::Property::FontWeight, 700);
@@ -87,6 +91,7 @@ rt::Task<bool> addFlow(FormState& form)
         form.window.post(rt::Event::CloseWindow);
         co_return false;
     }
+    form.printAfterSave = false;
     co_await STANDARDMESSAGE(WRITE_FAILED);
     form.window.select(ADR_NAME_PROMPT); // the user may correct the entries and try again
     co_return true;
@@ -108,6 +113,7 @@ rt::Task<> changeFlow(FormState& form)
         const int answer = co_await STANDARDMESSAGE(CHANGE_FAILED_RETRY);
         if (answer == button::YES)
             continue;
+        form.printAfterSave = false;
         if (answer == button::NO)
             form.window.post(rt::Event::CloseWindow);
         else
@@ -129,6 +135,28 @@ rt::Task<std::int32_t> deleteFlow()
             co_return RESPONSE_COMPLETED;
         if (co_await STANDARDMESSAGE(DELETE_FAILED_RETRY) != button::YES)
             co_return RESPONSE_CANCELLED;
+    }
+}
+
+// Print Label: the label shows the address as the file holds it. An
+// address with changes not yet saved, or not yet added, is saved first
+// (Yes, as OK does, and the form closes); No prints it as it was stored
+// and keeps the changes in the form; Cancel returns to the form.
+rt::Task<> printLabel(FormState& form)
+{
+    const bool stored = form.request == REQUEST_CHANGE;
+    if (stored && *ADR == form.savedCopy) {
+        co_await reports::printLabelNow(form.savedCopy);
+        co_return;
+    }
+    const int answer = co_await STANDARDMESSAGE(SAVE_CHANGES);
+    if (answer == button::YES) {
+        form.printAfterSave = true;
+        form.window.post(rt::Event::Accepted, OK);
+    } else if (answer == button::NO && stored) {
+        co_await reports::printLabelNow(form.savedCopy);
+    } else {
+        form.window.select(ADR_NAME_PROMPT);
     }
 }
 
@@ -170,6 +198,8 @@ rt::Task<> runForm(FormState& form)
             } else if (window.field() == CANCEL) {
                 form.ownResponse = RESPONSE_CANCELLED;
                 window.post(rt::Event::CloseWindow);
+            } else if (window.field() == PRINTLABEL) {
+                co_await printLabel(form);
             }
         }
         if (keepOpen)
@@ -201,6 +231,9 @@ rt::Task<> UPDATEPROC()
         window.open();
         windowOpened = true;
         setControlFonts(window);
+        // Without a save path nothing the form shows is stored to print.
+        if (request != REQUEST_INSERT && request != REQUEST_CHANGE)
+            window.set(PRINTLABEL, rt::Property::Disabled, 1);
         actionLine = actionLineFor(request);
         co_await runForm(form);
     }
@@ -208,6 +241,9 @@ rt::Task<> UPDATEPROC()
     co_await giveBackAdrFile();
     if (windowOpened)
         window.close();
+    // The buffer holds the address as stored; it stays so for the caller.
+    if (form.printAfterSave && form.ownResponse == RESPONSE_COMPLETED)
+        co_await reports::printLabelNow(*ADR);
     GLOBALRESPONSE = published(form.ownResponse);
 }
 

@@ -75,4 +75,14 @@ std::string chosenSheetWarning(const std::string& howToTurn)
     return defs::noLineFitsWarning(chosen().sheet, chosen().choices, howToTurn);
 }
 
+const rt::Sheet& chosenSheet()
+{
+    return chosen().sheet;
+}
+
+defs::SheetChoices chosenChoices()
+{
+    return chosen().choices;
+}
+
 } // namespace reports

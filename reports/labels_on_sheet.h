@@ -24,5 +24,7 @@ rt::Task<> printOnChosenSheet();
 // What the labels of that sheet cannot hold (no line fits them), or empty;
 // the fonts it measures need the run's application object.
 std::string chosenSheetWarning(const std::string& howToTurn);
+const rt::Sheet& chosenSheet();
+defs::SheetChoices chosenChoices();
 
 } // namespace reports

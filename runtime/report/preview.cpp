@@ -30,11 +30,10 @@ void printPages(const std::vector<Page>& pages, PrintOutput& output)
 }
 
 PreviewWindow::PreviewWindow(const QString& documentName, std::vector<Page> pages,
-                             std::unique_ptr<PrintOutput> output, std::function<void()> printed,
-                             const QString& fitted)
+                             std::unique_ptr<PrintOutput> output, const QString& fitted)
     : QDialog(applicationFrame() ? applicationFrame()->top.data() : nullptr, Qt::Window),
       documentName_(documentName), pages_(std::move(pages)), output_(std::move(output)),
-      printed_(std::move(printed)), screen_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+      screen_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Preview: %1").arg(documentName));
@@ -122,8 +121,6 @@ void PreviewWindow::print()
         return;
     const std::unique_ptr<PrintOutput> output = std::move(output_);
     printPages(pages_, *output);
-    if (printed_ && output->sentToPrinter())
-        printed_();
     accept();
 }
 

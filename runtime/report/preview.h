@@ -9,7 +9,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,10 +20,10 @@ class PrintOutput;
 
 class PreviewWindow : public QDialog {
 public:
-    // printed runs once a printer has taken the pages; fitted says how
-    // many lines were set smaller and cut (empty: none).
+    // What the output runs once the job is taken goes with it; fitted says
+    // how many lines were set smaller and cut (empty: none).
     PreviewWindow(const QString& documentName, std::vector<Page> pages, std::unique_ptr<PrintOutput> output,
-                  std::function<void()> printed, const QString& fitted = {});
+                  const QString& fitted = {});
     ~PreviewWindow() override;
 
     const std::vector<Page>& pages() const { return pages_; }
@@ -41,7 +40,6 @@ private:
     QString documentName_;
     std::vector<Page> pages_;
     std::unique_ptr<PrintOutput> output_;
-    std::function<void()> printed_;
     std::unique_ptr<QPrinter> screen_;
 };
 

@@ -243,12 +243,15 @@ void PrintOutput::save()
     const QString name = documentName_;
     const QString remark = this->remark();
     const QString fitted = fitted_;
-    auto commit = [file, name, remark, fitted](Earlier earlier) {
+    const std::function<void()> taken = savedFileCounts_ ? taken_ : std::function<void()>();
+    auto commit = [file, name, remark, fitted, taken](Earlier earlier) {
         if (!file->commit(earlier)) {
             showPrintProblem(QStringLiteral("%1 could not be saved. %2").arg(name, QString::fromStdString(file->error())));
             showPrintNotice(QStringLiteral("%1: not printed").arg(name));
             return false;
         }
+        if (taken)
+            taken();
         showPrintNotice(QStringLiteral("%1 saved as PDF").arg(name) + remark, QString::fromStdString(file->target()),
                         fitted);
         return true;
@@ -317,6 +320,8 @@ void PrintOutput::send()
 #endif
     if (refusal.isEmpty()) {
         sent_ = true;
+        if (taken_)
+            taken_();
         showPrintNotice(QStringLiteral("%1 sent to %2").arg(documentName_, printer_) + remark());
         return;
     }

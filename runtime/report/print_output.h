@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -46,6 +47,14 @@ public:
     QString destination() const; // the printer's name or the file's path
     // Whether a printer has taken the job: only then was paper printed on.
     bool sentToPrinter() const { return sent_; }
+    // Runs once the job is where it goes for good: a printer took it, or,
+    // where the file counts, its PDF file was saved whole (to be printed on
+    // the sheet later). Not for a job dropped, refused or not written.
+    void whenTaken(std::function<void()> taken, bool savedFileCounts)
+    {
+        taken_ = std::move(taken);
+        savedFileCounts_ = savedFileCounts;
+    }
     // The name the printer's offset is kept under.
     QString printerKey() const;
     QPageSize pageSize() const { return pageSize_; }
@@ -81,6 +90,8 @@ private:
     int pages_ = 0;
     bool failed_ = false;
     bool sent_ = false;
+    std::function<void()> taken_;
+    bool savedFileCounts_ = false;
     bool askFirst_ = true;   // before a chosen file that is there is replaced
     std::unique_ptr<QTemporaryFile> job_; // a printer's document
     std::unique_ptr<WholeFile> file_;     // a PDF file's

@@ -20,16 +20,16 @@ std::vector<LabelSheet>& sheetList()
     return sheets;
 }
 
-QString reportKey(const ReportDefinition& report)
-{
-    return QString::fromStdString(report.label.substr(0, report.label.find('$')));
-}
-
 bool inRange(int value, int low, int high)
 {
     return value >= low && value <= high;
 }
 } // namespace
+
+std::string reportKey(const ReportDefinition& report)
+{
+    return report.label.substr(0, report.label.find('$'));
+}
 
 bool registerLabelSheets(std::vector<LabelSheet> sheets)
 {
@@ -87,6 +87,18 @@ void PrintSettings::labelsPrinted(const ReportDefinition& report, int nextFree)
     startLabels_.erase(report.label);
     if (inRange(nextFree, 1, labelsPerPage(report)))
         offered_[report.label] = nextFree;
+}
+
+void PrintSettings::labelsUsed(const ReportDefinition& report, int nextFree)
+{
+    offered_.erase(report.label);
+    if (nextFree == 1 || !setStartLabel(report, nextFree))
+        startLabels_.erase(report.label);
+}
+
+void PrintSettings::setLastSheet(const ReportDefinition& report)
+{
+    lastSheet_ = reportKey(report);
 }
 
 int PrintSettings::offeredLabel(const ReportDefinition& report) const
@@ -155,6 +167,8 @@ void PrintSettings::save() const
     QSettings file(path, QSettings::IniFormat);
     file.clear();
     file.setValue("preview", preview_);
+    if (!lastSheet_.empty())
+        file.setValue("lastSheet", QString::fromStdString(lastSheet_));
     for (const auto& [group, positions] : {std::pair{"StartLabel", &startLabels_}, std::pair{"OfferedLabel", &offered_}}) {
         file.beginGroup(group);
         for (const auto& [label, position] : *positions)
@@ -213,7 +227,7 @@ void PrintSettings::load()
             for (const QString& key : file.childKeys()) {
                 const LabelSheet* sheet = nullptr;
                 for (const LabelSheet& known : labelSheets())
-                    if (reportKey(*known.report) == key)
+                    if (QString::fromStdString(reportKey(*known.report)) == key)
                         sheet = &known;
                 if (!sheet)
                     continue; // a layout this program no longer has
@@ -223,6 +237,11 @@ void PrintSettings::load()
             }
             file.endGroup();
         }
+        // A layout this program no longer has is no last sheet.
+        const QString last = file.value("lastSheet").toString();
+        for (const LabelSheet& known : labelSheets())
+            if (!last.isEmpty() && QString::fromStdString(reportKey(*known.report)) == last)
+                read.lastSheet_ = last.toStdString();
         file.beginGroup("Offset");
         for (const QString& printer : file.childGroups()) {
             PrinterOffset offset;

@@ -44,6 +44,8 @@ void offerLabelSheet(std::function<const LabelSheet*()> source);
 const std::vector<LabelSheet>& labelSheets();
 // Labels a sheet of the layout holds: its first detail band across × down.
 int labelsPerPage(const ReportDefinition& report);
+// The name a layout is kept under: its structure label before "$".
+std::string reportKey(const ReportDefinition& report);
 
 // Offsets of output that goes to a file rather than a printer.
 inline const QString FILE_OUTPUT = QStringLiteral("PDF");
@@ -62,6 +64,18 @@ public:
     // A run a printer has taken used up its start; the next free position
     // of its last sheet is offered on the Labels page for the user to take.
     void labelsPrinted(const ReportDefinition& report, int nextFree);
+    // A label or a few printed on their own (by a printer, or into a PDF
+    // file saved whole) used the sheet up to the next free position: the
+    // next run, of one label or many, starts there; 1 starts a fresh sheet.
+    void labelsUsed(const ReportDefinition& report, int nextFree);
+    // The layout of the last label run (its name before "$", as "LABELS39"),
+    // which a label printed on its own goes on; empty before the first.
+    std::string lastSheet() const { return lastSheet_; }
+    void setLastSheet(const ReportDefinition& report);
+    // The program's label runs keep their layout as the last sheet; a
+    // script's runs leave the program's choice as it was.
+    bool keepsLastSheet() const { return keepsLastSheet_; }
+    void keepLastSheet(bool keep) { keepsLastSheet_ = keep; }
     // What the Labels page offers: that position, or else the start.
     int offeredLabel(const ReportDefinition& report) const;
     bool hasOffer(const ReportDefinition& report) const { return offered_.count(report.label) > 0; }
@@ -83,6 +97,8 @@ private:
     bool preview_ = false;
     std::map<std::string, int> startLabels_;
     std::map<std::string, int> offered_;
+    std::string lastSheet_;
+    bool keepsLastSheet_ = true;
     std::map<QString, PrinterOffset> offsets_;
     QString printer_;
     QString outputFile_;

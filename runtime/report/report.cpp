@@ -70,6 +70,7 @@ public:
     std::unique_ptr<PagePainter> painter_;
     bool closed_ = false;
     bool labelSheet_ = false;
+    bool labelByLabel_ = false;
     QStringList remarks_; // for the notice of where the job went
     bool preview_ = false;
     std::vector<Page> previewPages_;
@@ -136,6 +137,12 @@ void Report::useLabelSheet()
     impl_->labelSheet_ = true;
 }
 
+void Report::useLabelByLabel()
+{
+    impl_->labelSheet_ = true;
+    impl_->labelByLabel_ = true;
+}
+
 void Report::addToNotice(const std::string& remark)
 {
     impl_->remarks_ << QString::fromStdString(remark);
@@ -152,9 +159,10 @@ void Report::close()
         impl_->output_->addToNotice(impl_->remarks_.join(QStringLiteral("; ")));
     const QString fitted = fittedLinesNotice(impl_->layout_.fitted());
     impl_->output_->addFittedToNotice(fitted);
-    std::function<void()> printed;
-    // Only paper a printer has taken uses up the sheet: not a PDF file, not
-    // a job that could not start or that the printer refused.
+    // Only paper a printer has taken uses up the sheet: not a PDF file of a
+    // run, not a job that could not start or that the printer refused. A
+    // label printed on its own into a PDF file saved whole counts, since
+    // that file is how it gets onto the sheet.
     if (impl_->labelSheet_ && impl_->layout_.pagesDone() > 0) {
         const ReportDefinition* definition = &impl_->definition_;
         int band = 1;
@@ -162,10 +170,26 @@ void Report::close()
             if (definition->bands[index].kind == BandKind::Detail)
                 band = static_cast<int>(index) + 1;
         const int next = impl_->layout_.nextFreeLabel(band);
-        printed = [definition, next] {
-            printSettings().labelsPrinted(*definition, next);
-            printSettings().save();
-        };
+        const bool labelByLabel = impl_->labelByLabel_;
+        // The definition may be gone when the job is taken (after a
+        // preview, or a question about the file): a copy goes with it.
+        const auto kept = std::make_shared<const ReportDefinition>(*definition);
+        impl_->output_->whenTaken(
+            [kept, next, labelByLabel] {
+                PrintSettings& settings = printSettings();
+                if (labelByLabel)
+                    settings.labelsUsed(*kept, next);
+                else
+                    settings.labelsPrinted(*kept, next);
+                settings.save();
+            },
+            labelByLabel);
+        // The sheet that one label at a time goes on.
+        PrintSettings& settings = printSettings();
+        if (settings.keepsLastSheet() && settings.lastSheet() != reportKey(*definition)) {
+            settings.setLastSheet(*definition);
+            settings.save();
+        }
     }
     if (impl_->preview_) {
         if (impl_->previewPages_.empty()) {
@@ -173,15 +197,13 @@ void Report::close()
             return;
         }
         auto* window = new PreviewWindow(documentNameOf(impl_->definition_), std::move(impl_->previewPages_),
-                                         std::move(impl_->output_), printed, fitted);
+                                         std::move(impl_->output_), fitted);
         window->show();
         window->raise();
         window->activateWindow();
         return;
     }
     impl_->output_->finish();
-    if (printed && impl_->output_->sentToPrinter())
-        printed();
 }
 
 void Report::cancel()

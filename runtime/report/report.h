@@ -45,6 +45,11 @@ public:
     // its layout, and offers the next free one once a printer has taken
     // its pages (a PDF file uses no sheet).
     void useLabelSheet();
+    // A few labels now rather than a run (one address): as useLabelSheet,
+    // and once they are printed, by a printer or into a PDF file saved
+    // whole, the layout's start moves on to the next free position, so
+    // that a sheet is used up label by label.
+    void useLabelByLabel();
     // Said at the end of the notice of where the job went, as which
     // addresses the run printed.
     void addToNotice(const std::string& remark);

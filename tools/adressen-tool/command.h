@@ -47,6 +47,8 @@ struct Command {
     bool frame = false;
     // The lines along a tall label's length.
     bool turned = false;
+    // labels: one label, of the first address with this name.
+    std::optional<std::string> one;
     // sheets: the products that cannot print as well.
     bool all = false;
     // The addresses that labels, list and export take: a choice.

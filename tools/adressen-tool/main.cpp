@@ -55,6 +55,10 @@ const char* const usageText =
     "      --font-size PT        smaller than the size proposed for the sheet\n"
     "      --turned              the lines along the length of labels at least twice as tall\n"
     "                            as wide (a spine), read from below\n"
+    "  labels [LAYOUT | --sheet \"BRAND PART\"] --one NAME --pdf FILE | --printer NAME\n"
+    "                            one label, of the first address named NAME, at the next free\n"
+    "                            position of the sheet (then moved on); without a layout or\n"
+    "                            --sheet, on the sheet the program's last label run used\n"
     "  sheets [WORDS]            lists the sheets whose brand, part, description or size hold\n"
     "                            every word\n"
     "      --all                 and the products that cannot print, each with the reason\n"
@@ -83,6 +87,7 @@ const std::pair<const char*, std::optional<std::string> Command::*> valueOptions
     {"--csv", &Command::csv},           {"--vcard", &Command::vcard},       {"--encoding", &Command::encoding},
     {"--separator", &Command::separator}, {"--columns", &Command::columns},
     {"--sheet", &Command::sheet},       {"--from", &Command::from},         {"--to", &Command::to},       {"--font-size", &Command::fontSize},
+    {"--one", &Command::one},
     {"--plz", &Command::plz},           {"--city", &Command::city},         {"--names", &Command::names},
 };
 
@@ -143,6 +148,8 @@ int runCommand(const Command& command, int argc, char** argv)
         command.name != "list" && command.name != "export")
         throw Failure{BAD_INPUT,
                       "--plz, --city, --names and --complete choose the addresses of labels, list and export only."};
+    if (command.one && command.name != "labels")
+        throw Failure{BAD_INPUT, "--one prints one label: it is for labels only."};
     if (command.name == "import")
         return importFile(command);
     if (command.name == "export")

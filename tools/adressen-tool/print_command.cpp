@@ -5,10 +5,12 @@
 #include "data/adr.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
+#include "reports/one_label.h"
 #include "reports/progress.h"
 #include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/output/whole_file.h"
+#include "runtime/report/print_settings.h"
 #include "runtime/report/report.h"
 #include "runtime/startup/batch.h"
 
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace tool {
 
@@ -43,6 +46,62 @@ std::string pdfPath;
 std::string printerName;
 bool printerMissing = false;
 
+// labels --one: the address and the sheet of its label.
+std::optional<data::AdrRecord> oneAddress;
+std::optional<reports::LabelTarget> oneTarget;
+
+rt::Task<> printOne()
+{
+    co_await reports::printOneLabel(*oneAddress, *oneTarget);
+}
+
+// The layout LABELS39 ... LABEL410C that a name gives, in any case; a
+// Failure for another.
+const rt::ReportDefinition& layoutNamed(const std::string& name)
+{
+    std::string wanted = name;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (const reports::LabelLayout& layout : reports::labelLayouts())
+        if (rt::reportKey(*layout.report) == wanted)
+            return *layout.report;
+    throw Failure{BAD_INPUT,
+                  "Unknown layout " + name + ": LABELS39, LABEL412, LABELSLAND75, LABEL37B, LABEL38S or LABEL410C."};
+}
+
+// What labels --one prints on: the layout or --sheet given, else the sheet
+// the program's last label run used.
+reports::LabelTarget oneLabelTarget(const Command& command)
+{
+    if (command.sheet) {
+        if (!command.arguments.empty())
+            throw Failure{BAD_INPUT, "labels --sheet takes no layout."};
+        chooseSheet(command);
+        return reports::sheetTarget(reports::chosenSheet(), reports::chosenChoices());
+    }
+    if (command.arguments.size() > 1)
+        throw Failure{BAD_INPUT, "labels --one takes one layout at most."};
+    if (command.arguments.size() == 1)
+        return reports::layoutTarget(layoutNamed(command.arguments.front()));
+    if (std::optional<reports::LabelTarget> last = reports::lastUsedSheet())
+        return std::move(*last);
+    throw Failure{BAD_INPUT, "No label run has printed yet, so there is no sheet to go on: name a layout "
+                             "(LABELS39 ...) or --sheet."};
+}
+
+// The first address of the choice named so, as the name key compares
+// names (capitals and accents aside); nothing when there is none.
+std::optional<data::AdrRecord> firstNamed(const std::string& name)
+{
+    ADR->clear();
+    ADR->NAME = name;
+    rt::setToKey(ADR.KEY_NAME);
+    rt::readNext(ADR);
+    if (rt::errorCode() != rt::error::NONE ||
+        rt::compareByKey(ADR.KEY_NAME, ADR->NAME.clip(), rt::Text<40>(name).clip()) != 0)
+        return std::nullopt;
+    return *ADR;
+}
+
 rt::Task<> printMain()
 {
     // Chosen as Print Setup chooses, so that the run prints as in the program.
@@ -65,7 +124,10 @@ rt::Task<> printMain()
 int print(const Command& command, int argc, char** argv)
 {
     const bool labels = command.name == "labels";
-    if (labels && command.sheet) {
+    if (labels && command.one) {
+        oneTarget = oneLabelTarget(command);
+        printRun = printOne;
+    } else if (labels && command.sheet) {
         if (!command.arguments.empty())
             throw Failure{BAD_INPUT, "labels --sheet takes no layout."};
         chooseSheet(command);
@@ -105,12 +167,21 @@ int print(const Command& command, int argc, char** argv)
         throw Failure{FILE_ERROR, "The address file " + where() + " holds no address: nothing was printed."};
     }
     const long chosen = choice::takeForThisThread();
+    if (command.one)
+        oneAddress = firstNamed(*command.one);
     choice::releaseForThisThread();
+    if (command.one && !oneAddress) {
+        rt::closeFile(ADR);
+        throw Failure{BAD_INPUT, "No address " + std::string(choice::current().all() ? "" : "of the choice ") +
+                                     "is named " + *command.one + " in " + where() + ": nothing was printed."};
+    }
     if (chosen == 0) {
         rt::closeFile(ADR);
         throw Failure{FILE_ERROR, "No address of " + where() + " is of " + choice::describe(choice::current()) +
                                       ": nothing was printed."};
     }
+    // A script's runs leave the sheet that the program's Print Label uses.
+    rt::printSettings().keepLastSheet(false);
     pdfPath = pdf;
     printerName = command.printer.value_or(std::string());
     // The run's progress window is on a screen nobody sees.
