@@ -4,6 +4,11 @@
 // the lines that were set smaller or cut to fit marked. Print
 // sends them to the job's destination; Discard, or closing the window,
 // drops the job. The run that made the pages does not wait for either.
+// Its pages are zoomed to the page's width or whole page, in and out, and
+// turned to the first, previous, next and last page, by buttons and keys:
+//   Ctrl++ / Ctrl+-          zoom in / out
+//   Page Up / Page Down      previous / next page
+//   Home / End               first / last page
 
 #include "runtime/report/page.h"
 
@@ -12,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+class QPrintPreviewWidget;
 class QPrinter;
 
 namespace rt {
@@ -27,6 +34,9 @@ public:
     ~PreviewWindow() override;
 
     const std::vector<Page>& pages() const { return pages_; }
+    // The page shown, from 1, and the scale of the pages on the screen.
+    int currentPage() const;
+    int zoomPercent() const;
     void print();
     void discard();
     void reject() override;
@@ -36,11 +46,16 @@ protected:
 
 private:
     void dropJob();
+    void showPage(int number);
+    void showWhereItStands();
 
     QString documentName_;
     std::vector<Page> pages_;
     std::unique_ptr<PrintOutput> output_;
     std::unique_ptr<QPrinter> screen_;
+    QPrintPreviewWidget* view_ = nullptr;
+    QLabel* pageShown_ = nullptr;
+    QLabel* zoomShown_ = nullptr;
 };
 
 // Paints every page onto the output and ends the job.
