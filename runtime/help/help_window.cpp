@@ -1,6 +1,7 @@
 #include "runtime/help/help_window.h"
 #include "runtime/help/help.h"
 #include "runtime/help/help_pages.h"
+#include "runtime/windows/window_impl.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ HelpWindow::HelpWindow()
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Help"));
     resize(720, 520);
+    keepOnScreen(*this);
 
     auto* contents = makeButton(QStringLiteral("&Contents"), QStringLiteral("HelpContentsButton"), this);
     searchButton_ = makeButton(QStringLiteral("&Search"), QStringLiteral("HelpSearchButton"), this);

@@ -15,9 +15,42 @@ namespace rt {
 
 namespace {
 
-// Fits a window into its screen when it is shown and when it comes back
-// from being maximised (its normal size was fitted before the desktop gave
-// it its decoration). What the program itself makes larger stays so.
+const char* const DECORATION_PENDING = "rtDecorationPending";
+
+bool decorationKnown(const QWidget& window)
+{
+    return window.frameGeometry() != window.geometry();
+}
+
+// A window manager gives a window its title bar and border only once the
+// window is shown, so the fit at showing left room for none and the title
+// bar may lie above the screen: the window is fitted once more as soon as
+// its decoration is known. A desktop that draws none has shown the window
+// by the time it is activated.
+void fitWhenShown(QWidget& window)
+{
+    window.setProperty(DECORATION_PENDING, !decorationKnown(window));
+    fitIntoScreen(window);
+}
+
+void fitOnceDecorated(QWidget& window, QEvent::Type type)
+{
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint && type != QEvent::WindowActivate)
+        return;
+    if (!window.property(DECORATION_PENDING).toBool())
+        return;
+    if (decorationKnown(window)) {
+        window.setProperty(DECORATION_PENDING, false);
+        fitIntoScreen(window);
+    } else if (type == QEvent::WindowActivate) {
+        window.setProperty(DECORATION_PENDING, false);
+    }
+}
+
+// Fits a window into its screen when it is shown, once more when its
+// decoration is known, and when it comes back from being maximised (its
+// normal size was fitted before the desktop gave it its decoration). What
+// the program itself makes larger stays so.
 class KeepOnScreen : public QObject {
 public:
     using QObject::QObject;
@@ -28,9 +61,10 @@ protected:
         auto* window = qobject_cast<QWidget*>(watched);
         if (!window || !window->isWindow())
             return false;
+        fitOnceDecorated(*window, event->type());
         switch (event->type()) {
         case QEvent::Show:
-            fitIntoScreen(*window);
+            fitWhenShown(*window);
             break;
         case QEvent::WindowStateChange:
             // Its normal size comes with a later resize.
@@ -54,8 +88,9 @@ private:
     bool restored_ = false;
 };
 
-// Keeps every dialog inside its screen when it is shown and whenever it
-// grows (a dialog that shows more of itself, as Print Setup's options).
+// Keeps every dialog inside its screen when it is shown, once more when
+// its decoration is known, and whenever it grows (a dialog that shows more
+// of itself, as Print Setup's options).
 class KeepDialogsOnScreen : public QObject {
 public:
     using QObject::QObject;
@@ -63,10 +98,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
-            if (auto* window = qobject_cast<QWidget*>(watched);
-                window && window->isWindow() && window->windowType() == Qt::Dialog)
-                fitIntoScreen(*window);
+        if (!watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || window->windowType() != Qt::Dialog)
+            return false;
+        fitOnceDecorated(*window, event->type());
+        if (event->type() == QEvent::Show)
+            fitWhenShown(*window);
+        else if (event->type() == QEvent::Resize)
+            fitIntoScreen(*window);
         return false;
     }
 };
