@@ -23,6 +23,7 @@ rt::WindowDefinition makeBrowse()
     browse.title = "Browse Records";
     // A second row of buttons below the editing ones prints the selected address.
     browse.at = {rt::DEFAULT, rt::DEFAULT, 247, 143};
+    browse.rowsShownAtOpening = 20;
 
     rt::ControlDefinition list;
     list.equate = "?LIST";

@@ -1,4 +1,6 @@
 #include "definitions/main_appframe.h"
+#include "definitions/browsebyname_browsewindow.h"
+#include "definitions/updateproc_formwindow.h"
 
 namespace defs {
 
@@ -34,6 +36,8 @@ rt::WindowDefinition makeFrame()
     frame.statusBar = {rt::DEFAULT, 80, 120, 45};
     // A file of addresses dropped on the frame is offered for import.
     frame.takesDroppedFile = true;
+    // A browse with every column and a page of rows, and the form it opens.
+    frame.roomFor = {&BROWSEBYNAME_BROWSEWINDOW, &UPDATEPROC_FORMWINDOW};
     frame.menuBar = {
         menu("&File", "?FILEMENU", "",
              {

@@ -115,6 +115,13 @@ struct WindowDefinition {
     // a window inside it, whatever its name, and reports the drop event: the
     // procedure looks at what the file holds.
     bool takesDroppedFile = false;
+    // A window inside the frame whose list follows its size opens larger
+    // where the frame has room: its list showing every column and this
+    // many rows (0: at its defined size).
+    int rowsShownAtOpening = 0;
+    // The windows the frame makes room for the first time it opens, with
+    // no size kept from an earlier run; its defined size is its least.
+    std::vector<const WindowDefinition*> roomFor;
     std::vector<MenuEntry> menuBar;
     std::vector<ControlDefinition> controls;
 };

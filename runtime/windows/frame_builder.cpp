@@ -161,7 +161,9 @@ void buildFrame(WindowImpl& window)
     addMenuEntries(window, frame->menuBar(), definition.menuBar, nextEquate);
     showHeadingFonts(*frame->menuBar());
     buildStatusBar(window, frame);
-    frame->resize(window.units.across(definition.at.width), window.units.down(definition.at.height));
+    const QSize defined(window.units.across(definition.at.width), window.units.down(definition.at.height));
+    frame->resize(defined);
+    frame->setMinimumSize(defined);
     frame->move(definition.at.x == DEFAULT ? 0 : window.units.across(definition.at.x),
                 definition.at.y == DEFAULT ? 0 : window.units.down(definition.at.y));
     installWindowEvents(window, frame);

@@ -76,6 +76,7 @@ void Window::open()
             if (w.client)
                 w.subWindow->resize(w.subWindow->size() - w.client->size() + wanted);
             keepDefinedSize(*w.subWindow);
+            growWhereRoom(*w.subWindow, openingSize(w.definition) - wanted);
             placeInsideArea(*w.subWindow);
         }
     } else if (w.top) {

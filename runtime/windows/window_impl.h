@@ -182,6 +182,15 @@ void keepDialogsOnScreen();
 // place inside the frame's area, and the Window menu's arrangements.
 void followClientSize(WindowImpl& window);
 void keepDefinedSize(QMdiSubWindow& sub);
+// The size of a window's client when it opens where there is room: a list
+// that follows the window's size showing every column and the rows the
+// definition asks for; else the defined size. And the room it takes inside
+// the frame's area, with the title bar and border of a window inside it.
+QSize openingSize(const WindowDefinition& definition);
+QSize roomInsideFrame(const WindowDefinition& definition);
+// Makes a window inside the frame larger by as much as the frame's area
+// has room for, up to the size given.
+void growWhereRoom(QMdiSubWindow& sub, QSize more);
 void placeInsideArea(QMdiSubWindow& sub);
 void tileWindows(QMdiArea& area);
 void cascadeWindows(QMdiArea& area);

@@ -5,9 +5,12 @@
 // make a window smaller than its defined size; a window opens inside the
 // frame's area.
 
+#include "runtime/windows/list_control.h"
 #include "runtime/windows/window_impl.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -175,6 +178,50 @@ void followClientSize(WindowImpl& window)
 void keepDefinedSize(QMdiSubWindow& sub)
 {
     sub.setProperty(DEFINED_SIZE, sub.size());
+}
+
+// Counted as the list counts its rows, in the window's own font; a list
+// whose procedure gives it a smaller font shows a few rows more.
+QSize openingSize(const WindowDefinition& definition)
+{
+    const QFont font = definition.font ? fontFrom(*definition.font, QApplication::font()) : QApplication::font();
+    const DialogUnits units = DialogUnits::of(font);
+    const QSize defined(units.across(definition.at.width), units.down(definition.at.height));
+    const ControlDefinition* list = followingList(definition);
+    if (!list || definition.rowsShownAtOpening <= 0)
+        return defined;
+    const QStyle& style = *QApplication::style();
+    const int border = 2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth);
+    int columns = 0;
+    for (const ListColumn& column : parseListFormat(list->text))
+        columns += units.across(column.width);
+    const QFontMetrics metrics(font);
+    const int heading = metrics.height() + 2 * style.pixelMetric(QStyle::PM_HeaderMargin);
+    const int rows = definition.rowsShownAtOpening * (metrics.height() + 4);
+    const QSize needed(columns + border + style.pixelMetric(QStyle::PM_ScrollBarExtent), heading + rows + border);
+    const QSize more = (needed - QSize(units.across(list->at.width), units.down(list->at.height)))
+                           .expandedTo(QSize(0, 0));
+    return defined + more;
+}
+
+QSize roomInsideFrame(const WindowDefinition& definition)
+{
+    const QSize opening = openingSize(definition);
+    if (!definition.mdiChild)
+        return opening;
+    const QStyle& style = *QApplication::style();
+    const int border = style.pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return opening + QSize(2 * border, border + std::max(style.pixelMetric(QStyle::PM_TitleBarHeight), 16));
+}
+
+void growWhereRoom(QMdiSubWindow& sub, QSize more)
+{
+    QMdiArea* area = sub.mdiArea();
+    if (!area || sub.isMaximized())
+        return;
+    const QSize grown = (sub.size() + more).boundedTo(area->viewport()->size()).expandedTo(sub.size());
+    if (grown != sub.size())
+        sub.resize(grown);
 }
 
 // Where the area's own placing leaves a new window partly outside, or over

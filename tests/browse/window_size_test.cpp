@@ -3,6 +3,7 @@
 // Window menu's arrangements never make a browse smaller than it was
 // defined; a new browse opens inside the frame's area.
 
+#include "definitions/browsebyname_browsewindow.h"
 #include "runtime/windows/definitions.h"
 #include "runtime/windows/window_impl.h"
 #include "tests/browse/browse_fixture.h"
@@ -125,10 +126,14 @@ class Arranging : public WindowSize, public ::testing::WithParamInterface<Arrang
 TEST_P(Arranging, KeepsThreeBrowsesAtTheirSizeInsideTheFrame)
 {
     data_testing::makeAddressFile(numbered(5));
+    // As the browse's definition sizes it; it opens larger where it has room.
     std::vector<QSize> defined;
     for (int n = 0; n < 3; ++n) {
         openBrowse();
-        defined.push_back(browseWindow(n)->size());
+        const rt::DialogUnits units = rt::DialogUnits::of(browseWindow(n)->font());
+        defined.push_back(QSize(units.across(defs::BROWSEBYNAME_BROWSEWINDOW.at.width),
+                                units.down(defs::BROWSEBYNAME_BROWSEWINDOW.at.height)));
+        EXPECT_EQ(browseWindow(n)->size().expandedTo(defined.back()), browseWindow(n)->size());
     }
     rt::performStandardAction(GetParam().action, *rt::applicationFrame());
     ASSERT_TRUE(settled());

@@ -79,7 +79,7 @@ TEST_P(FrameOnScreen, OpensWholeOnTheScreenItOpensOn)
 INSTANTIATE_TEST_SUITE_P(
     Kept, FrameOnScreen,
     ::testing::Values(KeptFrame{"LargerThanTheScreen", {40, 30, 1200, 850}, false},
-                      KeptFrame{"PastTheScreensEdges", {700, 300, 560, 400}, false},
+                      KeptFrame{"PastTheScreensEdges", {700, 300, 640, 400}, false},
                       KeptFrame{"OnAScreenThatIsGone", {1400, 100, 700, 480}, false},
                       KeptFrame{"MaximisedAndLargerThanTheScreen", {40, 30, 1200, 850}, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // The frame opens where and as large as it was when the program last
-// ended, maximised if it was; the first time at its defined size. What is
-// kept lives in the user's configuration folder (here the test's own).
+// ended, maximised if it was; the first time never smaller than its defined
+// size, which stays its least. What is kept lives in the user's
+// configuration folder (here the test's own).
 
 #include "runtime/windows/window_impl.h"
 #include "tests/shell/shell_fixture.h"
@@ -47,7 +48,9 @@ TEST_P(FrameGeometry, TheNextRunOpensTheFrameAsTheLastOneLeftIt)
     QFile::remove(kept);
     startAndCloseInfo();
     const rt::DialogUnits units = rt::DialogUnits::of(QApplication::font());
-    EXPECT_EQ(frame->size(), QSize(units.across(350), units.down(200))) << "the first time, the defined size";
+    const QSize defined(units.across(350), units.down(200));
+    EXPECT_EQ(frame->size().expandedTo(defined), frame->size()) << "the first time, at least the defined size";
+    EXPECT_EQ(frame->minimumSize(), defined);
 
     GetParam().byTheUser(*frame);
     ASSERT_TRUE(waitUntil([this] { return frame->isMaximized() == GetParam().maximised; }));
