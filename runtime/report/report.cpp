@@ -201,6 +201,15 @@ void Report::close()
         window->show();
         window->raise();
         window->activateWindow();
+        // Once more when the run has closed its progress window, which gives
+        // the window it stood over the keys again.
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                window->raise();
+                window->activateWindow();
+            },
+            Qt::QueuedConnection);
         return;
     }
     impl_->output_->finish();

@@ -4,6 +4,7 @@
 
 #include "reports/labels.h"
 #include "runtime/report/preview.h"
+#include "runtime/report/print_settings.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/gui.h"
 
@@ -122,6 +123,30 @@ TEST_F(PreviewPages, EveryButtonHasALetterOfItsOwn)
         ++buttons;
     }
     EXPECT_EQ(buttons, 10);
+}
+
+// Opened from the frame's menu, the preview is the window that takes the
+// keys once the run's progress window has gone.
+class PreviewFromTheMenu : public report_testing::FrameTest {};
+
+TEST_F(PreviewFromTheMenu, TakesTheKeysWhenItOpens)
+{
+    data_testing::makeAddressFile(report_testing::numberedRecords(60));
+    rt::printSettings().setPreview(true);
+    startFrame();
+    choose("?ITEM15");
+    rt::PreviewWindow* window = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (window = dynamic_cast<rt::PreviewWindow*>(testing_support::visibleWindow("PrintPreview"))) &&
+               !testing_support::visibleWindow("LABELS39$PROGRESSWINDOW");
+    }));
+    ASSERT_TRUE(testing_support::windowsSettled());
+    ASSERT_TRUE(testing_support::postedEventsHandled());
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_PageDown);
+    EXPECT_EQ(window->currentPage(), 2);
 }
 
 } // namespace
