@@ -72,6 +72,7 @@ rt::WindowDefinition makeFrame()
                  item("Labels 4 * 10 centered", "?ITEM22", ""),
                  item("Labels on Another &Sheet...", "?SHEETITEM",
                       "Print labels on a sheet of the label catalogue or of your own"),
+                 item("&Envelopes...", "?ENVELOPESITEM", "Print the addresses on envelopes, one address an envelope"),
                  item("Choose &Addresses...", "?CHOOSEITEM", "Choose the addresses that the runs print"),
              }),
         menu("&Window", "", "Create and Arrange windows",

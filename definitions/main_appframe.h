@@ -30,13 +30,14 @@ enum : int {
     ITEM19 = -21,
     ITEM22 = -22,
     SHEETITEM = -23,
-    CHOOSEITEM = -24,
-    TILE = -25,
-    CASCADE = -26,
-    ARRANGE = -27,
-    HELPINDEX = -28,
-    HELPSEARCH = -29,
-    HELPONHELP = -30,
+    ENVELOPESITEM = -24,
+    CHOOSEITEM = -25,
+    TILE = -26,
+    CASCADE = -27,
+    ARRANGE = -28,
+    HELPINDEX = -29,
+    HELPSEARCH = -30,
+    HELPONHELP = -31,
 };
 } // namespace MAIN_APPFRAME_EQUATES
 

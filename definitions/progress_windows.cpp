@@ -78,6 +78,7 @@ const rt::WindowDefinition LABEL37B_PROGRESSWINDOW = labels("LABEL37B");
 const rt::WindowDefinition LABEL38S_PROGRESSWINDOW = labels("LABEL38S");
 const rt::WindowDefinition LABEL410C_PROGRESSWINDOW = labels("LABEL410C");
 const rt::WindowDefinition LABELSONSHEET_PROGRESSWINDOW = labels("LABELSONSHEET");
+const rt::WindowDefinition ENVELOPES_PROGRESSWINDOW = labels("ENVELOPES");
 const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW =
     makeProgress("REPORTBYNAME$PROGRESSWINDOW", "Verarbeitung", "Abbrechen", Order::List);
 const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW =

@@ -36,6 +36,8 @@ extern const rt::WindowDefinition LABEL38S_PROGRESSWINDOW;
 extern const rt::WindowDefinition LABEL410C_PROGRESSWINDOW;
 // Labels on a sheet of the catalogue or of the user's own.
 extern const rt::WindowDefinition LABELSONSHEET_PROGRESSWINDOW;
+// Envelopes, one a page.
+extern const rt::WindowDefinition ENVELOPES_PROGRESSWINDOW;
 extern const rt::WindowDefinition REPORTBYNAME_PROGRESSWINDOW;
 // How far a long import has got.
 extern const rt::WindowDefinition IMPORTADDRESSES_PROGRESSWINDOW;

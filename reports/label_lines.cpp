@@ -39,6 +39,14 @@ void closeUpBlankLines(rt::FixedText& ORT)
     }
 }
 
+void closeUpEveryBlankLine(rt::FixedText& ORT)
+{
+    // Each step closes up at least one gap; three lines have at most two
+    // below them.
+    for (int step = 0; step < 3; ++step)
+        closeUpBlankLines(ORT);
+}
+
 void postalCodeFirstClosedUp(rt::FixedText& ORT)
 {
     postalCodeFirst(ORT);

@@ -17,6 +17,9 @@ void cityFirst(rt::FixedText& ORT);
 // once, in that order; only the record buffer changes.
 void closeUpBlankLines(rt::FixedText& ORT);
 void postalCodeFirstClosedUp(rt::FixedText& ORT);
+// The same step again until no blank line stands above a filled one, as
+// an envelope's address has it.
+void closeUpEveryBlankLine(rt::FixedText& ORT);
 
 // The lines of a label on a sheet, filled from the record buffer: the four
 // lines of the 3 × 9 layout (closed up as the 3 × 8 layout's when chosen),

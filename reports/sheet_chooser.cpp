@@ -238,14 +238,7 @@ void SheetChooser::showDrawing()
         drawing.outlines = chosen->labels();
         drawing.roundOutlines = chosen->shape != rt::LabelShape::Rectangle;
         drawn_ = defs::sheetReport(*chosen, choices());
-        struct FirstPage : rt::PageSink {
-            void page(const rt::Page& laidOut) override
-            {
-                if (!first)
-                    first = laidOut;
-            }
-            std::optional<rt::Page> first;
-        } sink;
+        rt::FirstPageSink sink;
         const defs::SheetChoices made = choices();
         SheetLines lines(defs::lineCount(*chosen, made), made.closeUp);
         rt::PageLayout layout(drawn_, lines.variables(), sink);

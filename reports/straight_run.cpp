@@ -38,7 +38,7 @@ std::string failedRead()
 
 rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& reportDefinition,
                        std::vector<const rt::FixedText*> lines, std::function<void()> compose,
-                       std::string title)
+                       std::string title, RunPaper paper)
 {
     rt::Window window(progressWindow);
     rt::Report report(reportDefinition, std::move(lines));
@@ -56,7 +56,10 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     window.set(0, rt::Property::Text, title);
     window.set(PROGRESS_USERSTRING, rt::Property::Text, std::string());
     rt::setToStart(ADR.KEY_NAME);
-    report.useLabelSheet();
+    if (paper == RunPaper::Envelopes)
+        report.feedAsEnvelope();
+    else
+        report.useLabelSheet();
     report.open();
 
     bool cancelled = false;

@@ -19,12 +19,16 @@ namespace reports {
 // print what it has as if it were the whole file.
 std::string failedRead();
 
+// What a run prints on: sheets of labels, which it uses up from their kept
+// start, or envelopes, which go in as the printer takes them.
+enum class RunPaper { LabelSheets, Envelopes };
+
 // The definitions live until the run returns. The lines are bound to the
 // report's text controls in order; compose fills them from the record
 // buffer before each label. The progress window's title is "Printing",
 // or the one given (a run on a sheet of the catalogue names the product).
 rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& report,
                        std::vector<const rt::FixedText*> lines, std::function<void()> compose,
-                       std::string title = "Printing");
+                       std::string title = "Printing", RunPaper paper = RunPaper::LabelSheets);
 
 } // namespace reports

@@ -11,6 +11,7 @@
 #include "duplicates/findduplicates.h"
 #include "exporting/exportaddresses.h"
 #include "importing/importaddresses.h"
+#include "reports/envelopes.h"
 #include "reports/labels.h"
 #include "reports/labelsonsheet.h"
 #include "reports/reportbyname.h"
@@ -121,6 +122,9 @@ rt::Task<> MAIN()
         case SHEETITEM:
             // The chooser lives inside the frame, on a thread of its own.
             rt::start(reports::LABELSONSHEET, PROCEDURE_STACK);
+            break;
+        case ENVELOPESITEM:
+            rt::start(reports::ENVELOPES, PROCEDURE_STACK);
             break;
         default:
             break;

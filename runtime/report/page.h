@@ -4,6 +4,7 @@
 
 #include "runtime/report/length.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct Page {
     Orientation orientation = Orientation::Portrait;
     const FontSpec* font = nullptr;
     std::vector<PageItem> items;
+    // Degrees clockwise the page is turned on its paper (an envelope as the
+    // printer takes it), and its size as laid out, which that turn needs.
+    int turn = 0;
+    Length width;
+    Length height;
 };
 
 // Where finished pages go, one at a time; a page is gone once it returns.
@@ -34,6 +40,17 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     virtual void page(const Page& page) = 0;
+};
+
+// Keeps the first page and lets the others go: what a drawing of a run shows.
+class FirstPageSink : public PageSink {
+public:
+    void page(const Page& laidOut) override
+    {
+        if (!first)
+            first = laidOut;
+    }
+    std::optional<Page> first;
 };
 
 } // namespace rt

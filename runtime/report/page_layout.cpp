@@ -40,6 +40,13 @@ PageLayout::PageLayout(const ReportDefinition& definition, std::vector<const Fix
     page_.font = &definition.font;
 }
 
+void PageLayout::turnOnPaper(int degrees)
+{
+    page_.turn = degrees;
+    page_.width = length(definition_.paper.width);
+    page_.height = length(definition_.paper.height);
+}
+
 const PageLayout::BandPlace& PageLayout::bandAt(int band) const
 {
     if (band < 1 || band > static_cast<int>(bands_.size()))
@@ -148,12 +155,15 @@ void PageLayout::place(const BandPlace& band, Length x, Length y)
             item.kind = PageItem::Kind::Text;
             const FixedText& value = *variables_[variable++];
             item.turned = control.turned;
+            // A line of a smaller size fits as a full-sized one would in
+            // a width larger by as much.
+            const Length room = control.turned ? item.at.height : item.at.width;
             FittedLine line = fit_.fit(value.clipView(), control.picture > 0 ? control.picture : value.width(),
-                                       control.turned ? item.at.height : item.at.width, control.keptFrom);
+                                       room * 100 / control.percent, control.keptFrom);
             fitted_.cut += line.cut;
             fitted_.smaller += !line.cut && line.percent < 100;
             item.text = std::move(line.text);
-            item.percent = line.percent;
+            item.percent = line.percent * control.percent / 100;
             item.cut = line.cut;
             if (item.text.empty())
                 continue;

@@ -26,6 +26,9 @@ public:
     void startAt(int label) { firstSlot_ = std::max(label, 1) - 1; }
     // Everything moves by this much on the paper.
     void shift(Length dx, Length dy) { dx_ = dx; dy_ = dy; }
+    // Every page is turned clockwise by this much on its paper (0, 90, 180
+    // or 270 degrees); the report names its paper.
+    void turnOnPaper(int degrees);
     // The place, from 1, the next detail band would take on the last page;
     // 1 when that page is full.
     int nextFreeLabel(int band) const;

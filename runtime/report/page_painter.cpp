@@ -1,5 +1,7 @@
 #include "runtime/report/page_painter.h"
 
+#include "runtime/report/envelope_feed.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -36,12 +38,18 @@ PagePainter::PagePainter(QPainter& painter, const FontSpec& font)
 
 void PagePainter::paint(const Page& page)
 {
+    if (page.turn != 0) {
+        painter_.save();
+        painter_.setTransform(turnedOnPaper(page.turn, QSizeF(device(page.width), device(page.height))), true);
+    }
     for (const PageItem& item : page.items) {
         if (item.kind == PageItem::Kind::Box)
             box(item);
         else
             text(item);
     }
+    if (page.turn != 0)
+        painter_.restore();
 }
 
 PagePainter::Face& PagePainter::face(int percent)

@@ -121,6 +121,17 @@ bool PrintSettings::setOffset(const QString& printer, PrinterOffset offset)
     return true;
 }
 
+EnvelopeFeed PrintSettings::feed(const QString& printer) const
+{
+    const auto kept = feeds_.find(printer);
+    return kept == feeds_.end() ? EnvelopeFeed{} : kept->second;
+}
+
+void PrintSettings::setFeed(const QString& printer, EnvelopeFeed feed)
+{
+    feeds_[printer] = feed;
+}
+
 void PrintSettings::keepChoice(const QPrinter& printer)
 {
     toFile_ = printer.outputFormat() == QPrinter::PdfFormat;
@@ -179,6 +190,13 @@ void PrintSettings::save() const
     for (const auto& [printer, offset] : offsets_) {
         file.setValue(printer + "/x", offset.x);
         file.setValue(printer + "/y", offset.y);
+    }
+    file.endGroup();
+    file.beginGroup("EnvelopeFeed");
+    for (const auto& [printer, feed] : feeds_) {
+        file.setValue(printer + "/edge", feed.edge == EnvelopeFeed::Edge::Short ? "short" : "long");
+        file.setValue(printer + "/face", feed.faceDown ? "down" : "up");
+        file.setValue(printer + "/turned", feed.turned);
     }
     file.endGroup();
     file.beginGroup("Printer");
@@ -248,6 +266,23 @@ void PrintSettings::load()
             number(printer + "/x", -MAX_OFFSET, MAX_OFFSET, offset.x);
             number(printer + "/y", -MAX_OFFSET, MAX_OFFSET, offset.y);
             read.offsets_[printer] = offset;
+        }
+        file.endGroup();
+        file.beginGroup("EnvelopeFeed");
+        // Each of the words this program writes, and nothing else.
+        auto word = [&](const QString& key, const char* no, const char* yes, bool& into) {
+            const QString value = file.value(key).toString();
+            damaged = damaged || (value != QLatin1String(no) && value != QLatin1String(yes));
+            into = value == QLatin1String(yes);
+        };
+        for (const QString& printer : file.childGroups()) {
+            EnvelopeFeed feed;
+            bool shortEdge = false;
+            word(printer + "/edge", "long", "short", shortEdge);
+            feed.edge = shortEdge ? EnvelopeFeed::Edge::Short : EnvelopeFeed::Edge::Long;
+            word(printer + "/face", "up", "down", feed.faceDown);
+            word(printer + "/turned", "false", "true", feed.turned);
+            read.feeds_[printer] = feed;
         }
         file.endGroup();
         file.beginGroup("Printer");

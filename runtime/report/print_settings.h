@@ -2,12 +2,13 @@
 // What Print Setup keeps between runs of the program, in the user's own
 // settings file: the printer, paper and orientation chosen, whether runs
 // are shown in a preview first, where on its sheet each label layout
-// starts, and each printer's offset. A damaged or unreadable file gives
-// the defaults, and the user is told once.
+// starts, and each printer's offset and how it takes envelopes. A damaged
+// or unreadable file gives the defaults, and the user is told once.
 //
 //   report.useLabelSheet();   // a label run starts at the kept position
 //                             // and keeps the next free one when printed
 
+#include "runtime/report/envelope_feed.h"
 #include "runtime/report/length.h"
 
 #include <QString>
@@ -84,6 +85,10 @@ public:
     // False, and nothing kept, for a shift beyond ±10 mm.
     bool setOffset(const QString& printer, PrinterOffset offset);
 
+    // How the printer takes envelopes; for PDF files as they are read.
+    EnvelopeFeed feed(const QString& printer) const;
+    void setFeed(const QString& printer, EnvelopeFeed feed);
+
     // The Print Setup choice: printer or file, paper, orientation.
     void keepChoice(const QPrinter& printer);
     void restoreChoice(QPrinter& printer) const;
@@ -100,6 +105,7 @@ private:
     std::string lastSheet_;
     bool keepsLastSheet_ = true;
     std::map<QString, PrinterOffset> offsets_;
+    std::map<QString, EnvelopeFeed> feeds_;
     QString printer_;
     QString outputFile_;
     bool toFile_ = false;

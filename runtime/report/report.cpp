@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 
 namespace rt {
 
@@ -71,6 +72,7 @@ public:
     bool closed_ = false;
     bool labelSheet_ = false;
     bool labelByLabel_ = false;
+    bool envelope_ = false;
     QStringList remarks_; // for the notice of where the job went
     bool preview_ = false;
     std::vector<Page> previewPages_;
@@ -99,11 +101,31 @@ void Report::open()
     }
     const PrintSettings& settings = printSettings();
     const PrinterOffset offset = settings.offset(impl_->output_->printerKey());
-    impl_->layout_.shift(offset.dx(), offset.dy());
+    if (impl_->envelope_)
+        feedEnvelope(settings.feed(impl_->output_->printerKey()), offset);
+    else
+        impl_->layout_.shift(offset.dx(), offset.dy());
     if (impl_->labelSheet_)
         impl_->layout_.startAt(settings.startLabel(impl_->definition_));
     impl_->preview_ = settings.preview();
     impl_->lastBreath_ = std::chrono::steady_clock::now();
+}
+
+void Report::feedEnvelope(const EnvelopeFeed& feed, PrinterOffset offset)
+{
+    const ReportDefinition& definition = impl_->definition_;
+    const QSizeF envelope(Length::in(definition.units, definition.paper.width).inMillimetres(),
+                          Length::in(definition.units, definition.paper.height).inMillimetres());
+    const QSizeF paper = fedPaper(feed, envelope);
+    impl_->output_->usePaper(QPageSize(paper, QPageSize::Millimeter));
+    impl_->layout_.turnOnPaper(fedTurn(feed));
+    // The offset is the printer's, along its paper: turned back onto the
+    // envelope as it is laid out.
+    const QTransform back = fedTransform(feed, envelope).inverted();
+    const QPointF along = back.map(QPointF(offset.dx().inMillimetres(), offset.dy().inMillimetres())) -
+                          back.map(QPointF(0, 0));
+    impl_->layout_.shift(Length::millimetres(std::lround(along.x() * 1000)) / 1000,
+                         Length::millimetres(std::lround(along.y() * 1000)) / 1000);
 }
 
 bool Report::isOpen() const
@@ -130,6 +152,11 @@ void Report::PrintAwaiter::await_suspend(std::coroutine_handle<> waiting)
     const int thread = scheduler::currentThread();
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [thread, waiting] { scheduler::resumeLater(thread, waiting); });
+}
+
+void Report::feedAsEnvelope()
+{
+    impl_->envelope_ = true;
 }
 
 void Report::useLabelSheet()

@@ -20,7 +20,9 @@
 // so windows keep painting and answering during a long run.
 
 #include "runtime/text/fixed_text.h"
+#include "runtime/report/envelope_feed.h"
 #include "runtime/report/page.h"
+#include "runtime/report/print_settings.h"
 #include "runtime/report/text_fit.h"
 
 #include <coroutine>
@@ -50,6 +52,10 @@ public:
     // whole, the layout's start moves on to the next free position, so
     // that a sheet is used up label by label.
     void useLabelByLabel();
+    // A report of envelopes, one a page, its paper an envelope with its
+    // long side across: each page goes to the printer as the printer's
+    // envelope feeding wants it (Print Setup), its offset along that paper.
+    void feedAsEnvelope();
     // Said at the end of the notice of where the job went, as which
     // addresses the run printed.
     void addToNotice(const std::string& remark);
@@ -79,6 +85,7 @@ public:
     FittedLines fitted() const;
 
 private:
+    void feedEnvelope(const EnvelopeFeed& feed, PrinterOffset offset);
     std::unique_ptr<ReportImpl> impl_;
 };
 

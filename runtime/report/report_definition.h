@@ -41,6 +41,9 @@ struct ReportControl {
     // these and what follows whole (", " before a postal code); empty: it
     // loses its last characters.
     std::string keptFrom = {};
+    // The size of a text line, in hundredths of the report font's (a
+    // sender's line above an address); set smaller from there to fit.
+    int percent = 100;
     Alignment alignment = Alignment::Left;
     // A text line that runs up its rectangle, turned a quarter to the left
     // (the spine of a box): it is as wide as the rectangle is high, and its

@@ -1,6 +1,7 @@
 #include "runtime/report/test_sheet.h"
 
 #include "runtime/report/preview.h"
+#include "runtime/report/envelope_feed.h"
 #include "runtime/report/print_output.h"
 
 #include <QPrinter>
@@ -74,6 +75,76 @@ void printTestSheet(const QPrinter& chosen, PrinterOffset offset)
 {
     PrintOutput output(QStringLiteral("Test sheet"), Orientation::Portrait, chosen);
     printPages({testSheet(output.pageSize(), offset)}, output);
+}
+
+namespace {
+const FontSpec ENVELOPE_FONT{"Arial", 10, 0, std::nullopt};
+constexpr Length EDGE_DISTANCE = Length::millimetres(5);
+constexpr Length ENVELOPE_LINE = Length::millimetres(1) / 2;
+
+} // namespace
+
+Page testEnvelope(Length width, Length height, const EnvelopeFeed& feed)
+{
+    Page page;
+    page.number = 1;
+    page.font = &ENVELOPE_FONT;
+    auto box = [&page](Length x, Length y, Length w, Length h) {
+        PageItem item;
+        item.kind = PageItem::Kind::Box;
+        item.at = {x, y, w, h};
+        item.fill = BLACK;
+        page.items.push_back(item);
+    };
+    auto text = [&page](Length x, Length y, Length w, std::string words) {
+        PageItem item;
+        item.at = {x, y, w, Length::millimetres(5)};
+        item.text = std::move(words);
+        page.items.push_back(item);
+    };
+    const Length d = EDGE_DISTANCE;
+    box(d, d, width - d * 2, ENVELOPE_LINE);
+    box(d, height - d - ENVELOPE_LINE, width - d * 2, ENVELOPE_LINE);
+    box(d, d, ENVELOPE_LINE, height - d * 2);
+    box(width - d - ENVELOPE_LINE, d, ENVELOPE_LINE, height - d * 2);
+
+    // The arrow: a shaft up the left quarter, a head of steps below the top.
+    const Length middle = width / 4;
+    const Length headTop = d * 3;
+    const Length step = Length::millimetres(1);
+    const int steps = 8;
+    for (int row = 0; row < steps; ++row) {
+        const Length half = step * (row + 1) / 2 + step / 2;
+        box(middle - half, headTop + step * row, half * 2, step);
+    }
+    box(middle - step, headTop + step * steps, step * 2, height - headTop - step * steps - d * 3);
+    text(middle + Length::millimetres(6), headTop, width / 2, "TOP: this edge is the envelope's top");
+    const Length words = width / 2 - Length::millimetres(10);
+    text(words, height / 2 - Length::millimetres(8), width / 2,
+         "Test envelope, " + feedDescription(feed));
+    text(words, height / 2, width / 2, "The frame should lie 5 mm inside every edge,");
+    text(words, height / 2 + Length::millimetres(6), width / 2, "the arrow point to the top, the words upright.");
+    return page;
+}
+
+void printTestEnvelope(const QPrinter& chosen, const EnvelopeFeed& feed, PrinterOffset offset)
+{
+    PrintOutput output(QStringLiteral("Test envelope"), Orientation::Portrait, chosen);
+    const QSizeF envelope(TEST_ENVELOPE_WIDTH.inMillimetres(), TEST_ENVELOPE_HEIGHT.inMillimetres());
+    output.usePaper(QPageSize(fedPaper(feed, envelope), QPageSize::Millimeter));
+    Page page = testEnvelope(TEST_ENVELOPE_WIDTH, TEST_ENVELOPE_HEIGHT, feed);
+    // The offset is along the printer's paper: turned back onto the envelope.
+    const QTransform back = fedTransform(feed, envelope).inverted();
+    const QPointF along = back.map(QPointF(offset.dx().inMillimetres(), offset.dy().inMillimetres())) -
+                          back.map(QPointF(0, 0));
+    for (PageItem& item : page.items) {
+        item.at.x = item.at.x + millimetres(along.x());
+        item.at.y = item.at.y + millimetres(along.y());
+    }
+    page.turn = fedTurn(feed);
+    page.width = TEST_ENVELOPE_WIDTH;
+    page.height = TEST_ENVELOPE_HEIGHT;
+    printPages({page}, output);
 }
 
 } // namespace rt

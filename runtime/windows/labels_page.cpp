@@ -2,6 +2,7 @@
 
 #include "runtime/report/print_output.h"
 #include "runtime/report/printer.h"
+#include "runtime/report/envelope_feed.h"
 #include "runtime/report/test_sheet.h"
 
 #include <QAbstractPrintDialog>
@@ -137,6 +138,32 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
     testSheet->setObjectName(QStringLiteral("PrintTestSheet"));
     testSheet->setAccessibleName(QStringLiteral("Print test sheet"));
     offsetForm->addRow(testSheet);
+
+    // How the printer takes envelopes, beside its shift: both are the printer's.
+    auto feedBox = [&](const char* objectName, const QString& text, QStringList choices) {
+        auto* box = new QComboBox(offset);
+        box->setObjectName(QString::fromLatin1(objectName));
+        box->addItems(choices);
+        auto* label = new QLabel(text, offset);
+        label->setBuddy(box);
+        box->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        offsetForm->addRow(label, box);
+        return box;
+    };
+    feedEdge_ = feedBox("EnvelopeEdge", QStringLiteral("Envelopes &go in"),
+                        {QStringLiteral("Long edge first"), QStringLiteral("Short edge first")});
+    feedFace_ = feedBox("EnvelopeFace", QStringLiteral("Address &side"),
+                        {QStringLiteral("Face up"), QStringLiteral("Face down")});
+    feedTurned_ = new QCheckBox(QStringLiteral("Envelopes t&urned 180°"), offset);
+    feedTurned_->setObjectName(QStringLiteral("EnvelopeTurned"));
+    feedTurned_->setAccessibleName(QStringLiteral("Envelopes turned 180°"));
+    feedTurned_->setToolTip(QStringLiteral("For a printer that takes the envelope's other edge first"));
+    offsetForm->addRow(feedTurned_);
+    auto* testEnvelope = new QPushButton(QStringLiteral("Print test e&nvelope"), offset);
+    testEnvelope->setObjectName(QStringLiteral("PrintTestEnvelope"));
+    testEnvelope->setAccessibleName(QStringLiteral("Print test envelope"));
+    testEnvelope->setToolTip(QStringLiteral("A DL envelope's edges and an arrow to its top, as this printer takes it"));
+    offsetForm->addRow(testEnvelope);
     layout->addWidget(offset);
     layout->addWidget(refusal_);
     layout->addStretch(1);
@@ -157,6 +184,7 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
     if (printers_)
         connect(printers_, &QComboBox::currentIndexChanged, this, [this] { showOffsetOf(printer()); });
     connect(testSheet, &QPushButton::clicked, this, &LabelsPage::printTestSheet);
+    connect(testEnvelope, &QPushButton::clicked, this, &LabelsPage::printTestEnvelope);
 }
 
 QString LabelsPage::printer() const
@@ -169,13 +197,20 @@ QString LabelsPage::printer() const
 
 void LabelsPage::showOffsetOf(const QString& printer)
 {
-    if (!shown_.isEmpty())
+    if (!shown_.isEmpty()) {
         offsets_[shown_] = {offsetX_->value(), offsetY_->value()};
+        feeds_[shown_] = shownFeed();
+    }
     shown_ = printer;
     const auto edited = offsets_.find(printer);
     const PrinterOffset offset = edited != offsets_.end() ? edited->second : printSettings().offset(printer);
     offsetX_->setValue(offset.x);
     offsetY_->setValue(offset.y);
+    const auto feedEdited = feeds_.find(printer);
+    const EnvelopeFeed feed = feedEdited != feeds_.end() ? feedEdited->second : printSettings().feed(printer);
+    feedEdge_->setCurrentIndex(feed.edge == EnvelopeFeed::Edge::Short ? 1 : 0);
+    feedFace_->setCurrentIndex(feed.faceDown ? 1 : 0);
+    feedTurned_->setChecked(feed.turned);
     offsetFor_->setText(printer == FILE_OUTPUT ? QStringLiteral("For PDF files")
                                                : QStringLiteral("For the printer %1").arg(printer));
 }
@@ -192,22 +227,49 @@ void LabelsPage::keep()
     for (const auto& [printer, offset] : offsets_)
         if (offset != settings.offset(printer))
             settings.setOffset(printer, offset);
+    feeds_[shown_] = shownFeed();
+    for (const auto& [printer, feed] : feeds_)
+        if (feed != settings.feed(printer))
+            settings.setFeed(printer, feed);
     settings.keepChoice(selectedPrinter());
     settings.save();
 }
+
+EnvelopeFeed LabelsPage::shownFeed() const
+{
+    EnvelopeFeed feed;
+    feed.edge = feedEdge_->currentIndex() == 1 ? EnvelopeFeed::Edge::Short : EnvelopeFeed::Edge::Long;
+    feed.faceDown = feedFace_->currentIndex() == 1;
+    feed.turned = feedTurned_->isChecked();
+    return feed;
+}
+
+namespace {
+// The printer the page shows, or a PDF file of the document's own.
+void chooseOutput(QPrinter& chosen, const QString& printer, const QString& documentName)
+{
+    if (printer == FILE_OUTPUT) {
+        chosen.setOutputFormat(QPrinter::PdfFormat);
+        chosen.setOutputFileName(newPdfPath(documentName));
+    } else {
+        chosen.setPrinterName(printer);
+    }
+}
+} // namespace
 
 void LabelsPage::printTestSheet()
 {
     QPrinter chosen(QPrinter::HighResolution);
     chosen.setPageSize(selectedPrinter().pageLayout().pageSize());
-    const QString printer = this->printer();
-    if (printer == FILE_OUTPUT) {
-        chosen.setOutputFormat(QPrinter::PdfFormat);
-        chosen.setOutputFileName(newPdfPath(QStringLiteral("Test sheet")));
-    } else {
-        chosen.setPrinterName(printer);
-    }
+    chooseOutput(chosen, printer(), QStringLiteral("Test sheet"));
     rt::printTestSheet(chosen, {offsetX_->value(), offsetY_->value()});
+}
+
+void LabelsPage::printTestEnvelope()
+{
+    QPrinter chosen(QPrinter::HighResolution);
+    chooseOutput(chosen, printer(), QStringLiteral("Test envelope"));
+    rt::printTestEnvelope(chosen, shownFeed(), {offsetX_->value(), offsetY_->value()});
 }
 
 } // namespace rt

@@ -1,7 +1,7 @@
 #pragma once
 // The Labels page of Print Setup: preview before printing, where each label
 // layout starts on its sheet, the chosen printer's offset and its test
-// sheet. What the user changed on the page goes into the kept print
+// sheet, how it takes envelopes and its test envelope. What the user changed on the page goes into the kept print
 // settings when the dialog is accepted, and nothing else: a run that ends
 // while the dialog is open keeps what it left. A cancelled dialog keeps
 // nothing. A layout whose last sheet a printer has partly used offers its
@@ -46,6 +46,8 @@ public:
 private:
     void showOffsetOf(const QString& printer);
     void printTestSheet();
+    void printTestEnvelope();
+    EnvelopeFeed shownFeed() const;
 
     QComboBox* printers_ = nullptr; // the dialog's own choice of printer
     QCheckBox* preview_ = nullptr;
@@ -61,8 +63,12 @@ private:
     QSpinBox* offsetX_ = nullptr;
     QSpinBox* offsetY_ = nullptr;
     QLabel* refusal_ = nullptr;
-    QString shown_; // the printer whose offset the boxes hold
+    QComboBox* feedEdge_ = nullptr;
+    QComboBox* feedFace_ = nullptr;
+    QCheckBox* feedTurned_ = nullptr;
+    QString shown_; // the printer whose offset and feeding the boxes hold
     std::map<QString, PrinterOffset> offsets_;
+    std::map<QString, EnvelopeFeed> feeds_;
 };
 
 } // namespace rt

@@ -329,6 +329,10 @@ TEST_F(LabelSettings, ADamagedSettingsFileGivesTheDefaultsAndIsReportedOnce)
         {"a start beyond the sheet", "preview=true\n[StartLabel]\nLABELS39=28\n"},
         {"an offset that is no number", "preview=true\n[Offset]\nEtiketten\\x=left\nEtiketten\\y=0\n"},
         {"an offset beyond 10 mm", "preview=true\n[Offset]\nEtiketten\\x=0\nEtiketten\\y=-101\n"},
+        {"an envelope feeding of no known edge", "preview=true\n[EnvelopeFeed]\nEtiketten\\edge=sideways\n"
+                                                 "Etiketten\\face=up\nEtiketten\\turned=false\n"},
+        {"an envelope turned neither way", "preview=true\n[EnvelopeFeed]\nEtiketten\\edge=short\n"
+                                           "Etiketten\\face=down\nEtiketten\\turned=maybe\n"},
         {"unreadable", nullptr},
     };
     const std::filesystem::path path = rt::PrintSettings::filePath().toStdString();
@@ -348,6 +352,7 @@ TEST_F(LabelSettings, ADamagedSettingsFileGivesTheDefaultsAndIsReportedOnce)
         EXPECT_FALSE(settings.preview());
         EXPECT_EQ(settings.startLabel(defs::LABELS39_REPORT), 1);
         EXPECT_EQ(settings.offset("Etiketten"), rt::PrinterOffset{});
+        EXPECT_EQ(settings.feed("Etiketten"), rt::EnvelopeFeed{});
         ASSERT_TRUE(testing_support::answerMessageBox(rt::button::OK, "could not be read"));
         // Set aside: read again, the defaults come without a word.
         EXPECT_EQ(std::filesystem::exists(path.string() + ".damaged"), c.content != nullptr);

@@ -119,6 +119,7 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
         {"?ITEM22", ITEM22, "Labels 4 * 10 centered", ""},
         {"?SHEETITEM", SHEETITEM, "Labels on Another &Sheet...",
          "Print labels on a sheet of the label catalogue or of your own"},
+        {"?ENVELOPESITEM", ENVELOPESITEM, "&Envelopes...", "Print the addresses on envelopes, one address an envelope"},
         {"?CHOOSEITEM", CHOOSEITEM, "Choose &Addresses...", "Choose the addresses that the runs print"},
         {"?TILE", TILE, "T&ile", "Make all open windows visible"},
         {"?CASCADE", CASCADE, "&Cascade", "Stack all open windows"},

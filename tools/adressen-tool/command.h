@@ -49,6 +49,9 @@ struct Command {
     bool turned = false;
     // labels: one label, of the first address with this name.
     std::optional<std::string> one;
+    // envelopes: which, and the sender's line above the address.
+    std::optional<std::string> envelope;
+    std::optional<std::string> sender;
     // sheets: the products that cannot print as well.
     bool all = false;
     // The addresses that labels, list and export take: a choice.
@@ -100,5 +103,8 @@ int listSheets(const Command& command);
 // The sheet and choices of labels --sheet, for the run; a Failure for an
 // unknown or ambiguous product or a font size that does not fit.
 void chooseSheet(const Command& command);
+// The envelope, sender's line and font size of envelopes, for the run; a
+// Failure for an unknown envelope or a size outside 10 to 12 points.
+void chooseEnvelope(const Command& command);
 
 } // namespace tool

@@ -59,10 +59,16 @@ const char* const usageText =
     "                            one label, of the first address named NAME, at the next free\n"
     "                            position of the sheet (then moved on); without a layout or\n"
     "                            --sheet, on the sheet the program's last label run used\n"
+    "  envelopes --envelope NAME [--pdf FILE | --printer NAME]\n"
+    "                            prints one envelope an address: NAME is DL, C6, C5, C4,\n"
+    "                            number10, monarch or your own size's name (Envelopes...);\n"
+    "                            with neither --pdf nor --printer: where Print Setup prints\n"
+    "      --sender TEXT         a sender's line above the address, smaller\n"
+    "      --font-size PT        10, 11 (the default) or 12 points\n"
     "  sheets [WORDS]            lists the sheets whose brand, part, description or size hold\n"
     "                            every word\n"
     "      --all                 and the products that cannot print, each with the reason\n"
-    "  labels, list and export take the addresses that these choose, any of them together:\n"
+    "  labels, envelopes, list and export take the addresses that these choose, any of them together:\n"
     "      --plz FROM-TO         postal codes from FROM to TO, compared as texts (01067-01999)\n"
     "      --city NAME           the city NAME, capitals and accents aside\n"
     "      --names FROM..TO      names from the first at or after FROM to the last that\n"
@@ -89,6 +95,7 @@ const std::pair<const char*, std::optional<std::string> Command::*> valueOptions
     {"--sheet", &Command::sheet},       {"--from", &Command::from},         {"--to", &Command::to},       {"--font-size", &Command::fontSize},
     {"--one", &Command::one},
     {"--plz", &Command::plz},           {"--city", &Command::city},         {"--names", &Command::names},
+    {"--envelope", &Command::envelope}, {"--sender", &Command::sender},
 };
 
 Command parse(int argc, char** argv)
@@ -145,16 +152,16 @@ int runCommand(const Command& command, int argc, char** argv)
         return DONE;
     }
     if ((command.plz || command.city || command.names || command.complete) && command.name != "labels" &&
-        command.name != "list" && command.name != "export")
-        throw Failure{BAD_INPUT,
-                      "--plz, --city, --names and --complete choose the addresses of labels, list and export only."};
+        command.name != "envelopes" && command.name != "list" && command.name != "export")
+        throw Failure{BAD_INPUT, "--plz, --city, --names and --complete choose the addresses of labels, envelopes, "
+                                 "list and export only."};
     if (command.one && command.name != "labels")
         throw Failure{BAD_INPUT, "--one prints one label: it is for labels only."};
     if (command.name == "import")
         return importFile(command);
     if (command.name == "export")
         return exportFile(command);
-    if (command.name == "labels" || command.name == "list")
+    if (command.name == "labels" || command.name == "list" || command.name == "envelopes")
         return print(command, argc, argv);
     if (command.name == "duplicates")
         return findDuplicates(command, argc, argv);

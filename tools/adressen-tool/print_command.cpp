@@ -3,6 +3,7 @@
 
 #include "choice/current_choice.h"
 #include "data/adr.h"
+#include "reports/envelopes.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
 #include "reports/one_label.h"
@@ -107,7 +108,7 @@ rt::Task<> printMain()
     // Chosen as Print Setup chooses, so that the run prints as in the program.
     if (!pdfPath.empty()) {
         rt::printToPdfFile(pdfPath);
-    } else if (!rt::printToPrinter(printerName)) {
+    } else if (!printerName.empty() && !rt::printToPrinter(printerName)) {
         printerMissing = true;
         co_return;
     }
@@ -124,7 +125,13 @@ rt::Task<> printMain()
 int print(const Command& command, int argc, char** argv)
 {
     const bool labels = command.name == "labels";
-    if (labels && command.one) {
+    const bool envelopes = command.name == "envelopes";
+    if (envelopes) {
+        if (!command.arguments.empty())
+            throw Failure{BAD_INPUT, "envelopes takes no argument but its options."};
+        chooseEnvelope(command);
+        printRun = reports::printChosenEnvelopes;
+    } else if (labels && command.one) {
         oneTarget = oneLabelTarget(command);
         printRun = printOne;
     } else if (labels && command.sheet) {
@@ -149,7 +156,10 @@ int print(const Command& command, int argc, char** argv)
             throw Failure{BAD_INPUT, "list takes no argument but --pdf FILE or --printer NAME."};
         printRun = reports::REPORTBYNAME;
     }
-    if (command.pdf.has_value() == command.printer.has_value())
+    if (command.pdf && command.printer)
+        throw Failure{BAD_INPUT, command.name + " takes --pdf FILE or --printer NAME, not both."};
+    // Envelopes go where Print Setup prints when neither is given.
+    if (!envelopes && command.pdf.has_value() == command.printer.has_value())
         throw Failure{BAD_INPUT, command.name + " needs either --pdf FILE or --printer NAME."};
     const std::string pdf = command.pdf ? absolute(*command.pdf) : std::string();
     takeAddressChoice(command);
