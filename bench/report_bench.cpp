@@ -4,8 +4,9 @@
 // the same with long cities set smaller, and on those long cities with
 // lines wide enough to hold them, beside a bare QPainter loop that
 // draws the same four lines per label onto QPdfWriter pages and nothing
-// else; and the address list on 1,000 and 10,000. Counters: labels or
-// blocks per second and the peak memory of the run.
+// else; envelopes of DL on 10,000; and the address list on 1,000 and
+// 10,000. Counters: labels, envelopes or blocks per second and the peak
+// memory of the run.
 
 #include "bench/support/offscreen_runs.h"
 #include "bench/support/resident_memory.h"
@@ -13,6 +14,7 @@
 #include "data/adr.h"
 #include "definitions/label_reports.h"
 #include "definitions/progress_windows.h"
+#include "reports/envelopes.h"
 #include "reports/label_lines.h"
 #include "reports/labels.h"
 #include "reports/labels_on_sheet.h"
@@ -197,6 +199,16 @@ void ChosenTenth(benchmark::State& state)
     state.counters["chosen"] = static_cast<double>(chosen);
 }
 
+// Envelopes of DL, one a page with a sender's line above the address, on
+// the same file as the 3 × 9 run: envelopes per second against that run's
+// labels per second in the same benchmark run.
+void EnvelopesDL(benchmark::State& state)
+{
+    const std::optional<rt::Envelope> dl = rt::findEnvelope(rt::envelopes({}), "DL");
+    reports::chooseEnvelopeRun({*dl, {11, true}, "Verein e.V., Postfach 1, 01001 Dresden"});
+    runOf(state, reports::printChosenEnvelopes, "envelopes_per_second");
+}
+
 void BareQPainterLoop(benchmark::State& state)
 {
     const int labels = static_cast<int>(state.range(0));
@@ -245,6 +257,7 @@ void REPORTBYNAME(benchmark::State& state)
 
 BENCHMARK(REPORTBYNAME)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LABELS39)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EnvelopesDL)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LandscapeLinesThatFit)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LandscapeLinesSetSmaller)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LandscapeLongLinesThatFit)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

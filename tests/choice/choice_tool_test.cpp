@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ReversedNames", {"export", "--csv", "out.csv", "--names", "N..M"}, "reversed"},
                       BadCase{"NotARange", {"export", "--csv", "out.csv", "--names", "A-M"}, "--names needs a range"},
                       BadCase{"EmptyCity", {"export", "--csv", "out.csv", "--city", " "}, "--city needs"},
-                      BadCase{"ForAnotherCommand", {"duplicates", "--plz", "80000-81999"}, "labels, list and export only"},
-                      BadCase{"CompleteForAnotherCommand", {"import", "in.csv", "--complete"}, "labels, list and export only"}),
+                      BadCase{"ForAnotherCommand", {"duplicates", "--plz", "80000-81999"}, "labels, envelopes, list and export only"},
+                      BadCase{"CompleteForAnotherCommand", {"import", "in.csv", "--complete"}, "labels, envelopes, list and export only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,7 +32,7 @@ using testing_support::waitUntil;
 const std::vector<std::string> pageFiles = {
     "index.html",     "frame.html",       "info.html",        "menu-file.html", "menu-edit.html",
     "menu-browse.html", "menu-report.html", "menu-window.html", "menu-help.html", "browse.html",
-    "form.html",      "progress.html",    "list-report.html", "labels.html",    "using-help.html",
+    "form.html",      "progress.html",    "list-report.html", "labels.html",    "using-help.html", "envelopes.html",
     "import-export.html", "duplicates.html", "choose-addresses.html",
 };
 

@@ -54,7 +54,7 @@ struct Command {
     std::optional<std::string> sender;
     // sheets: the products that cannot print as well.
     bool all = false;
-    // The addresses that labels, list and export take: a choice.
+    // The addresses that labels, envelopes, list and export take: a choice.
     std::optional<std::string> plz;
     std::optional<std::string> city;
     std::optional<std::string> names;
