@@ -27,10 +27,15 @@ QFont fontOn(const FontSpec& font, int percent, QPaintDevice* device)
 }
 } // namespace
 
+PagePainter::Face::Face(const QFont& shown, QPaintDevice* device)
+    : font(shown), metrics(shown, device), ascent(metrics.ascent()), averageWidth(metrics.averageCharWidth())
+{
+    ascii.fill(-1);
+}
+
 PagePainter::PagePainter(QPainter& painter, const FontSpec& font)
     : painter_(painter), dpi_(painter.device()->logicalDpiY()), font_(font),
-      full_{fontOn(font, 100, painter.device()), QFontMetricsF(fontOn(font, 100, painter.device()), painter.device()),
-            {}}
+      full_(fontOn(font, 100, painter.device()), painter.device())
 {
     painter_.setFont(full_.font);
     painter_.setPen(font.color ? QColor(font.color->red, font.color->green, font.color->blue) : QColor(Qt::black));
@@ -59,8 +64,7 @@ PagePainter::Face& PagePainter::face(int percent)
     auto found = smaller_.find(percent);
     if (found == smaller_.end()) {
         QPaintDevice* device = painter_.device();
-        const QFont font = fontOn(font_, percent, device);
-        found = smaller_.emplace(percent, Face{font, QFontMetricsF(font, device), {}}).first;
+        found = smaller_.try_emplace(percent, fontOn(font_, percent, device), device).first;
     }
     return found->second;
 }
@@ -89,7 +93,7 @@ void PagePainter::line(const PageItem& item, const QRectF& area)
     const double width = area.width();
     // The line's top is the top of the font's ascent; a line set smaller
     // stands on the same baseline as one of the full size.
-    const double baseline = area.top() + full_.metrics.ascent();
+    const double baseline = area.top() + full_.ascent;
     double x = left;
     bool wider = false;
     // Measuring costs as much as drawing: a left-aligned line that surely
@@ -125,14 +129,15 @@ void PagePainter::mark(const PageItem& item)
 
 double PagePainter::roughWidth(Face& face, const QString& text)
 {
-    double sum = 0;
+    double sum = face.averageWidth;
     for (const QChar character : text) {
-        auto [known, added] = face.advances.try_emplace(character.unicode(), 0.0);
-        if (added)
-            known->second = face.metrics.horizontalAdvance(character);
-        sum += known->second;
+        const char16_t code = character.unicode();
+        double* known = code < face.ascii.size() ? &face.ascii[code] : &face.others.try_emplace(code, -1.0).first->second;
+        if (*known < 0)
+            *known = face.metrics.horizontalAdvance(character);
+        sum += *known;
     }
-    return sum + face.metrics.averageCharWidth();
+    return sum;
 }
 
 void PagePainter::box(const PageItem& item)

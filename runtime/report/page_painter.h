@@ -7,9 +7,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <array>
 #include <map>
 #include <unordered_map>
 
+class QPaintDevice;
 class QPainter;
 class QRectF;
 
@@ -31,11 +33,17 @@ public:
     static inline const QColor CUT_MARK{255, 180, 170};
 
 private:
-    // The font at one size, with the advances measured in it so far.
+    // The font at one size, with what is measured in it once: its ascent,
+    // its average width and the advances of the characters met so far.
+    // Qt looks the font's tables up again at every question.
     struct Face {
+        Face(const QFont& font, QPaintDevice* device);
         QFont font;
         QFontMetricsF metrics;
-        std::unordered_map<char16_t, double> advances;
+        double ascent;
+        double averageWidth;
+        std::array<double, 128> ascii; // -1 until measured
+        std::unordered_map<char16_t, double> others;
     };
     double device(Length length) const { return length.onDevice(dpi_); }
     Face& face(int percent);

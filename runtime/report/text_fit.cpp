@@ -37,6 +37,7 @@ struct TextFit::Measure {
         device.setDotsPerMeterY(static_cast<int>(DOTS_PER_INCH / 0.0254 + 0.5));
         font = QFont(font, &device);
         metrics = QFontMetricsF(font, &device);
+        averageWidth = metrics.averageCharWidth();
         ascii.fill(-1);
     }
 
@@ -46,7 +47,7 @@ struct TextFit::Measure {
     // a line that surely fits is not measured whole, as the painter does.
     bool surelyFits(std::string_view utf8, double room)
     {
-        double rough = metrics.averageCharWidth();
+        double rough = averageWidth;
         for (size_t at = 0; at < utf8.size() && rough <= room;) {
             const unsigned char lead = static_cast<unsigned char>(utf8[at]);
             const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -67,6 +68,8 @@ struct TextFit::Measure {
     QImage device;
     QFont font;
     QFontMetricsF metrics;
+    // Measured once: Qt reads the font's tables again at every question.
+    double averageWidth = 0;
     // Advances measured so far; -1 until measured.
     std::array<double, 128> ascii{};
     std::unordered_map<std::string, double> others;
