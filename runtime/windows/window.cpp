@@ -141,7 +141,6 @@ void Window::display()
     ++w.redisplays;
     showBoundValues(w);
     if (w.top) {
-        w.top->setProperty("rtRedisplays", w.redisplays);
         // A window of its own is painted now, not at the next turn of the
         // event loop, which a procedure running straight through may not
         // reach for a while. A window inside the frame is painted with the

@@ -91,7 +91,7 @@ public:
     std::coroutine_handle<> waiting;
     int blocked = 0;
     std::vector<WindowImpl*> blockedByMe;
-    int redisplays = 0;
+    int redisplays = 0; // every redisplay, counted for the tests
     bool closingDown = false; // a frame whose other windows are being closed down
     // A window that kept itself open when the frame closed it down, for a
     // question or a save: the frame's close goes on when it closes before it

@@ -179,10 +179,10 @@ TEST_F(ShellTest, HighlightedEntryShowsItsMessageInTheStatusBar)
 TEST_F(ShellTest, WindowOpenedAfterFocusGainedCausesNoSecondRefresh)
 {
     startAndCloseInfo();
-    auto redisplays = [this] { return frame->property("rtRedisplays").toInt(); };
     ASSERT_TRUE(windowsSettled());
     rt::WindowImpl* main = rt::applicationFrame();
     ASSERT_NE(main, nullptr);
+    auto redisplays = [main] { return main->redisplays; };
 
     const int before = redisplays();
     main->enqueue(rt::Event::GainFocus, 0, false);
