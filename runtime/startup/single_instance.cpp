@@ -1,11 +1,10 @@
 #include "runtime/startup/single_instance.h"
+#include "runtime/startup/instance_channel.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QString>
@@ -93,66 +92,23 @@ bool takeLock(QLockFile& lock)
 struct SingleInstance::State {
     std::string key;
     std::function<void()> activate;
-    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<InstanceListener> listener;
 
-    bool askFirstToComeForward(const QString& name, bool& nobodyListens);
     bool listen(const QString& name);
-    void accept();
 };
-
-// True when a first instance was reached. nobodyListens tells a missing or
-// abandoned socket from one whose owner is there but slow.
-bool SingleInstance::State::askFirstToComeForward(const QString& name, bool& nobodyListens)
-{
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(connectWait)) {
-        const auto error = socket.error();
-        nobodyListens = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
-        // A connection that only timed out means somebody holds the name.
-        return error == QLocalSocket::SocketTimeoutError;
-    }
-    socket.write(comeForward);
-    QDeadlineTimer deadline(writeWait);
-    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
-        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-            break;
-    socket.disconnectFromServer();
-    return true;
-}
 
 bool SingleInstance::State::listen(const QString& name)
 {
-    server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(name)) {
-        server.reset();
+    // A request is short; a peer that sends more is not one of ours.
+    listener = std::make_unique<InstanceListener>(4 * comeForward.size(), [this](const QByteArray& line) {
+        if (line == comeForward && activate)
+            activate();
+    });
+    if (!listener->listen(name)) {
+        listener.reset();
         return false;
     }
-    QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] { accept(); });
     return true;
-}
-
-void SingleInstance::State::accept()
-{
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-        auto serve = [this, socket] {
-            // A request is short; a peer that sends more is not one of ours.
-            if (socket->bytesAvailable() > 4 * comeForward.size()) {
-                socket->abort();
-                return;
-            }
-            if (!socket->canReadLine())
-                return;
-            const QByteArray line = socket->readLine();
-            socket->disconnectFromServer();
-            if (line == comeForward && activate)
-                activate();
-        };
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, serve);
-        serve(); // the request may have arrived while the connection waited here
-    }
 }
 
 SingleInstance::SingleInstance(std::string key) : state_(std::make_unique<State>())
@@ -164,7 +120,7 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::claim()
 {
-    if (state_->server)
+    if (state_->listener)
         return true;
     const QString folder = instanceFolder();
     const QString instance = instanceName(state_->key);
@@ -177,11 +133,12 @@ bool SingleInstance::claim()
     QLockFile lock(folder + u'/' + instance + QStringLiteral(".lock"));
     const bool locked = takeLock(lock);
 
-    bool nobodyListens = false;
-    if (state_->askFirstToComeForward(name, nobodyListens))
+    // A connection that only timed out means somebody holds the name.
+    const Reached first = sendToListener(name, comeForward, connectWait, writeWait);
+    if (first == Reached::Yes || first == Reached::Busy)
         return false;
-    if (nobodyListens || locked)
-        QLocalServer::removeServer(name); // left behind by an instance that crashed
+    if (first == Reached::NobodyListens || locked)
+        removeListenerName(name); // left behind by an instance that crashed
     // When listening fails the program still runs: a missing guard against
     // a second instance is better than a program that never starts.
     state_->listen(name);

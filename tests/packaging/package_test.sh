@@ -36,7 +36,7 @@ sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends" >"$tmp/depends"
 # Libraries the program links, found by shlibdeps, the plugin Qt loads, and
 # the libraries the programs load when first needed.
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-              libqt6network6 libsqlite3-0 qt6-qpa-plugins libpq5 libcups2; do
+              libsqlite3-0 qt6-qpa-plugins libpq5 libcups2; do
   grep -qxF "$needed" "$tmp/depends" || fail "Depends lacks $needed: $depends"
 done
 
