@@ -40,7 +40,7 @@ rt::WindowDefinition makeBrowse()
         change,
         button("?DELETE", "&Delete", {95, 110, 45, 12}),
         button("?SELECT", "&Select", {145, 110, 40, 12}),
-        button("?CLOSE", "Close", {200, 110, 40, 12}),
+        button("?CLOSE", "Cl&ose", {200, 110, 40, 12}),
         button("?PRINTLABEL", "Print &Label", {5, 126, 55, 12}),
     };
     return browse;

@@ -32,7 +32,7 @@ rt::WindowDefinition makeDuplicates()
         list,
         change,
         control("?DELETE", ControlKind::Button, "&Delete", {55, 132, 45, 12}),
-        control("?CLOSE", ControlKind::Button, "Close", {290, 132, 45, 12}),
+        control("?CLOSE", ControlKind::Button, "Cl&ose", {290, 132, 45, 12}),
     };
     return window;
 }

@@ -43,8 +43,8 @@ HelpWindow::HelpWindow()
     auto* contents = makeButton(QStringLiteral("&Contents"), QStringLiteral("HelpContentsButton"), this);
     searchButton_ = makeButton(QStringLiteral("&Search"), QStringLiteral("HelpSearchButton"), this);
     searchButton_->setCheckable(true);
-    back_ = makeButton(QStringLiteral("< Back"), QStringLiteral("HelpBackButton"), this);
-    forward_ = makeButton(QStringLiteral("Forward >"), QStringLiteral("HelpForwardButton"), this);
+    back_ = makeButton(QStringLiteral("< &Back"), QStringLiteral("HelpBackButton"), this);
+    forward_ = makeButton(QStringLiteral("&Forward >"), QStringLiteral("HelpForwardButton"), this);
     back_->setEnabled(false);
     forward_->setEnabled(false);
 
