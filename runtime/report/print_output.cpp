@@ -64,6 +64,19 @@ bool proposedByPrintDialog(const QString& path)
            (folder == QDir(QDir::homePath()).absolutePath() || folder == QDir::current().absolutePath());
 }
 
+void proposeFileWithoutPrinter(QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        return;
+    const QString file = printer.outputFileName();
+    if (!file.isEmpty() && !file.endsWith(QLatin1Char('/')) && !QFileInfo(file).isDir())
+        return;
+    const QString home = QDir(QDir::homePath()).absolutePath();
+    const QString current = QDir::current().absolutePath();
+    const bool belowHome = current == home || current.startsWith(home + QLatin1Char('/'));
+    printer.setOutputFileName(QDir(belowHome ? current : home).filePath(QStringLiteral("print.pdf")));
+}
+
 void printToNamedPdfFile(const QString& path)
 {
     namedPdfFile() = path;

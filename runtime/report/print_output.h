@@ -108,6 +108,11 @@ QString newPdfPath(const QString& documentName);
 // user named: such a choice prints as if no printer were chosen.
 bool proposedByPrintDialog(const QString& path);
 
+// Where no printer is chosen, gives the printer the file that Qt's dialog
+// proposes on X11, print.pdf in the current or the home folder: elsewhere
+// it proposes only the folder, which its own Print button then refuses.
+void proposeFileWithoutPrinter(QPrinter& printer);
+
 // The file a command line names: jobs printed to it replace an earlier
 // file there without a question.
 void printToNamedPdfFile(const QString& path);

@@ -66,7 +66,8 @@ QString keyOfKept()
 LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
 {
     setObjectName(QStringLiteral("LabelsPage"));
-    setWindowTitle(QStringLiteral("Labels"));
+    // Its tab is reached by Alt+L.
+    setWindowTitle(QStringLiteral("&Labels"));
     setAccessibleName(QStringLiteral("Labels"));
     const PrintSettings& settings = printSettings();
     // The page scrolls where the screen has no room for all of it, so that

@@ -2,6 +2,7 @@
 
 #include "runtime/files/blocking_calls.h"
 #include "runtime/help/help.h"
+#include "runtime/report/print_output.h"
 #include "runtime/report/printer.h"
 #include "runtime/report/print_settings.h"
 #include "runtime/windows/labels_page.h"
@@ -91,6 +92,7 @@ void arrangeIcons(QMdiArea& area)
 void printSetup(WindowImpl& window)
 {
     beforeBlockingCall(); // the dialog asks the print system for its printers
+    proposeFileWithoutPrinter(selectedPrinter());
     auto* dialog = new QPrintDialog(&selectedPrinter(), window.top);
     dialog->setObjectName("PrintSetupDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -87,7 +87,7 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
     // One of the dialog's pages, named "Labels".
     auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->tabText(tabs->indexOf(page)), "Labels");
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(page)), "&Labels");
 
     auto* preview = dialog->findChild<QCheckBox*>("PreviewBeforePrinting");
     ASSERT_NE(preview, nullptr);
@@ -100,7 +100,8 @@ TEST_F(PrintSetupLabels, ThePageIsThereNamesEveryValueAndKeepsWhatIsAccepted)
         const rt::LabelSheet& sheet = rt::labelSheets()[i];
         QSpinBox* start = box(*dialog, "StartAt " + QString::fromStdString(sheet.report->label));
         ASSERT_NE(start, nullptr) << sheet.report->label;
-        EXPECT_EQ(start->accessibleName(), entry(entries[i])->text());
+        // As the menu shows it, without the letter's mark.
+        EXPECT_EQ(start->accessibleName(), entry(entries[i])->text().remove(QLatin1Char('&')));
         EXPECT_EQ(start->value(), 1) << "the start the next run takes";
         QPushButton* next = offer(*dialog, *sheet.report);
         ASSERT_NE(next, nullptr);
