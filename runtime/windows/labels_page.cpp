@@ -160,7 +160,7 @@ LabelsPage::LabelsPage(QAbstractPrintDialog& dialog)
     feedTurned_->setAccessibleName(QStringLiteral("Envelopes turned 180°"));
     feedTurned_->setToolTip(QStringLiteral("For a printer that takes the envelope's other edge first"));
     offsetForm->addRow(feedTurned_);
-    auto* testEnvelope = new QPushButton(QStringLiteral("Print test e&nvelope"), offset);
+    auto* testEnvelope = new QPushButton(QStringLiteral("Pr&int test envelope"), offset);
     testEnvelope->setObjectName(QStringLiteral("PrintTestEnvelope"));
     testEnvelope->setAccessibleName(QStringLiteral("Print test envelope"));
     testEnvelope->setToolTip(QStringLiteral("A DL envelope's edges and an arrow to its top, as this printer takes it"));
