@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -17,34 +18,43 @@ namespace {
 
 const char* const DECORATION_PENDING = "rtDecorationPending";
 
-bool decorationKnown(const QWidget& window)
+// The title bar and border as the platform knows them now: the widget's
+// own frame geometry is taken again only when the window moves or is
+// resized, which a window manager's decorating need not do.
+QMargins decorationOf(const QWidget& window)
 {
-    return window.frameGeometry() != window.geometry();
+    if (const QWindow* handle = window.windowHandle())
+        return handle->frameMargins();
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 // A window manager gives a window its title bar and border only once the
-// window is shown, so the fit at showing left room for none and the title
-// bar may lie above the screen: the window is fitted once more as soon as
-// its decoration is known. A desktop that draws none has shown the window
-// by the time it is activated.
-void fitWhenShown(QWidget& window)
+// window is shown (or later still, when it grew before the manager took
+// it), so a fit made before left room for none and the title bar may lie
+// above the screen: the window is fitted once more as soon as its
+// decoration is known, whichever of its widget's or its platform window's
+// events comes first after that.
+void fitOnceDecorated(QWidget& window, QEvent::Type type)
 {
-    window.setProperty(DECORATION_PENDING, !decorationKnown(window));
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint && type != QEvent::Expose &&
+        type != QEvent::WindowActivate)
+        return;
+    if (!window.property(DECORATION_PENDING).toBool() || decorationOf(window).isNull())
+        return;
+    window.setProperty(DECORATION_PENDING, false);
     fitIntoScreen(window);
 }
 
-void fitOnceDecorated(QWidget& window, QEvent::Type type)
+// The widget whose platform window this is.
+QWidget* widgetOf(const QObject* watched)
 {
-    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint && type != QEvent::WindowActivate)
-        return;
-    if (!window.property(DECORATION_PENDING).toBool())
-        return;
-    if (decorationKnown(window)) {
-        window.setProperty(DECORATION_PENDING, false);
-        fitIntoScreen(window);
-    } else if (type == QEvent::WindowActivate) {
-        window.setProperty(DECORATION_PENDING, false);
-    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == watched)
+            return window;
+    return nullptr;
 }
 
 // Fits a window into its screen when it is shown, once more when its
@@ -58,13 +68,22 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched->isWindowType()) {
+            if (auto* window = qobject_cast<QWidget*>(parent()))
+                fitOnceDecorated(*window, event->type());
+            return false;
+        }
         auto* window = qobject_cast<QWidget*>(watched);
         if (!window || !window->isWindow())
             return false;
         fitOnceDecorated(*window, event->type());
         switch (event->type()) {
         case QEvent::Show:
-            fitWhenShown(*window);
+            if (QWindow* handle = window->windowHandle(); handle && !watching_) {
+                watching_ = true;
+                handle->installEventFilter(this);
+            }
+            fitIntoScreen(*window);
             break;
         case QEvent::WindowStateChange:
             // Its normal size comes with a later resize.
@@ -86,6 +105,7 @@ protected:
 
 private:
     bool restored_ = false;
+    bool watching_ = false;
 };
 
 // Keeps every dialog inside its screen when it is shown, once more when
@@ -98,6 +118,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched->isWindowType()) {
+            if (event->type() == QEvent::Expose)
+                if (QWidget* window = widgetOf(watched); window && window->windowType() == Qt::Dialog)
+                    fitOnceDecorated(*window, event->type());
+            return false;
+        }
         if (!watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
@@ -105,7 +131,7 @@ protected:
             return false;
         fitOnceDecorated(*window, event->type());
         if (event->type() == QEvent::Show)
-            fitWhenShown(*window);
+            fitIntoScreen(*window);
         else if (event->type() == QEvent::Resize)
             fitIntoScreen(*window);
         return false;
@@ -146,11 +172,11 @@ void fitIntoScreen(QWidget& window)
     if (window.isMaximized() || window.isFullScreen() || window.isMinimized())
         return;
     // The decoration the desktop gives the window, known once it is shown.
-    const QRect frame = window.frameGeometry();
+    const QMargins decoration = decorationOf(window);
+    if (decoration.isNull())
+        window.setProperty(DECORATION_PENDING, true);
     const QRect inner = window.geometry();
-    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
-                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const QRect area = availableAreaFor(frame).marginsRemoved(decoration);
+    const QRect area = availableAreaFor(inner.marginsAdded(decoration)).marginsRemoved(decoration);
     const QRect fitted = fittedInto(area, inner, window.minimumSize());
     if (fitted != inner)
         window.setGeometry(fitted);
