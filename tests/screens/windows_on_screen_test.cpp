@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -90,13 +91,31 @@ void PrintTo(const Opening& opening, std::ostream* out)
     *out << opening.name;
 }
 
-class EveryWindow : public WindowsOnScreen, public ::testing::WithParamInterface<Opening> {};
+// The platform's own font, and the larger one a desktop may give.
+const int PLATFORM_FONT = 0;
+const int DESKTOP_FONT = 11;
+
+class EveryWindow : public WindowsOnScreen, public ::testing::WithParamInterface<std::tuple<Opening, int>> {
+protected:
+    void TearDown() override
+    {
+        WindowsOnScreen::TearDown();
+        QApplication::setFont(platformFont);
+    }
+    QFont platformFont = QApplication::font();
+};
 
 TEST_P(EveryWindow, IsWholeOnTheScreen)
 {
+    const auto& [opening, points] = GetParam();
+    if (points != PLATFORM_FONT) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
     data_testing::makeAddressFile(report_testing::numberedRecords(40));
     startFrame();
-    QWidget* window = GetParam().open(*this);
+    QWidget* window = opening.open(*this);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(windowsSettled());
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -134,7 +153,7 @@ TEST_P(EveryWindow, IsWholeOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, EveryWindow,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Opening{"Frame", [](WindowsOnScreen& test) { return test.shown("MAIN$APPFRAME"); }},
         Opening{"Browse", [](WindowsOnScreen& test) { return test.browse(); }},
         Opening{"UpdateForm",
@@ -184,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return nullptr;
                     return testing_support::messageBoxes().back();
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(PLATFORM_FONT, DESKTOP_FONT)),
+    [](const auto& info) {
+        const int points = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) +
+               (points == PLATFORM_FONT ? std::string() : "At" + std::to_string(points) + "Points");
+    });
 
 } // namespace
