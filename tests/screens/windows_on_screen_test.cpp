@@ -190,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](WindowsOnScreen& test) {
                     return test.fromMenu("?CHOOSEITEM", "CHOOSEADDRESSES$CHOICEWINDOW");
                 }},
+        Opening{"Envelopes",
+                [](WindowsOnScreen& test) {
+                    return test.fromMenu("?ENVELOPESITEM", "ENVELOPES$CHOOSERWINDOW");
+                }},
         Opening{"FindDuplicates",
                 [](WindowsOnScreen& test) {
                     return test.fromMenu("?DUPLICATESITEM", "FINDDUPLICATES$DUPLICATESWINDOW");
