@@ -40,18 +40,18 @@ rt::WindowDefinition makeChooser()
     ok.defaultButton = true;
 
     window.controls = {
-        control("?ENVELOPE:PROMPT", ControlKind::Prompt, "&Envelope:", {6, 7, DEFAULT, DEFAULT}),
+        control("?ENVELOPE:PROMPT", ControlKind::Prompt, "En&velope:", {6, 7, DEFAULT, DEFAULT}),
         control("?ENVELOPE", ControlKind::Choice, ENVELOPE_CHOICES, {64, 5, 80, DEFAULT}),
         control("?OWNNAME:PROMPT", ControlKind::Prompt, "Own &name:", {6, 23, DEFAULT, DEFAULT}),
         ownName,
-        control("?OWNWIDTH:PROMPT", ControlKind::Prompt, "&Width (mm):", {6, 39, DEFAULT, DEFAULT}),
+        control("?OWNWIDTH:PROMPT", ControlKind::Prompt, "W&idth (mm):", {6, 39, DEFAULT, DEFAULT}),
         ownWidth,
-        control("?OWNHEIGHT:PROMPT", ControlKind::Prompt, "&Height (mm):", {6, 55, DEFAULT, DEFAULT}),
+        control("?OWNHEIGHT:PROMPT", ControlKind::Prompt, "Hei&ght (mm):", {6, 55, DEFAULT, DEFAULT}),
         ownHeight,
         control("?SENDERSHOWN", ControlKind::Check, "Sender's &line above the address", {6, 71, 150, DEFAULT}),
         control("?SENDER:PROMPT", ControlKind::Prompt, "&Sender:", {6, 89, DEFAULT, DEFAULT}),
         sender,
-        control("?FONTSIZE:PROMPT", ControlKind::Prompt, "&Font size (points):", {6, 107, DEFAULT, DEFAULT}),
+        control("?FONTSIZE:PROMPT", ControlKind::Prompt, "Font si&ze (points):", {6, 107, DEFAULT, DEFAULT}),
         control("?FONTSIZE", ControlKind::Choice, ENVELOPE_FONT_SIZES, {84, 105, 30, DEFAULT}),
         drawing,
         status,

@@ -225,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](EveryWindow& test) { return test.opened("?CHOOSEITEM", "CHOOSEADDRESSES$CHOICEWINDOW"); }},
         Opening{"SheetChooser",
                 [](EveryWindow& test) { return test.opened("?SHEETITEM", "LABELSONSHEET$CHOOSERWINDOW"); }},
+        Opening{"Envelopes",
+                [](EveryWindow& test) { return test.opened("?ENVELOPESITEM", "ENVELOPES$CHOOSERWINDOW"); }},
+        Opening{"PrintLabelSheet",
+                [](EveryWindow& test) {
+                    EveryWindow::press(test.browse(), "?PRINTLABEL");
+                    return EveryWindow::shown("PRINTLABEL$SHEETWINDOW");
+                }},
         Opening{"SheetForm",
                 [](EveryWindow& test) {
                     EveryWindow::press(test.opened("?SHEETITEM", "LABELSONSHEET$CHOOSERWINDOW"), "?NEWSHEET");
