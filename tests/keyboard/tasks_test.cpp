@@ -1,8 +1,9 @@
 // Each task of the program done by keys alone, from the frame's menus to
 // what it leaves in the file, on paper or on disk: adding, changing and
 // deleting an address, browsing and locating in the browse, every label
-// run and the list, a run on a catalogue sheet, choosing addresses,
-// finding duplicates, importing, exporting and Print Setup.
+// run and the list, a run on a catalogue sheet, envelopes, one label of
+// the browse's address, choosing addresses, finding duplicates, importing,
+// exporting and Print Setup.
 
 #include "definitions/label_reports.h"
 #include "runtime/catalogue/catalogue.h"
@@ -247,6 +248,36 @@ TEST_F(ByKeys, PrintOnACatalogueSheet)
     const auto frames = std::count_if(pages.front().items.begin(), pages.front().items.end(),
                                       [](const rt::PageItem& item) { return item.kind == rt::PageItem::Kind::Box; });
     EXPECT_EQ(frames, 4) << "a frame around each of the four labels, as Alt+M chose";
+}
+
+TEST_F(ByKeys, PrintEnvelopes)
+{
+    start();
+    menu(Qt::Key_R, Qt::Key_E);
+    ASSERT_NE(shown("ENVELOPES$CHOOSERWINDOW"), nullptr);
+    press(Qt::Key_Return);
+    const std::string text = pdfText("Envelopes ");
+    for (const data::AdrRecord& record : ADDRESSES)
+        EXPECT_NE(text.find(record.NAME.clip()), std::string::npos) << record.NAME.clip() << " in\n" << text;
+    ASSERT_TRUE(waitUntil([] { return !visibleWindow("ENVELOPES$CHOOSERWINDOW"); }));
+}
+
+TEST_F(ByKeys, PrintTheSelectedAddressOnOneLabel)
+{
+    start();
+    openBrowse();
+    press(Qt::Key_Down);
+    ASSERT_EQ(selectedName(), "Berger, Bernd");
+    press(Qt::Key_L, Qt::AltModifier);
+    // Before any run, which sheet is in the printer: the first layout's.
+    ASSERT_NE(shown("PRINTLABEL$SHEETWINDOW"), nullptr);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return pdfFiles().size() == 1; }, 30000));
+    std::string text;
+    for (const report_testing::PdfWord& word : report_testing::pdfWords(pdfFiles().front()))
+        text += word.text + " ";
+    EXPECT_NE(text.find("Berger, Bernd"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Adams"), std::string::npos) << text;
 }
 
 TEST_F(ByKeys, ChooseAddressesAndPrintOnlyThem)
