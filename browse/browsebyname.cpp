@@ -1,7 +1,8 @@
 // BROWSEBYNAME: the browse window over the address file. It keeps one page
 // of rows (the page engine) and calls the update form on its own thread
 // for Insert, Change and Delete, then rebuilds the page at the record;
-// Print Label prints the selected address on one label.
+// Print Label and Print Envelope print the selected address on one label
+// or one envelope.
 
 #include "browse/browsebyname.h"
 
@@ -12,6 +13,7 @@
 #include "data/standard_message.h"
 #include "definitions/browsebyname_browsewindow.h"
 #include "form/updateproc.h"
+#include "reports/envelopes.h"
 #include "reports/one_label.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/windows/window.h"
@@ -29,7 +31,7 @@ constexpr int FILE_LOAD_FAILED = 26;
 
 void setControlFonts(rt::Window& window)
 {
-    for (int equate = LIST; equate <= PRINTLABEL; ++equate) {
+    for (int equate = LIST; equate <= PRINTENVELOPE; ++equate) {
         window.set(equate, rt::Property::FontName, std::string("Arial"));
         window.set(equate, rt::Property::FontSize, equate == LIST ? 8 : 10);
         window.set(equate, rt::Property::FontWeight, 700);
@@ -182,6 +184,10 @@ rt::Task<> buttonEvent(BrowseState& browse)
         browse.page.reread(); // the selected address as it is stored now
         co_await reports::printLabelNow(*ADR);
         break;
+    case PRINTENVELOPE:
+        browse.page.reread();
+        co_await reports::printEnvelopeNow(*ADR);
+        break;
     case CLOSE:
         browse.page.reread();
         browse.ownResponse = RESPONSE_CANCELLED;
@@ -208,7 +214,7 @@ rt::Task<> BROWSEBYNAME()
 {
     BrowseQueue queue;
     rt::Window window(defs::BROWSEBYNAME_BROWSEWINDOW, {{LIST, &queue}});
-    PageEngine page(window, queue, {LIST, CHANGE, DELETE, {PRINTLABEL}});
+    PageEngine page(window, queue, {LIST, CHANGE, DELETE, {PRINTLABEL, PRINTENVELOPE}});
     bool windowOpened = false;
     bool initialised = false;
     const std::int32_t request = takeRequest();

@@ -14,6 +14,7 @@ enum : int {
     SELECT = 5,
     CLOSE = 6,
     PRINTLABEL = 7,
+    PRINTENVELOPE = 8,
 };
 } // namespace BROWSEBYNAME_BROWSEWINDOW_EQUATES
 

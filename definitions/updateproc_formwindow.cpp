@@ -43,6 +43,8 @@ rt::WindowDefinition makeForm()
         control("?ACTIONMESSAGE", ControlKind::DisplayString, "s40", {95, 101, DEFAULT, DEFAULT}),
         // Below OK and Cancel: the address on one label.
         control("?PRINTLABEL", ControlKind::Button, "Print &Label", {5, 112, 55, 12}),
+        // ... and on one envelope.
+        control("?PRINTENVELOPE", ControlKind::Button, "Print &Envelope", {65, 112, 60, 12}),
     };
     return form;
 }

@@ -21,6 +21,7 @@ enum : int {
     CANCEL = 12,
     ACTIONMESSAGE = 13,
     PRINTLABEL = 14,
+    PRINTENVELOPE = 15,
 };
 } // namespace UPDATEPROC_FORMWINDOW_EQUATES
 

@@ -1,8 +1,9 @@
 // UPDATEPROC: the form over the record buffer. Insert and change show the
 // form window with its entries bound to the buffer; delete only asks for
 // confirmation. Nothing is written except through the add, PUTWITHCHECK
-// and DELETEWITHREREAD. Print Label prints the address as it is stored:
-// changes typed are saved first, after the form's own question.
+// and DELETEWITHREREAD. Print Label and Print Envelope print the address
+// as it is stored: changes typed are saved first, after the form's own
+// question.
 
 #include "form/updateproc.h"
 
@@ -12,6 +13,7 @@
 #include "data/globals.h"
 #include "data/standard_message.h"
 #include "definitions/updateproc_formwindow.h"
+#include "reports/envelopes.h"
 #include "reports/one_label.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/windows/message_box.h"
@@ -41,13 +43,14 @@ struct FormState {
     std::int32_t request;
     const AdrRecord& savedCopy;
     std::int32_t ownResponse = RESPONSE_CANCELLED;
-    // Print Label's Yes: the label prints once the save has succeeded.
-    bool printAfterSave = false;
+    // Print Label's or Print Envelope's Yes: what prints once the save has
+    // succeeded.
+    rt::Task<> (*printAfterSave)(AdrRecord) = nullptr;
 };
 
 void setControlFonts(rt::Window& window)
 {
-    for (int equate = ADR_NAME_PROMPT; equate <= PRINTLABEL; ++equate) {
+    for (int equate = ADR_NAME_PROMPT; equate <= PRINTENVELOPE; ++equate) {
         window.set(equate, rt::Property::FontName, std::string("Arial"));
         window.set(equate, rt::Property::FontSize, 10);
         window.set(equate, rt::Property::FontWeight, 700);
@@ -91,7 +94,7 @@ rt::Task<bool> addFlow(FormState& form)
         form.window.post(rt::Event::CloseWindow);
         co_return false;
     }
-    form.printAfterSave = false;
+    form.printAfterSave = nullptr;
     co_await STANDARDMESSAGE(WRITE_FAILED);
     form.window.select(ADR_NAME_PROMPT); // the user may correct the entries and try again
     co_return true;
@@ -113,7 +116,7 @@ rt::Task<> changeFlow(FormState& form)
         const int answer = co_await STANDARDMESSAGE(CHANGE_FAILED_RETRY);
         if (answer == button::YES)
             continue;
-        form.printAfterSave = false;
+        form.printAfterSave = nullptr;
         if (answer == button::NO)
             form.window.post(rt::Event::CloseWindow);
         else
@@ -138,23 +141,24 @@ rt::Task<std::int32_t> deleteFlow()
     }
 }
 
-// Print Label: the label shows the address as the file holds it. An
-// address with changes not yet saved, or not yet added, is saved first
-// (Yes, as OK does, and the form closes); No prints it as it was stored
-// and keeps the changes in the form; Cancel returns to the form.
-rt::Task<> printLabel(FormState& form)
+// Print Label and Print Envelope: the label or envelope shows the address
+// as the file holds it. An address with changes not yet saved, or not yet
+// added, is saved first (Yes, as OK does, and the form closes); No prints
+// it as it was stored and keeps the changes in the form; Cancel returns to
+// the form.
+rt::Task<> printStored(FormState& form, rt::Task<> (*print)(AdrRecord))
 {
     const bool stored = form.request == REQUEST_CHANGE;
     if (stored && *ADR == form.savedCopy) {
-        co_await reports::printLabelNow(form.savedCopy);
+        co_await print(form.savedCopy);
         co_return;
     }
     const int answer = co_await STANDARDMESSAGE(SAVE_CHANGES);
     if (answer == button::YES) {
-        form.printAfterSave = true;
+        form.printAfterSave = print;
         form.window.post(rt::Event::Accepted, OK);
     } else if (answer == button::NO && stored) {
-        co_await reports::printLabelNow(form.savedCopy);
+        co_await print(form.savedCopy);
     } else {
         form.window.select(ADR_NAME_PROMPT);
     }
@@ -199,7 +203,9 @@ rt::Task<> runForm(FormState& form)
                 form.ownResponse = RESPONSE_CANCELLED;
                 window.post(rt::Event::CloseWindow);
             } else if (window.field() == PRINTLABEL) {
-                co_await printLabel(form);
+                co_await printStored(form, reports::printLabelNow);
+            } else if (window.field() == PRINTENVELOPE) {
+                co_await printStored(form, reports::printEnvelopeNow);
             }
         }
         if (keepOpen)
@@ -232,8 +238,10 @@ rt::Task<> UPDATEPROC()
         windowOpened = true;
         setControlFonts(window);
         // Without a save path nothing the form shows is stored to print.
-        if (request != REQUEST_INSERT && request != REQUEST_CHANGE)
+        if (request != REQUEST_INSERT && request != REQUEST_CHANGE) {
             window.set(PRINTLABEL, rt::Property::Disabled, 1);
+            window.set(PRINTENVELOPE, rt::Property::Disabled, 1);
+        }
         actionLine = actionLineFor(request);
         co_await runForm(form);
     }
@@ -243,7 +251,7 @@ rt::Task<> UPDATEPROC()
         window.close();
     // The buffer holds the address as stored; it stays so for the caller.
     if (form.printAfterSave && form.ownResponse == RESPONSE_COMPLETED)
-        co_await reports::printLabelNow(*ADR);
+        co_await form.printAfterSave(*ADR);
     GLOBALRESPONSE = published(form.ownResponse);
 }
 

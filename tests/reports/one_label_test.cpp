@@ -19,6 +19,7 @@
 #include "runtime/windows/events.h"
 #include "runtime/windows/list_control.h"
 #include "tests/reports/pdf_reading.h"
+#include "tests/reports/one_address_fixture.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/frame_thread.h"
 #include "tests/support/gui.h"
@@ -115,68 +116,7 @@ std::string labelWords(int n, bool cityFirst = false)
     return lines + (cityFirst ? " Ort" + number + ", 1" + number : " 1" + number + " Ort" + number);
 }
 
-class OneLabel : public ReportTest {
-protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        data_testing::makeAddressFile(report_testing::numberedRecords(5));
-        rt::tellPrintNotices([this](const std::string& notice) { notices.push_back(notice); });
-    }
-    void TearDown() override
-    {
-        rt::tellPrintNotices({});
-        ReportTest::TearDown();
-    }
-    std::vector<std::string> notices; // where the jobs went
-
-    void openBrowse()
-    {
-        rt::start(testing_support::frameThread, 25000);
-        ASSERT_TRUE(waitUntil([] { return visibleWindow("TEST$FRAME") != nullptr; }));
-        rt::start(browse::BROWSEBYNAME, 25000);
-        ASSERT_TRUE(waitUntil([this] { return list() && list()->view()->model()->rowCount() == 5; }));
-        ASSERT_TRUE(testing_support::windowsSettled());
-    }
-    static QWidget* browse() { return visibleWindow("BROWSEBYNAME$BROWSEWINDOW"); }
-    static rt::ListControl* list()
-    {
-        return browse() ? dynamic_cast<rt::ListControl*>(browse()->findChild<QWidget*>("?LIST")) : nullptr;
-    }
-    static QPushButton* button(QWidget* window, const char* equate)
-    {
-        return window ? window->findChild<QPushButton*>(equate) : nullptr;
-    }
-    // Selects the row (from 1) as the user does, by the arrow keys.
-    void selectRow(int row)
-    {
-        ASSERT_TRUE(testing_support::windowsSettled());
-        QTest::keyClick(list()->view(), Qt::Key_Home);
-        for (int down = 1; down < row; ++down) {
-            ASSERT_TRUE(testing_support::windowsSettled());
-            QTest::keyClick(list()->view(), Qt::Key_Down);
-        }
-        ASSERT_TRUE(testing_support::windowsSettled());
-    }
-    void click(QWidget* window, const char* equate)
-    {
-        ASSERT_TRUE(testing_support::windowsSettled());
-        QPushButton* pressed = button(window, equate);
-        ASSERT_NE(pressed, nullptr) << equate;
-        QTest::mouseClick(pressed, Qt::LeftButton);
-    }
-    // The PDF file that a print made after those there were: waits for it.
-    fs::path nextPdf(size_t before)
-    {
-        EXPECT_TRUE(waitUntil([&] { return pdfFiles().size() == before + 1; }));
-        const std::vector<fs::path> files = pdfFiles();
-        if (files.empty())
-            return {};
-        return *std::max_element(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-            return fs::last_write_time(a) < fs::last_write_time(b);
-        });
-    }
-};
+using OneLabel = report_testing::OneAddress;
 
 struct BrowseCase {
     const char* what;

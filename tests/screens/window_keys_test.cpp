@@ -86,6 +86,7 @@ TEST_P(EscapeCloses, TheWindowAsItsCloseOrCancelButtonDoes)
 INSTANTIATE_TEST_SUITE_P(Windows, EscapeCloses,
                          ::testing::Values(Closing{"Browse", "?BROWSENAMEITEM", "BROWSEBYNAME$BROWSEWINDOW"},
                                            Closing{"SheetChooser", "?SHEETITEM", "LABELSONSHEET$CHOOSERWINDOW"},
+                                           Closing{"EnvelopeChooser", "?ENVELOPESITEM", "ENVELOPES$CHOOSERWINDOW"},
                                            Closing{"ChooseAddresses", "?CHOOSEITEM", "CHOOSEADDRESSES$CHOICEWINDOW"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
