@@ -1,6 +1,7 @@
 #include "runtime/report/print_output.h"
 
 #include "runtime/output/whole_file.h"
+#include "runtime/report/page_memory.h"
 #include "runtime/report/printer.h"
 #include "runtime/report/print_notice.h"
 #include "runtime/report/print_settings.h"
@@ -181,6 +182,7 @@ bool PrintOutput::start()
         return false;
     }
     writer_ = std::move(writer);
+    keptMemory_ = std::make_unique<MemoryKeptForPages>();
     return true;
 }
 
@@ -233,6 +235,7 @@ void PrintOutput::finish()
     painter_->end();
     painter_.reset();
     writer_.reset();
+    keptMemory_.reset();
     pages_ = 0;
     if (kind_ == Kind::Printer) {
         if (!job_->flush() || job_->error() != QFileDevice::NoError) {
@@ -288,6 +291,7 @@ void PrintOutput::drop()
         painter_.reset();
     }
     writer_.reset();
+    keptMemory_.reset();
     file_.reset(); // the earlier file stays as it was
     job_.reset();
     pages_ = 0;

@@ -24,6 +24,7 @@ class QTemporaryFile;
 
 namespace rt {
 
+class MemoryKeptForPages;
 class WholeFile;
 
 class PrintOutput {
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<WholeFile> file_;     // a PDF file's
     std::unique_ptr<QPagedPaintDevice> writer_;
     std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<MemoryKeptForPages> keptMemory_; // while the writer makes pages
 };
 
 // The name for a new PDF file of a document in the user's documents
