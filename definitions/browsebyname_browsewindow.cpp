@@ -42,7 +42,7 @@ rt::WindowDefinition makeBrowse()
         button("?SELECT", "&Select", {145, 110, 40, 12}),
         button("?CLOSE", "Cl&ose", {200, 110, 40, 12}),
         button("?PRINTLABEL", "Print &Label", {5, 126, 55, 12}),
-        button("?PRINTENVELOPE", "Print &Envelope", {65, 126, 60, 12}),
+        button("?PRINTENVELOPE", "Print En&velope", {65, 126, 60, 12}),
     };
     return browse;
 }

@@ -39,6 +39,7 @@ rt::WindowDefinition makeChooser()
     rt::ControlDefinition ok = control("?OK", ControlKind::Button, "OK", {296, 180, 46, 14});
     ok.defaultButton = true;
 
+    // Inside the frame: no mnemonic of the frame's menus (F, E, B, R, W, H).
     window.controls = {
         control("?ENVELOPE:PROMPT", ControlKind::Prompt, "En&velope:", {6, 7, DEFAULT, DEFAULT}),
         control("?ENVELOPE", ControlKind::Choice, ENVELOPE_CHOICES, {64, 5, 80, DEFAULT}),

@@ -44,7 +44,7 @@ rt::WindowDefinition makeForm()
         // Below OK and Cancel: the address on one label.
         control("?PRINTLABEL", ControlKind::Button, "Print &Label", {5, 112, 55, 12}),
         // ... and on one envelope.
-        control("?PRINTENVELOPE", ControlKind::Button, "Print &Envelope", {65, 112, 60, 12}),
+        control("?PRINTENVELOPE", ControlKind::Button, "Print En&velope", {65, 112, 60, 12}),
     };
     return form;
 }

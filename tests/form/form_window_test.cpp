@@ -81,7 +81,7 @@ TEST_F(FormWindow, EveryControlIsArial10BoldAndTheFormHasItsSize)
         EXPECT_EQ(control->font().pointSize(), 10) << control->objectName().toStdString();
         EXPECT_EQ(control->font().weight(), QFont::Bold) << control->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 14); // the 13 of the form and Print Label
+    EXPECT_EQ(controls, 15); // the 13 of the form, Print Label and Print Envelope
     const rt::DialogUnits units = rt::DialogUnits::of(QApplication::font());
     EXPECT_EQ(form->size(), QSize(units.across(290), units.down(128)));
 }

@@ -12,6 +12,7 @@
 #include "tests/support/gui.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +30,14 @@ namespace {
 using report_testing::FrameTest;
 using testing_support::waitUntil;
 using testing_support::windowsSettled;
+
+// The letter after a single "&", lower case; empty without one.
+QString mnemonicOf(const QString& text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('&') ? text.mid(at + 1, 1).toLower()
+                                                                               : QString();
+}
 
 class EnvelopeWindow : public FrameTest {
 protected:
@@ -112,6 +122,27 @@ TEST_F(EnvelopeWindow, TheEntryHasItsOwnMnemonicAndEveryChoiceIsNamedForAssistiv
     EXPECT_EQ(nameOf(control<QPushButton>("?OK")), "OK");
     EXPECT_EQ(nameOf(control<QPushButton>("?CANCEL")), "Cancel");
     EXPECT_EQ(nameOf(control<QWidget>("?DRAWING")), "Drawing of the envelope");
+    // Alt and a letter reach each control once, and never a menu of the
+    // frame around the window instead.
+    QString menuLetters;
+    for (QAction* menu : frame->menuBar()->actions())
+        menuLetters += mnemonicOf(menu->text());
+    QString taken;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        const QString letter = mnemonicOf(text);
+        if (letter.isEmpty())
+            continue;
+        EXPECT_FALSE(menuLetters.contains(letter)) << text.toStdString();
+        EXPECT_FALSE(taken.contains(letter)) << text.toStdString();
+        taken += letter;
+    }
+    EXPECT_EQ(taken.size(), 7) << taken.toStdString();
+
     QStringList offered;
     for (int i = 0; i < control<QComboBox>("?ENVELOPE")->count(); ++i)
         offered << control<QComboBox>("?ENVELOPE")->itemText(i);
