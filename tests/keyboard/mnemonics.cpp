@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -33,6 +34,13 @@ public:
             reached_[letter.toString()].push_back(named);
         else if (wantsLetter)
             letters_.without.push_back(named.toStdString());
+    }
+    // A key the window answers to of itself, where it is Alt and a letter.
+    void addKey(const QKeySequence& key, const QString& named)
+    {
+        if (key.count() == 1 && key[0].keyboardModifiers() == Qt::AltModifier &&
+            QChar(key[0].key()).isLetterOrNumber())
+            reached_[key.toString()].push_back(QStringLiteral("key of \"%1\"").arg(named));
     }
     Letters letters()
     {
@@ -109,6 +117,10 @@ Letters lettersOf(QWidget& window)
         if (!inside)
             gatherWidget(*widget, gathering);
     }
+    for (QShortcut* shortcut : scope->findChildren<QShortcut*>())
+        if (shortcut->isEnabled())
+            for (const QKeySequence& key : shortcut->keys())
+                gathering.addKey(key, shortcut->objectName().isEmpty() ? key.toString() : shortcut->objectName());
     return gathering.letters();
 }
 

@@ -21,7 +21,7 @@ struct Letters {
 };
 
 // A window's visible buttons, check boxes, labels of other controls, group
-// boxes and tabs. A window inside the frame shares the frame's keys: the
+// boxes and tabs, and the Alt keys of its own shortcuts. A window inside the frame shares the frame's keys: the
 // menu headings answer to their letters there too.
 Letters lettersOf(QWidget& window);
 

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,12 +50,14 @@ TEST(LettersOf, SeeTwoThingsOneLetterReachesAndAButtonWithout)
     auto* city = new QLineEdit(&window);
     auto* prompt = new QLabel("&City:", &window);
     prompt->setBuddy(city);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), &window);
     auto* hidden = new QCheckBox("&Hidden", &window);
     auto* shown = new QCheckBox("&Hold", &window);
     hidden->hide();
     window.show();
     const Letters letters = lettersOf(window);
-    EXPECT_EQ(letters.clashes, std::vector<std::string>{"Alt+C: button \"&Change\", label \"&City:\""});
+    EXPECT_EQ(letters.clashes, (std::vector<std::string>{"Alt+C: button \"&Change\", label \"&City:\"",
+                                                          "Alt+H: check \"&Hold\", key of \"Alt+H\""}));
     EXPECT_EQ(letters.without, std::vector<std::string>{"button \"Close\""});
     (void)change, (void)close, (void)shown;
 }
