@@ -113,7 +113,7 @@ rt::Task<> printOneLabel(data::AdrRecord address, LabelTarget target)
     // The job is named for the address, so that its file and notice say whose label it is.
     const std::string name = address.NAME.clip();
     if (!name.empty())
-        target.report.title = rt::reportName(target.report) + ": " + name;
+        target.report.title = rt::reportName(target.report) + " - " + name; // a dash, as a file name may hold it
     const int places = rt::labelsPerPage(target.report);
     const int start = rt::printSettings().startLabel(target.report);
     const int at = start <= places ? start : 1;

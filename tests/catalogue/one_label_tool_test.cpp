@@ -57,15 +57,15 @@ TEST_F(OneLabelTool, PrintsOneLabelAtTheNextFreePositionAndRefusesWhatItCannotPr
 {
     const Case cases[] = {
         {{"labels", "LABELS39", "--one", "ida ott", "--pdf", "one.pdf"}, 0,
-         "Labels 3 x 9: Ida Ott saved as PDF; label 1 of 27", "one.pdf", {0, 0, 65, 31}, "Ida Ott Weg 1 12345 Ulm"},
+         "Labels 3 x 9 - Ida Ott saved as PDF; label 1 of 27", "one.pdf", {0, 0, 65, 31}, "Ida Ott Weg 1 12345 Ulm"},
         // The next run goes on the next position of the same sheet.
         {{"labels", "labels39", "--one", "Ida Ott", "--pdf", "two.pdf"}, 0, "label 2 of 27", "two.pdf",
          {65, 0, 65, 31}, "Ida Ott Weg 1 12345 Ulm"},
         {{"labels", "--sheet", "Avery 5160", "--one", "Max Mustermann", "--pdf", "sheet.pdf"}, 0,
-         "Avery 5160: Max Mustermann saved as PDF; label 1 of 30", "sheet.pdf", {}, nullptr, 215.9, 279.4},
+         "Avery 5160 - Max Mustermann saved as PDF; label 1 of 30", "sheet.pdf", {}, nullptr, 215.9, 279.4},
         // A roll label of a label printer: the page is the label.
         {{"labels", "--sheet", "Dymo 99012", "--one", "Ida Ott", "--pdf", "roll.pdf"}, 0,
-         "Dymo 99012: Ida Ott saved as PDF", "roll.pdf", {0, 0, 36, 89}, "Ida Ott Weg 1 12345 Ulm", 36, 89},
+         "Dymo 99012 - Ida Ott saved as PDF", "roll.pdf", {0, 0, 36, 89}, "Ida Ott Weg 1 12345 Ulm", 36, 89},
         {{"labels", "LABELS39", "--one", "Nobody", "--pdf", "x.pdf"}, 1, "No address is named Nobody in"},
         {{"labels", "LABELS39", "--one", "Ida", "--pdf", "x.pdf"}, 1, "No address is named Ida in"},
         {{"labels", "LABELS39", "--one", "Ida Ott", "--city", "Berlin", "--pdf", "x.pdf"}, 1,
@@ -116,7 +116,7 @@ TEST_F(OneLabelTool, WithoutALayoutTheLabelGoesOnTheSheetTheProgramUsedLast)
         << "[General]\npreview=false\nlastSheet=LABEL412\n\n[StartLabel]\nLABEL412=6\n";
     const ToolRun run = tool({"labels", "--one", "Max Mustermann", "--pdf", "last.pdf"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Label 4 x 12: Max Mustermann saved as PDF; label 6 of 48"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Label 4 x 12 - Max Mustermann saved as PDF; label 6 of 48"), std::string::npos) << run.out;
     // Position 6 of 4 across, 50 × 23 mm: the second row's second label.
     for (const report_testing::PdfWord& word : report_testing::pdfWords(folder() / "last.pdf")) {
         EXPECT_GE(word.xMin, 50 - TOLERANCE) << word.text;

@@ -240,6 +240,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"ChangedAndCancelled", true, rt::button::CANCEL, false, true, "Strasse002"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Before any label run, the form's Print Label asks for the sheet in a
+// window of its own while the form waits, and goes back to the form.
+TEST_F(OneLabel, TheFormAsksForTheSheetWhenNoneWasUsedYet)
+{
+    openBrowse();
+    click(browse(), "?CHANGE");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("UPDATEPROC$FORMWINDOW") != nullptr; }));
+    QWidget* form = visibleWindow("UPDATEPROC$FORMWINDOW");
+    click(form, "?PRINTLABEL");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("PRINTLABEL$SHEETWINDOW") != nullptr; }));
+    QWidget* window = visibleWindow("PRINTLABEL$SHEETWINDOW");
+    auto* sheets = window->findChild<QComboBox*>("?SHEET");
+    ASSERT_TRUE(testing_support::windowsSettled());
+    sheets->setFocus();
+    QTest::keyClick(sheets, Qt::Key_Down); // Label 4 * 12
+    ASSERT_EQ(sheets->currentText(), "Label 4 * 12");
+    click(window, "?OK");
+    const fs::path pdf = nextPdf(0);
+    expectOnlyTheLabel(pdf, layoutLabel(defs::LABEL412_REPORT, 1), labelWords(1));
+    EXPECT_EQ(rt::printSettings().lastSheet(), "LABEL412");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("PRINTLABEL$SHEETWINDOW") == nullptr; }));
+    ASSERT_EQ(visibleWindow("UPDATEPROC$FORMWINDOW"), form) << "the form is still open";
+    click(form, "?CANCEL");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("UPDATEPROC$FORMWINDOW") == nullptr; }));
+}
+
 // Procedures take no arguments: what the next one prints.
 data::AdrRecord oneAddress;
 std::optional<reports::LabelTarget> oneTarget;
