@@ -12,6 +12,7 @@
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/catalogue/kept_choice.h"
 #include "runtime/report/preview.h"
+#include "runtime/report/printer.h"
 #include "runtime/report/print_settings.h"
 #include "runtime/report/report.h"
 #include "runtime/threads/scheduler.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -375,6 +377,55 @@ TEST_F(OneLabel, TheSheetOfTheLastLabelRunIsKeptAndTheLabelGoesOnIt)
     EXPECT_NE(one.filename().string().find("Name005"), std::string::npos) << one;
     expectOnlyTheLabel(one, layoutLabel(defs::LABEL412_REPORT, 1), labelWords(5));
     EXPECT_EQ(rt::printSettings().startLabel(defs::LABEL412_REPORT), 2);
+}
+
+// Into a PDF file: only a file saved whole moves the position on, after
+// the question about a file that is there already too.
+TEST_F(OneLabel, IntoAPdfFileOnlyAFileSavedWholeMovesThePositionOn)
+{
+    struct Case {
+        const char* what;
+        fs::path file;
+        bool there;
+        int answer; // to the question about the file there; 0: none
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a file in a folder that is not there", folder() / "missing" / "label.pdf", false, 0, false},
+        {"a new file", folder() / "label.pdf", false, 0, true},
+        {"a file there, kept beside it", folder() / "label.pdf", true, rt::button::NO, true},
+        {"a file there, replaced", folder() / "label.pdf", true, rt::button::YES, true},
+    };
+    std::vector<std::string> problems;
+    rt::tellPrintProblems([&problems](const std::string& problem) { problems.push_back(problem); });
+    oneAddress = report_testing::numberedRecords(5)[2];
+    oneTarget = reports::layoutTarget(defs::LABELS39_REPORT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::scheduler::endProgram();
+        problems.clear();
+        ASSERT_TRUE(rt::printSettings().setStartLabel(defs::LABELS39_REPORT, 10));
+        if (c.there)
+            std::ofstream(c.file) << "an earlier file";
+        rt::selectedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        rt::selectedPrinter().setOutputFileName(QString::fromStdString(c.file.string()));
+        run(printTheOneLabel);
+        if (c.answer != 0) {
+            EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), 10) << "not before the answer";
+            ASSERT_TRUE(testing_support::answerMessageBox(c.answer, "is there already"));
+        }
+        ASSERT_TRUE(testing_support::postedEventsHandled());
+        EXPECT_EQ(problems.empty(), c.saved);
+        EXPECT_EQ(rt::printSettings().startLabel(defs::LABELS39_REPORT), c.saved ? 11 : 10);
+        if (c.saved) {
+            const fs::path written =
+                c.answer == rt::button::NO ? c.file.parent_path() / "label (2).pdf" : c.file;
+            expectOnlyTheLabel(written, layoutLabel(defs::LABELS39_REPORT, 10), labelWords(3));
+        }
+        fs::remove(folder() / "label.pdf");
+        fs::remove(folder() / "label (2).pdf");
+    }
+    rt::tellPrintProblems({});
 }
 
 // Before any label run the user says which sheet is in the printer.
