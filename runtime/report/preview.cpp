@@ -67,6 +67,10 @@ PreviewWindow::PreviewWindow(const QString& documentName, std::vector<Page> page
       documentName_(documentName), pages_(std::move(pages)), output_(std::move(output)),
       screen_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    if (!pages_.empty() && pages_.front().font)
+        font_ = *pages_.front().font;
+    for (Page& page : pages_)
+        page.font = &font_;
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Preview: %1").arg(documentName));
     setAttribute(Qt::WA_DeleteOnClose);

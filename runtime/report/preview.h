@@ -51,6 +51,9 @@ private:
 
     QString documentName_;
     std::vector<Page> pages_;
+    // The pages' font, kept here: the run's definition may be gone when
+    // the pages are painted (a sheet's or a single label's, made for it).
+    FontSpec font_;
     std::unique_ptr<PrintOutput> output_;
     std::unique_ptr<QPrinter> screen_;
     QPrintPreviewWidget* view_ = nullptr;

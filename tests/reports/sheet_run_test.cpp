@@ -303,3 +303,26 @@ TEST_F(SheetRun, PrintSetupOffersTheSheetLastChosenAsASeventhLayoutAndItsRunStar
 }
 
 } // namespace
+
+namespace {
+
+// The run's report is made for the sheet and gone once the run ends; the
+// preview prints its pages later all the same, in the report's font.
+TEST_F(SheetRun, APreviewPrintsTheSheetsPagesAfterItsRunHasEnded)
+{
+    const rt::Sheet& sheet = product("Avery 5160");
+    data_testing::makeAddressFile(report_testing::numberedRecords(3));
+    rt::printSettings().setPreview(true);
+    reports::chooseSheet(sheet, {});
+    run(reports::printOnChosenSheet);
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("PrintPreview") != nullptr; }));
+    visibleWindow("PrintPreview")->findChild<QPushButton*>("PreviewPrint")->click();
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("PrintPreview") == nullptr; }));
+    ASSERT_EQ(pdfFiles().size(), 1u);
+    const report_testing::PdfFacts facts = report_testing::pdfFacts(pdfFiles().front());
+    EXPECT_EQ(facts.pages, 1);
+    EXPECT_NE(facts.fonts.find("LiberationSerif"), std::string::npos) << facts.fonts;
+    EXPECT_EQ(report_testing::pdfWords(pdfFiles().front()).front().text, "Name001");
+}
+
+} // namespace
