@@ -4,7 +4,10 @@
 // Widgets alone) in the same run. Rounds are interleaved, the order of the
 // two turned every round, and the end prints the medians side by side.
 // Each start of the program has an empty runtime folder, as after a log-in,
-// and the same working folder and address file as the rounds before.
+// and the same working folder and address file as the rounds before; both
+// programs find a session bus of their own, as on a desktop (where there is
+// none, Qt tries to start one for the accessibility bridge at the first
+// window shown, and that costs more than the rest of a start).
 //
 //   startup_bench                  # 41 rounds
 //   startup_bench 101              # as many rounds
@@ -63,37 +66,41 @@ std::vector<std::string> words(const std::string& line)
     _exit(127);
 }
 
-// A private X server on a display it picks; its number, once it listens.
-struct VirtualScreen {
+// A server started for the run that says on a pipe where it listens: its
+// first line, once it does (empty when it did not start).
+struct Server {
     pid_t pid = -1;
-    std::string display;
+    std::string line;
 
-    VirtualScreen()
+    // The command names the pipe's descriptor by "{fd}".
+    explicit Server(std::vector<std::string> command)
     {
         int ready[2];
         if (pipe(ready) != 0)
             fail("no pipe");
+        for (std::string& word : command)
+            if (const std::size_t at = word.find("{fd}"); at != std::string::npos)
+                word.replace(at, 4, std::to_string(ready[1]));
         pid = fork();
         if (pid == 0) {
             close(ready[0]);
-            execute({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0",
-                     "1280x1024x24"});
+            execute(command);
         }
         close(ready[1]);
-        char number[32] = {};
+        char text[512] = {};
         std::size_t got = 0;
-        while (got < sizeof number - 1) {
-            const ssize_t n = read(ready[0], number + got, sizeof number - 1 - got);
-            if (n <= 0 || std::memchr(number, '\n', got + static_cast<std::size_t>(n)))
+        while (got < sizeof text - 1) {
+            const ssize_t n = read(ready[0], text + got, sizeof text - 1 - got);
+            if (n <= 0)
                 break;
             got += static_cast<std::size_t>(n);
+            if (std::memchr(text, '\n', got))
+                break;
         }
         close(ready[0]);
-        display = ":" + std::string(number, std::strcspn(number, "\n"));
-        if (display == ":")
-            fail("Xvfb did not start");
+        line = std::string(text, std::strcspn(text, "\n"));
     }
-    ~VirtualScreen()
+    ~Server()
     {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -169,14 +176,21 @@ struct Folders {
     }
 };
 
-double startToMap(const Program& program, const Folders& folders, const std::string& display, MapWatch& watch)
+struct Session {
+    std::string display;
+    std::string bus; // empty without one
+};
+
+double startToMap(const Program& program, const Folders& folders, const Session& session, MapWatch& watch)
 {
     folders.freshRuntime();
     watch.drain();
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
+        setenv("DISPLAY", session.display.c_str(), 1);
+        if (!session.bus.empty())
+            setenv("DBUS_SESSION_BUS_ADDRESS", session.bus.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("HOME", folders.home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folders.home / ".config").c_str(), 1);
@@ -211,19 +225,24 @@ int main(int argc, char** argv)
         programs.push_back({argv[i], words(argv[i]), {}});
 
     const Folders folders;
-    const VirtualScreen screen;
-    MapWatch watch(screen.display);
+    const Server screen({"Xvfb", "-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    if (screen.line.empty())
+        fail("Xvfb did not start");
+    const Server bus({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"});
+    const Session session{":" + screen.line, bus.line};
+    MapWatch watch(session.display);
     for (const Program& program : programs) // the first start makes the address file and warms the caches
-        startToMap(program, folders, screen.display, watch);
+        startToMap(program, folders, session, watch);
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
             Program& program = programs[round % 2 ? programs.size() - 1 - i : i];
-            program.milliseconds.push_back(startToMap(program, folders, screen.display, watch));
+            program.milliseconds.push_back(startToMap(program, folders, session, watch));
         }
     }
 
     const double anchor = median(programs.front().milliseconds);
-    std::printf("fork to the first window mapped, %d rounds interleaved, medians\n", rounds);
+    std::printf("fork to the first window mapped, %d rounds interleaved, medians%s\n", rounds,
+                session.bus.empty() ? " (no session bus: dbus-daemon did not start)" : "");
     for (const Program& program : programs)
         std::printf("  %-40s %7.2f ms  %5.2fx\n", program.label.c_str(), median(program.milliseconds),
                     median(program.milliseconds) / anchor);
