@@ -77,7 +77,7 @@ rt::WindowDefinition makeFrame()
              }),
         menu("&Window", "", "Create and Arrange windows",
              {
-                 item("&Tile", "?TILE", "Make all open windows visible", StandardAction::Tile),
+                 item("T&ile", "?TILE", "Make all open windows visible", StandardAction::Tile),
                  item("&Cascade", "?CASCADE", "Stack all open windows", StandardAction::Cascade),
                  item("&Arrange Icons", "?ARRANGE", "Align all window icons", StandardAction::ArrangeIcons),
              }),

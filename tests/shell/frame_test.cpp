@@ -121,7 +121,7 @@ TEST_F(ShellTest, FrameShowsTheMenuOfItsDefinition)
          "Print labels on a sheet of the label catalogue or of your own"},
         {"?ENVELOPESITEM", ENVELOPESITEM, "&Envelopes...", "Print the addresses on envelopes, one address an envelope"},
         {"?CHOOSEITEM", CHOOSEITEM, "Choose &Addresses...", "Choose the addresses that the runs print"},
-        {"?TILE", TILE, "&Tile", "Make all open windows visible"},
+        {"?TILE", TILE, "T&ile", "Make all open windows visible"},
         {"?CASCADE", CASCADE, "&Cascade", "Stack all open windows"},
         {"?ARRANGE", ARRANGE, "&Arrange Icons", "Align all window icons"},
         {"?HELPINDEX", HELPINDEX, "&Contents", "View the contents of the help file"},
