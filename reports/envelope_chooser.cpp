@@ -58,6 +58,11 @@ void EnvelopeChooser::begin(const rt::KeptEnvelopeChoice& kept)
     }
     senderShown = kept.senderShown;
     sender = kept.sender;
+    // Asked of the print system once, not at every key typed.
+    const QString printer = rt::PrintOutput(QString(), rt::Orientation::Portrait).printerKey();
+    feedLine_ = (printer == rt::FILE_OUTPUT ? std::string("PDF files") : "The printer " + printer.toStdString()) +
+                " take" + (printer == rt::FILE_OUTPUT ? "" : "s") + " envelopes " +
+                rt::feedDescription(rt::printSettings().feed(printer)) + " (Print Setup, Labels page).";
     fontSize = std::to_string(kept.fontSize);
     changed();
 }
@@ -120,11 +125,7 @@ void EnvelopeChooser::changed()
         const std::optional<rt::OwnEnvelope> size = own();
         text = size ? rt::ownEnvelopeRefusal(*size) + " " : "Give your envelope a name, its width and height. ";
     }
-    const QString printer = rt::PrintOutput(QString(), rt::Orientation::Portrait).printerKey();
-    text += (printer == rt::FILE_OUTPUT ? std::string("PDF files") : "The printer " + printer.toStdString()) +
-            " take" + (printer == rt::FILE_OUTPUT ? "" : "s") + " envelopes " +
-            rt::feedDescription(rt::printSettings().feed(printer)) + " (Print Setup, Labels page).";
-    status = text;
+    status = text + feedLine_;
     showDrawing();
 }
 

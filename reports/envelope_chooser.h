@@ -50,6 +50,7 @@ private:
     std::optional<rt::OwnEnvelope> own() const;
     void showDrawing();
     rt::ReportDefinition drawn_; // the report the drawing's page was laid out from
+    std::string feedLine_;       // how the printer takes envelopes, for the status line
 };
 
 } // namespace reports
