@@ -7,9 +7,14 @@
 
 #include "reports/envelopes.h"
 #include "runtime/catalogue/catalogue.h"
+#include "runtime/report/preview.h"
+#include "runtime/report/print_settings.h"
 #include "runtime/report/report.h"
 #include "tests/reports/pdf_reading.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/gui.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +189,35 @@ TEST_F(EnvelopeRun, ALongNameIsSetSmallerOrCutInsideTheZone)
         codeSeen = codeSeen || word.text == "70173";
     }
     EXPECT_TRUE(codeSeen);
+}
+
+} // namespace
+
+namespace {
+
+using report_testing::PreviewTest;
+
+// The preview outlives the run and its report: Print there still prints
+// the envelopes in their font, turned as the printer takes them.
+TEST_F(PreviewTest, TheEnvelopesPreviewedPrintAfterTheRunHasEnded)
+{
+    data_testing::makeAddressFile({data_testing::address("Erika Mustermann", "", "Heidestraße 17", "51147", "Köln")});
+    rt::printSettings().setFeed(rt::FILE_OUTPUT, {rt::EnvelopeFeed::Edge::Short, false, false});
+    reports::chooseEnvelopeRun({*rt::findEnvelope(rt::envelopes({}), "C6"), {12, true}, "Hans Absender"});
+    run(reports::printChosenEnvelopes);
+    ASSERT_TRUE(testing_support::waitUntil([] { return previewWindow() != nullptr; }));
+    EXPECT_TRUE(pdfFiles().empty()) << "nothing printed before it is asked for";
+    previewWindow()->findChild<QPushButton*>("PreviewPrint")->click();
+    ASSERT_TRUE(testing_support::waitUntil([] { return previewWindow() == nullptr; }));
+    ASSERT_EQ(pdfFiles().size(), 1u);
+    const report_testing::PdfFacts facts = report_testing::pdfFacts(pdfFiles().front());
+    EXPECT_NEAR(facts.width, 114, 0.5) << "short edge first: upright";
+    EXPECT_NEAR(facts.height, 162, 0.5);
+    EXPECT_NE(facts.fonts.find("Liberation"), std::string::npos) << facts.fonts;
+    std::string words;
+    for (const PdfWord& word : report_testing::pdfWords(pdfFiles().front()))
+        words += word.text + " ";
+    EXPECT_EQ(words, "Hans Absender Erika Mustermann Heidestraße 17 51147 Köln ");
 }
 
 } // namespace
