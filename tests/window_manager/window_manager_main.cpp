@@ -132,6 +132,9 @@ int main(int argc, char** argv)
     const QTemporaryDir runtime;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // No session bus: the desktop's services are not what is tested, and
+    // libdbus keeps what it read about one for the process's life.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     int result = 0;
     {
         QApplication application(argc, argv);
