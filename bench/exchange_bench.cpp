@@ -10,6 +10,7 @@
 //   exchange_bench --benchmark_filter=100000
 
 #include "bench/support/address_files.h"
+#include "bench/support/load_average.h"
 #include "data/adr.h"
 #include "exchange/csv.h"
 #include "exchange/export.h"
@@ -313,16 +314,6 @@ Measured median(std::vector<Measured> all)
     return m;
 }
 
-std::string loadAverage()
-{
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
-}
-
 void printSummary(const std::string& loadBefore)
 {
     std::printf("\n%-8s %9s %12s %12s %7s %9s %9s %9s %9s %9s %10s %10s\n", "", "addresses", "ours a/s", "bare a/s",
@@ -362,7 +353,7 @@ void printSummary(const std::string& loadBefore)
                     beyond(small) * 1000, beyond(large) * 1000, beyond(large) / beyond(small));
     }
     std::printf("targets: ratio >= 0.5, peak memory at 1,000,000 <= 64 MiB\n");
-    std::printf("load average: %s before, %s after\n", loadBefore.c_str(), loadAverage().c_str());
+    std::printf("load average: %s before, %s after\n", loadBefore.c_str(), bench_support::loadAverage().c_str());
 }
 
 } // namespace
@@ -392,7 +383,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    const std::string loadBefore = loadAverage();
+    const std::string loadBefore = bench_support::loadAverage();
     benchmark::RunSpecifiedBenchmarks();
     printSummary(loadBefore);
     std::error_code ignored;

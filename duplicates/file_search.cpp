@@ -17,52 +17,72 @@ FileSearch::FileSearch() : counted_(rt::recordCount(ADR))
 
 long FileSearch::total() const
 {
-    return std::max(2 * counted_, done_);
+    return std::max(counted_, done_);
 }
 
-bool FileSearch::readNext(Address& address)
+void FileSearch::takeBuffer()
 {
-    rt::readNext(ADR);
-    if (rt::errorCode() != rt::error::NONE)
-        return false;
-    address = {ADR->NAME.clip(), ADR->ZUSATZ.clip(), ADR->STRASSE.clip(), ADR->PLZ.clip(), ADR->ORT.clip()};
+    address_.name.assign(ADR->NAME.clipView());
+    address_.zusatz.assign(ADR->ZUSATZ.clipView());
+    address_.strasse.assign(ADR->STRASSE.clipView());
+    address_.plz.assign(ADR->PLZ.clipView());
+    address_.ort.assign(ADR->ORT.clipView());
+}
+
+bool FileSearch::readOn(int addresses)
+{
+    if (!started_) {
+        started_ = true;
+        rt::setToStart(ADR.KEY_NAME);
+    }
+    for (int read = 0; read < addresses; ++read) {
+        rt::readNext(ADR);
+        if (rt::errorCode() != rt::error::NONE) {
+            if (rt::errorCode() != rt::error::RECORD_NOT_AVAILABLE)
+                failed_ = finished_ = true; // a read that fails ends the search; the error state says why
+            else
+                readThrough_ = true;
+            return false;
+        }
+        ++done_;
+        takeBuffer();
+        finder_.sight(address_, rt::recordNumber(ADR.KEY_NAME));
+    }
     return true;
+}
+
+bool FileSearch::readAgain(int addresses)
+{
+    for (int read = 0; read < addresses && readAgain_ < again_.size(); ++read) {
+        rt::rereadByNumber(ADR.KEY_NAME, again_[readAgain_++]);
+        if (rt::errorCode() == rt::error::RECORD_NOT_FOUND)
+            continue; // deleted by another workstation since
+        if (rt::errorCode() != rt::error::NONE) {
+            failed_ = finished_ = true;
+            return false;
+        }
+        takeBuffer();
+        finder_.offer(address_, rt::position(ADR.KEY_NAME));
+    }
+    if (readAgain_ < again_.size())
+        return true;
+    finished_ = true;
+    rt::setError(rt::error::NONE);
+    return false;
 }
 
 bool FileSearch::step(int addresses)
 {
     if (finished_)
         return false;
-    if (pass_ == 0) {
-        pass_ = 1;
-        rt::setToStart(ADR.KEY_NAME);
+    if (!readThrough_) {
+        if (readOn(addresses))
+            return true;
+        if (failed_)
+            return false;
+        again_ = finder_.sightingsDone();
     }
-    Address address;
-    for (int read = 0; read < addresses; ++read) {
-        if (!readNext(address)) {
-            if (rt::errorCode() != rt::error::RECORD_NOT_AVAILABLE) {
-                failed_ = finished_ = true; // a read that fails ends the search; the error state says why
-                return false;
-            }
-            if (pass_ == 2) {
-                finished_ = true;
-                rt::setError(rt::error::NONE);
-                return false;
-            }
-            finder_.countingDone();
-            pass_ = 2;
-            rt::setToStart(ADR.KEY_NAME);
-            continue;
-        }
-        ++done_;
-        if (pass_ == 1) {
-            finder_.count(address);
-        } else {
-            ++searched_;
-            finder_.offer(address, [] { return rt::position(ADR.KEY_NAME); });
-        }
-    }
-    return true;
+    return readAgain(addresses);
 }
 
 std::vector<Group> FileSearch::groups()

@@ -1,12 +1,14 @@
 #pragma once
 // The search for duplicates over the open address file, a batch of
 // addresses at a time, so that a window can show how far it has got and
-// the user can stop it between two batches. Every address is read twice
-// in name order, into the calling thread's record buffer: once to count
-// the keys, once to keep the addresses that share one.
+// the user can stop it between two batches. Every address is read once in
+// name order, into the calling thread's record buffer, and its key
+// counted; then the few whose key came more than once are read again by
+// their numbers, to be kept and compared.
 
 #include "duplicates/finder.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@ namespace duplicates {
 
 class FileSearch {
 public:
-    static constexpr int BATCH = 5000; // addresses read at each step
+    // Addresses read at each step: a fifth of 12,000, as much of the
+    // whole as a step did when the file was read twice.
+    static constexpr int BATCH = 2500;
 
     FileSearch(); // counts the addresses of the open file
 
@@ -23,20 +27,25 @@ public:
     bool step(int addresses = BATCH);
     bool finished() const { return finished_; }
     bool failed() const { return failed_; }
-    long done() const { return done_; }   // addresses read in both passes
-    long total() const;                   // of that many, twice the file's addresses
-    long searched() const { return searched_; } // addresses of the file, as the second pass found them
+    long done() const { return done_; }   // addresses read in name order
+    long total() const;                   // of that many, the file's addresses
+    long searched() const { return done_; } // addresses of the file, as the search found them
 
     // Once finished: the groups, in name order of their first address.
     std::vector<Group> groups();
 
 private:
-    bool readNext(Address& address);
+    bool readOn(int addresses);  // in name order; false when that is done or failed
+    bool readAgain(int addresses);
+    void takeBuffer();
     Finder finder_;
+    Address address_; // the one just read, its texts' room used again
     long counted_ = 0;
     long done_ = 0;
-    long searched_ = 0;
-    int pass_ = 0; // 0 before the first read, then 1 and 2
+    bool started_ = false;
+    bool readThrough_ = false;
+    std::vector<std::int64_t> again_; // numbers of the addresses to read again
+    size_t readAgain_ = 0;           // of them, read so far
     bool finished_ = false;
     bool failed_ = false;
 };

@@ -52,11 +52,38 @@ void Finder::expect(long addresses)
     counted_.reserve(static_cast<size_t>(std::max(addresses, 0L)));
 }
 
-void Finder::count(const Address& address)
+bool Finder::counts(const Address& address)
 {
     const Folded folded = foldedAddress(address);
-    if (!folded.key.empty())
-        counted_.push_back(hashOf(folded.key));
+    if (folded.key.empty())
+        return false;
+    counted_.push_back(hashOf(folded.key));
+    return true;
+}
+
+void Finder::count(const Address& address)
+{
+    counts(address);
+}
+
+void Finder::sight(const Address& address, std::int64_t number)
+{
+    if (numbers_.capacity() < counted_.capacity())
+        numbers_.reserve(counted_.capacity());
+    if (counts(address))
+        numbers_.push_back(number);
+}
+
+std::vector<std::int64_t> Finder::sightingsDone()
+{
+    const std::vector<std::uint64_t> inOrder = counted_;
+    countingDone();
+    std::vector<std::int64_t> again;
+    for (size_t i = 0; i < inOrder.size() && i < numbers_.size(); ++i)
+        if (std::binary_search(counted_.begin(), counted_.end(), inOrder[i]))
+            again.push_back(numbers_[i]);
+    std::vector<std::int64_t>().swap(numbers_);
+    return again;
 }
 
 void Finder::countingDone()

@@ -1,15 +1,22 @@
 #pragma once
 // Finding the groups of probable duplicates in a file of any size without
-// comparing every pair: a first pass counts the key of every address (8
-// bytes an address, released after it), a second pass keeps only the
-// addresses whose key came more than once, and only those that share a
-// key are compared. The caller reads the file twice in the same order.
+// comparing every pair: the key of every address is counted (8 bytes an
+// address, released after), only the addresses whose key came more than
+// once are kept, and only those that share a key are compared. Over
+// addresses at hand, the caller goes through them twice in the same order:
 //
 //   Finder finder;
 //   for (each address) finder.count(address);
 //   finder.countingDone();
 //   for (each address) finder.offer(address, itsPosition);
 //   std::vector<Group> groups = finder.groups();
+//
+// Over a file, it reads the file once and finds again only the few
+// addresses that share a key, by their record numbers (8 bytes more an
+// address while it reads):
+//
+//   for (each address) finder.sight(address, itsNumber);
+//   for (number : finder.sightingsDone()) finder.offer(itsAddress, itsPosition);
 
 #include "duplicates/matching.h"
 
@@ -41,6 +48,12 @@ public:
     void expect(long addresses);
     void count(const Address& address);
     void countingDone();
+    // Counts the address's key, keeping its number beside it.
+    void sight(const Address& address, std::int64_t number);
+    // Once every address was sighted: the numbers of those whose key came
+    // more than once, in the order they were sighted, to be offered in
+    // that order.
+    std::vector<std::int64_t> sightingsDone();
     void offer(const Address& address, std::string position);
     // The same, where the position is worth asking for only when the
     // address is kept: positionOf() gives it.
@@ -55,12 +68,13 @@ public:
     // Groups of two or more, in the order of their first member.
     std::vector<Group> groups();
 
-    // Addresses kept in the second pass: those of the groups, and a few
+    // Addresses kept as they were offered: those of the groups, and a few
     // that only share a key with another.
     size_t kept() const { return kept_.size(); }
 
 private:
     bool sharesAKey(const Folded& folded) const;
+    bool counts(const Address& address); // false for an address without a key
     struct Kept {
         Folded folded;
         Member member;
@@ -69,7 +83,8 @@ private:
     // The groups among addresses of one key, each with its first's order.
     std::vector<std::pair<long, Group>> groupsOf(std::vector<Kept*>& sameKey) const;
 
-    std::vector<std::uint64_t> counted_; // first pass: every key's hash; then those that came twice
+    std::vector<std::uint64_t> counted_; // first every key's hash; then those that came twice
+    std::vector<std::int64_t> numbers_;  // beside counted_, the sighted addresses' numbers
     std::vector<Kept> kept_;
     long offered_ = 0;
 };

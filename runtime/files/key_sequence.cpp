@@ -304,6 +304,23 @@ void resetToPosition(const KeyDeclaration& key, const std::string& text)
     setError(error::NONE);
 }
 
+std::int64_t recordNumber(const KeyDeclaration& key)
+{
+    if (key.file && server::serves(*key.file))
+        return server::recordNumber(key);
+    FileAccess at;
+    int index = 0;
+    if (!keyAccess(key, at, index))
+        return 0;
+    return at.state->hasCurrent ? at.state->currentId : 0;
+}
+
+void rereadByNumber(const KeyDeclaration& key, std::int64_t number)
+{
+    // The id is all a re-read looks for.
+    rereadByPosition(key, formatPosition({number, {}}));
+}
+
 void rereadByPosition(const KeyDeclaration& key, const std::string& text)
 {
     if (key.file && server::serves(*key.file))

@@ -7,6 +7,7 @@
 
 #include "runtime/text/fixed_text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,12 @@ void readPrevious(const FileDeclaration& file);
 std::string position(const KeyDeclaration& key); // of the current record; short, well under 255 characters
 void resetToPosition(const KeyDeclaration& key, const std::string& position);
 void rereadByPosition(const KeyDeclaration& key, const std::string& position);
+// The current record's number: its own while it lives, and 8 bytes where
+// a position is a text, for a search that must find many records again.
+// 0 when no record is current.
+std::int64_t recordNumber(const KeyDeclaration& key);
+// As rereadByPosition, by a record's number.
+void rereadByNumber(const KeyDeclaration& key, std::int64_t number);
 // How the key orders two values of its field: negative, zero or positive.
 int compareByKey(const KeyDeclaration& key, std::string_view a, std::string_view b);
 // Bytes whose plain byte order is the key's order of its values: sorting

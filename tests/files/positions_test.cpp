@@ -199,5 +199,32 @@ TEST_F(Positions, RereadFollowsARecordRenamedElsewhereAndFailsForOneDeleted)
     EXPECT_EQ(allNames(ADR).size(), 4u);
 }
 
+TEST_F(Positions, ARecordsNumberFindsItAgainAsItsPositionDoes)
+{
+    positionOf(ADR, "Berta");
+    rt::readNext(ADR);
+    const std::string berta2 = rt::position(ADR.KEY_NAME);
+    const std::int64_t number = rt::recordNumber(ADR.KEY_NAME);
+    positionOf(ADR, "Adam");
+    const std::int64_t adam = rt::recordNumber(ADR.KEY_NAME);
+    EXPECT_GT(number, 0);
+    EXPECT_NE(number, adam);
+    otherChanges("Adam", "Zora", "");
+
+    rt::rereadByNumber(ADR.KEY_NAME, number);
+    ASSERT_EQ(rt::errorCode(), 0);
+    EXPECT_EQ(ADR->NAME.clip() + ADR->ORT.clip(), "Berta2");
+    EXPECT_EQ(rt::position(ADR.KEY_NAME), berta2);
+    EXPECT_EQ(read(true), "Cäsar") << "the reads go on from it";
+    rt::rereadByNumber(ADR.KEY_NAME, adam);
+    ASSERT_EQ(rt::errorCode(), 0);
+    EXPECT_EQ(ADR->NAME.clip(), "Zora") << "renamed elsewhere";
+
+    otherDeletes("Berta", "2");
+    rt::rereadByNumber(ADR.KEY_NAME, number);
+    EXPECT_EQ(rt::errorCode(), rt::error::RECORD_NOT_FOUND);
+    EXPECT_EQ(rt::recordNumber(ADR.KEY_NAME), 0) << "no record is current";
+}
+
 } // namespace
 } // namespace files_test

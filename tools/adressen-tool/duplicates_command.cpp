@@ -65,7 +65,7 @@ rt::Task<> searchMain()
 {
     duplicates::FileSearch search;
     ProgressLine progress;
-    const bool shown = ProgressLine::wanted(search.total() / 2);
+    const bool shown = ProgressLine::wanted(search.total());
     while (search.step()) {
         if (shown)
             progress.show(search.done(), search.total());

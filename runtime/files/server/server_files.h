@@ -12,6 +12,7 @@
 
 #include "runtime/files/keyed_file.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ void readPrevious(const FileDeclaration& file);
 std::string position(const KeyDeclaration& key);
 void resetToPosition(const KeyDeclaration& key, const std::string& position);
 void rereadByPosition(const KeyDeclaration& key, const std::string& position);
+std::int64_t recordNumber(const KeyDeclaration& key);
 
 // The records the calling thread's choice in the key holds.
 long chosenCount(const KeyDeclaration& key);

@@ -279,6 +279,14 @@ std::string position(const KeyDeclaration& key)
     return formatPosition({at.state->currentId, at.state->currentFields[static_cast<size_t>(at.field)]});
 }
 
+std::int64_t recordNumber(const KeyDeclaration& key)
+{
+    KeyAccess at;
+    if (!keyAccess(key, at))
+        return 0;
+    return at.state->hasCurrent ? at.state->currentId : 0;
+}
+
 void resetToPosition(const KeyDeclaration& key, const std::string& text)
 {
     KeyAccess at;
