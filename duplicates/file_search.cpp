@@ -22,11 +22,12 @@ long FileSearch::total() const
 
 void FileSearch::takeBuffer()
 {
-    address_.name.assign(ADR->NAME.clipView());
-    address_.zusatz.assign(ADR->ZUSATZ.clipView());
-    address_.strasse.assign(ADR->STRASSE.clipView());
-    address_.plz.assign(ADR->PLZ.clipView());
-    address_.ort.assign(ADR->ORT.clipView());
+    const data::AdrRecord& record = *ADR;
+    address_.name.assign(record.NAME.clipView());
+    address_.zusatz.assign(record.ZUSATZ.clipView());
+    address_.strasse.assign(record.STRASSE.clipView());
+    address_.plz.assign(record.PLZ.clipView());
+    address_.ort.assign(record.ORT.clipView());
 }
 
 bool FileSearch::readOn(int addresses)

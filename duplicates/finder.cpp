@@ -54,10 +54,10 @@ void Finder::expect(long addresses)
 
 bool Finder::counts(const Address& address)
 {
-    const Folded folded = foldedAddress(address);
-    if (folded.key.empty())
+    foldAddress(address, folding_);
+    if (folding_.key.empty())
         return false;
-    counted_.push_back(hashOf(folded.key));
+    counted_.push_back(hashOf(folding_.key));
     return true;
 }
 

@@ -86,6 +86,7 @@ private:
     std::vector<std::uint64_t> counted_; // first every key's hash; then those that came twice
     std::vector<std::int64_t> numbers_;  // beside counted_, the sighted addresses' numbers
     std::vector<Kept> kept_;
+    Folded folding_; // the address being counted, in the room the one before left
     long offered_ = 0;
 };
 

@@ -53,8 +53,11 @@ enum class Kind { Gap, Letters, Digits, Mark };
 
 struct Folded {
     Kind kind = Kind::Gap;
-    std::string text; // the letters or the digit
+    std::string_view text; // the letters or the digit, in static texts or the character's own bytes
 };
+
+constexpr std::string_view DIGITS = "0123456789";
+constexpr std::string_view LOWER_CASE = "abcdefghijklmnopqrstuvwxyz";
 
 bool isGap(char32_t c)
 {
@@ -64,14 +67,16 @@ bool isGap(char32_t c)
            c == 0x3000 || c == 0xFEFF || c == rt::REPLACEMENT_CHARACTER;
 }
 
-Folded fold(char32_t c)
+// A character, and its bytes as the text has them (well-formed UTF-8: a
+// malformed piece decodes as the replacement character, a gap).
+Folded fold(char32_t c, std::string_view bytes)
 {
     if (isGap(c))
         return {};
     if (c >= '0' && c <= '9')
-        return {Kind::Digits, std::string(1, static_cast<char>(c))};
+        return {Kind::Digits, DIGITS.substr(c - '0', 1)};
     if (c < 0x80)
-        return {Kind::Letters, std::string(1, static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c))};
+        return {Kind::Letters, LOWER_CASE.substr(c >= 'A' && c <= 'Z' ? c - 'A' : c - 'a', 1)};
     if (c >= 0x300 && c <= 0x36F)
         return {Kind::Mark, {}};
     if (c == U'ª')
@@ -81,17 +86,17 @@ Folded fold(char32_t c)
     const char32_t end = FIRST_FOLDED + static_cast<char32_t>(LATIN_1_LETTERS.size() + LATIN_EXTENDED_A.size());
     if (c >= FIRST_FOLDED && c < end) {
         const size_t at = c - FIRST_FOLDED;
-        const char folded = at < LATIN_1_LETTERS.size() ? LATIN_1_LETTERS[at]
-                                                         : LATIN_EXTENDED_A[at - LATIN_1_LETTERS.size()];
-        if (folded == ' ')
+        const std::string_view folded = at < LATIN_1_LETTERS.size() ? LATIN_1_LETTERS.substr(at, 1)
+                                                                     : LATIN_EXTENDED_A.substr(at - LATIN_1_LETTERS.size(), 1);
+        if (folded == " ")
             return {};
-        if (folded != '*')
-            return {Kind::Letters, std::string(1, folded)};
+        if (folded != "*")
+            return {Kind::Letters, folded};
     }
     for (const TwoLetters& two : TWO_LETTERS)
         if (two.letter == c)
             return {Kind::Letters, two.folded};
-    return {Kind::Letters, rt::toUtf8(std::u32string_view(&c, 1))};
+    return {Kind::Letters, bytes};
 }
 
 struct Word {
@@ -99,13 +104,39 @@ struct Word {
     bool digits = false;
 };
 
-std::vector<Word> words(std::string_view text)
+// The words of a text, in room that the next text uses again: every
+// address is folded, and most words fit the room the one before left.
+class Words {
+public:
+    void clear() { count_ = 0; }
+    Word& add(bool digits)
+    {
+        if (count_ == all_.size())
+            all_.emplace_back();
+        Word& word = all_[count_++];
+        word.text.clear();
+        word.digits = digits;
+        return word;
+    }
+    Word& back() { return all_[count_ - 1]; }
+    const Word& operator[](size_t i) const { return all_[i]; }
+    size_t size() const { return count_; }
+
+private:
+    std::vector<Word> all_;
+    size_t count_ = 0;
+};
+
+// The words of a text, into the calling thread's room for them.
+const Words& words(std::string_view text)
 {
-    std::vector<Word> found;
+    thread_local Words found;
+    found.clear();
     Kind current = Kind::Gap;
     for (size_t at = 0; at < text.size();) {
+        const size_t begins = at;
         const char32_t c = rt::decodeNext(text, at);
-        const Folded folded = fold(c);
+        const Folded folded = fold(c, text.substr(begins, at - begins));
         if (folded.kind == Kind::Mark) {
             // A decomposed umlaut: the diaeresis after its vowel.
             if (c == COMBINING_DIAERESIS && current == Kind::Letters &&
@@ -118,16 +149,16 @@ std::vector<Word> words(std::string_view text)
             continue;
         }
         if (folded.kind != current)
-            found.push_back({{}, folded.kind == Kind::Digits});
+            found.add(folded.kind == Kind::Digits);
         current = folded.kind;
         found.back().text += folded.text;
     }
     return found;
 }
 
-bool endsWith(const std::string& text, std::string_view end)
+bool endsWith(std::string_view text, std::string_view end)
 {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 bool isSingleLetter(const Word& word)
@@ -139,28 +170,38 @@ bool isSingleLetter(const Word& word)
 
 std::vector<std::string> foldedWords(std::string_view text)
 {
+    const Words& found = words(text);
     std::vector<std::string> texts;
-    for (Word& word : words(text))
-        texts.push_back(std::move(word.text));
+    for (size_t i = 0; i < found.size(); ++i)
+        texts.push_back(found[i].text);
     return texts;
+}
+
+void appendFoldedName(std::string_view name, std::string& out)
+{
+    const Words& found = words(name);
+    thread_local std::vector<std::string_view> sorted;
+    sorted.clear();
+    for (size_t i = 0; i < found.size(); ++i)
+        sorted.push_back(found[i].text);
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        out += sorted[i];
+    }
 }
 
 std::string foldedName(std::string_view name)
 {
-    std::vector<std::string> sorted = foldedWords(name);
-    std::sort(sorted.begin(), sorted.end());
     std::string joined;
-    for (const std::string& word : sorted) {
-        if (!joined.empty())
-            joined += ' ';
-        joined += word;
-    }
+    appendFoldedName(name, joined);
     return joined;
 }
 
-FoldedStreet foldedStreet(std::string_view street)
+void foldStreet(std::string_view street, FoldedStreet& into)
 {
-    const std::vector<Word> all = words(street);
+    const Words& all = words(street);
     // The house number: the last digits, followed by single letters at most,
     // and the digits and single letters right before them ("5-7", "12a-12c").
     size_t numberAt = all.size();
@@ -177,31 +218,44 @@ FoldedStreet foldedStreet(std::string_view street)
                                 (isSingleLetter(all[numberAt - 1]) && numberAt >= 2 && all[numberAt - 2].digits)))
             --numberAt;
     }
-    FoldedStreet folded;
+    into.street.clear();
+    into.number.clear();
     for (size_t i = 0; i < all.size(); ++i) {
-        std::string text = all[i].text;
+        const std::string& text = all[i].text;
         if (i >= numberAt) {
-            if (all[i].digits && !folded.number.empty())
-                folded.number += '/';
-            folded.number += text;
+            if (all[i].digits && !into.number.empty())
+                into.number += '/';
+            into.number += text;
             continue;
         }
+        into.street += text;
         if (!all[i].digits) {
             if (endsWith(text, "str"))
-                text += "asse";
+                into.street += "asse";
             else if (endsWith(text, "pl"))
-                text += "atz";
+                into.street += "atz";
         }
-        folded.street += text;
     }
+}
+
+FoldedStreet foldedStreet(std::string_view street)
+{
+    FoldedStreet folded;
+    foldStreet(street, folded);
     return folded;
+}
+
+void appendFoldedPlace(std::string_view text, std::string& out)
+{
+    const Words& found = words(text);
+    for (size_t i = 0; i < found.size(); ++i)
+        out += found[i].text;
 }
 
 std::string foldedPlace(std::string_view text)
 {
     std::string joined;
-    for (const std::string& word : foldedWords(text))
-        joined += word;
+    appendFoldedPlace(text, joined);
     return joined;
 }
 

@@ -17,6 +17,7 @@ std::vector<std::string> foldedWords(std::string_view text);
 // A name with its words in alphabetical order, so that "Müller, Hans" and
 // "Hans Mueller" are both "hans mueller".
 std::string foldedName(std::string_view name);
+void appendFoldedName(std::string_view name, std::string& out);
 
 // A street split into the street itself and its house number, both folded
 // and without gaps; "Str." and "Strasse" are written "strasse", "Pl."
@@ -29,8 +30,10 @@ struct FoldedStreet {
     friend bool operator==(const FoldedStreet&, const FoldedStreet&) = default;
 };
 FoldedStreet foldedStreet(std::string_view street);
+void foldStreet(std::string_view street, FoldedStreet& into); // in the room its texts had
 
 // A postal code or a city: its words without gaps.
 std::string foldedPlace(std::string_view text);
+void appendFoldedPlace(std::string_view text, std::string& out);
 
 } // namespace duplicates

@@ -16,20 +16,34 @@ const std::string& field(const Address& address, int index)
     }
 }
 
+void foldAddress(const Address& address, Folded& into)
+{
+    into.key.clear();
+    into.street.clear();
+    appendFoldedName(address.name, into.key);
+    if (into.key.empty())
+        return;
+    thread_local FoldedStreet street;
+    foldStreet(address.strasse, street);
+    // A unit separator cannot be part of a folded text.
+    const char gap = '\x1f';
+    into.key += gap;
+    const size_t plzAt = into.key.size();
+    appendFoldedPlace(address.plz, into.key);
+    const bool noPlz = into.key.size() == plzAt;
+    into.key += gap;
+    into.key += street.number;
+    if (noPlz) {
+        into.key += gap;
+        appendFoldedPlace(address.ort, into.key);
+    }
+    into.street.assign(street.street);
+}
+
 Folded foldedAddress(const Address& address)
 {
     Folded folded;
-    const std::string name = foldedName(address.name);
-    if (name.empty())
-        return folded;
-    FoldedStreet street = foldedStreet(address.strasse);
-    const std::string plz = foldedPlace(address.plz);
-    // A unit separator cannot be part of a folded text.
-    const char gap = '\x1f';
-    folded.key = name + gap + plz + gap + street.number;
-    if (plz.empty())
-        folded.key += gap + foldedPlace(address.ort);
-    folded.street = std::move(street.street);
+    foldAddress(address, folded);
     return folded;
 }
 

@@ -33,6 +33,7 @@ struct Folded {
 // number, and the city where the postal code is missing; an address
 // without a name has no key, since a name is what makes it someone's.
 Folded foldedAddress(const Address& address);
+void foldAddress(const Address& address, Folded& into); // in the room its texts had
 
 // The edits (a letter put in, left out or replaced) that turn one text
 // into the other, counted up to limit + 1: anything more is limit + 1.

@@ -48,8 +48,15 @@ std::string diskName(const FileDeclaration& file)
     if (named != diskPaths().end())
         return named->second;
     // The configuration may say where the file is (a server).
-    const std::string configured = server::configuredLocation();
+    const std::string& configured = server::configuredLocation();
     return configured.empty() ? file.name + ".db" : configured;
+}
+
+bool atServerLocation(const FileDeclaration& file)
+{
+    // Without a copy of the location: every operation asks.
+    const auto named = diskPaths().find(&file);
+    return server::isServerLocation(named != diskPaths().end() ? named->second : server::configuredLocation());
 }
 
 std::string tableName(const FileDeclaration& file)

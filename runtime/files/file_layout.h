@@ -18,6 +18,8 @@ inline constexpr std::int32_t APPLICATION_ID = 0x4B455946; // "KEYF"
 inline constexpr int LAYOUT_VERSION = 1;                   // PRAGMA user_version
 
 std::string diskName(const FileDeclaration& file);
+// Whether diskName is a server's location (isServerLocation).
+bool atServerLocation(const FileDeclaration& file);
 std::string tableName(const FileDeclaration& file);
 std::string indexName(const KeyDeclaration& key);   // quoted for SQL
 std::string storedIndexName(const KeyDeclaration& key); // as the schema lists it

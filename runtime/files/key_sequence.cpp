@@ -76,9 +76,13 @@ int stepOn(OpenFile& open, Statement& query, bool keep, const FileDeclaration& f
            const KeyRead& check, const std::string& choice)
 {
     const int rc = takeRow(query, file, state, check.from.key, &check);
-    if (rc == SQLITE_ROW && keep)
-        open.cursor = {&query, state.sequence.value, state.sequence.id, choice};
-    else if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW && keep) {
+        // In the strings it had: a run takes a row at every read.
+        open.cursor.statement = &query;
+        open.cursor.value.assign(state.sequence.value);
+        open.cursor.id = state.sequence.id;
+        open.cursor.choice.assign(choice);
+    } else if (rc == SQLITE_ROW)
         query.reset();
     else
         open.cursor = {};
@@ -89,10 +93,9 @@ int stepOn(OpenFile& open, Statement& query, bool keep, const FileDeclaration& f
 // share the saved key value (beyond the saved id), then those beyond the
 // key value itself. The queries run in one read transaction (one of their
 // own unless one is open): one lock of the file, not two.
-int readFrom(OpenFile& open, const Direction& direction, std::int64_t idBound, const FileDeclaration& file,
-             ThreadFileState& state)
+int readFrom(OpenFile& open, const Direction& direction, const KeySequence& from, std::int64_t idBound,
+             const FileDeclaration& file, ThreadFileState& state)
 {
-    const KeySequence from = state.sequence;
     const KeyRead check{from, direction.forward, &direction.queries.bounds};
     const bool own = !enterRead(open);
     const bool keep = !own && open.sharedRead;
@@ -194,7 +197,10 @@ void read(const FileDeclaration& file, bool forward)
     if (!accessFile(file, at))
         return;
     ThreadFileState& state = *at.state;
-    const KeySequence from = state.sequence;
+    // Where the read began, in the strings it had: the read moves the
+    // sequence on.
+    state.readFrom = state.sequence;
+    const KeySequence& from = state.readFrom;
     int rc = SQLITE_DONE;
     KeyQueries queries;
     if (from.mode != Mode::None && !keyQueries(*at.open, file, from.key, queries)) {
@@ -206,13 +212,13 @@ void read(const FileDeclaration& file, bool forward)
         switch (from.mode) {
         case Mode::Start:
         case Mode::KeyValue:
-            rc = readFrom(*at.open, direction, forward ? LOWEST_ID : HIGHEST_ID, file, state);
+            rc = readFrom(*at.open, direction, from, forward ? LOWEST_ID : HIGHEST_ID, file, state);
             break;
         case Mode::Position: // the record itself is the first one read
-            rc = readFrom(*at.open, direction, forward ? from.id - 1 : from.id + 1, file, state);
+            rc = readFrom(*at.open, direction, from, forward ? from.id - 1 : from.id + 1, file, state);
             break;
         case Mode::After:
-            rc = readFrom(*at.open, direction, from.id, file, state);
+            rc = readFrom(*at.open, direction, from, from.id, file, state);
             break;
         case Mode::None:
             break;

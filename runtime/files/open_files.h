@@ -94,9 +94,12 @@ struct StraightRun {
 struct ThreadFileState {
     std::uint64_t generation = 0;
     KeySequence sequence;
+    KeySequence readFrom; // where the read going on began
     bool hasCurrent = false;
     std::int64_t currentId = 0;
-    std::vector<std::string> currentFields; // as stored, for its positions
+    // As stored, for its positions: after a read, only the fields that
+    // keys order by.
+    std::vector<std::string> currentFields;
     StraightRun run;
 };
 

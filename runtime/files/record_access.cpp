@@ -37,6 +37,16 @@ bool asTheKeyGives(const Statement& row, const KeyDeclaration& key, const KeyRea
     return entry == row.view(keyField(key) + 1) && past(read.from, read.forward, key, entry, row.integer(0));
 }
 
+// Whether a key orders by the field: its stored text then names the
+// record in positions.
+bool ordersAKey(const FileDeclaration& file, int field)
+{
+    for (const KeyDeclaration& key : file.keys)
+        if (keyField(key) == field)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool accessFile(const FileDeclaration& file, FileAccess& out)
@@ -89,15 +99,21 @@ int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& 
     const int fields = static_cast<int>(file.fields.size());
     state.currentFields.resize(static_cast<size_t>(fields));
     for (int index = 0; index < fields; ++index) {
-        state.currentFields[static_cast<size_t>(index)].assign(statement.view(index + 1)); // in the strings it had
+        // Each field goes from the row into the buffer once; beside it,
+        // what a position names is kept as stored, in the strings it had.
+        const std::string_view stored = statement.view(index + 1);
+        if (ordersAKey(file, index))
+            state.currentFields[static_cast<size_t>(index)].assign(stored);
         if (index < buffer.fieldCount())
-            buffer.field(index) = state.currentFields[static_cast<size_t>(index)];
+            buffer.field(index) = stored;
     }
     state.hasCurrent = true;
     state.currentId = statement.integer(0);
     const int field = keyField(file.keys[static_cast<size_t>(key)]);
-    state.sequence = {KeySequence::Mode::After, key, state.currentFields[static_cast<size_t>(field)],
-                      state.currentId};
+    state.sequence.mode = KeySequence::Mode::After;
+    state.sequence.key = key;
+    state.sequence.value.assign(state.currentFields[static_cast<size_t>(field)]);
+    state.sequence.id = state.currentId;
     return rc;
 }
 

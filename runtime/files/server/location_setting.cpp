@@ -9,7 +9,7 @@
 
 namespace rt::files::server {
 
-std::string configuredLocation()
+const std::string& configuredLocation()
 {
     static const std::string location = [] {
         const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "adressen", "adressen");

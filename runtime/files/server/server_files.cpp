@@ -88,7 +88,7 @@ bool isServerLocation(std::string_view location)
 
 bool serves(const FileDeclaration& file)
 {
-    return isServerLocation(diskName(file));
+    return atServerLocation(file);
 }
 
 ServerOpen* openOf(const FileDeclaration& file)

@@ -26,7 +26,7 @@ bool isServerLocation(std::string_view location);
 bool serves(const FileDeclaration& file);
 // The location of the configuration (`location` in [file]); empty when
 // none is set, and the file is then on disk beside the program's folder.
-std::string configuredLocation();
+const std::string& configuredLocation();
 
 // A location as messages show it: where the server is, never a password.
 std::string shownLocation(std::string_view location);
