@@ -2,7 +2,9 @@
 // order, each next to a bare loop on the same schema and collation: the
 // bare import adds every address in one transaction, the bare export reads
 // the whole file in one read (and syncs its output, as the program's own
-// export does). Every run is a child process of its own, so
+// export does). The exports read a file made by the import, whose rows lie
+// in name order, and one made by the bare import, whose rows lie in random
+// order. Every run is a child process of its own, so
 // that its peak memory (getrusage) is its own; rounds are interleaved, and
 // the end of the run prints the medians side by side with the targets.
 //
@@ -69,10 +71,11 @@ fs::path csvFile(long records)
     return runFolder() / ("in_" + std::to_string(records) + ".csv");
 }
 
-// A file of `records` addresses, made by the bare import, for the exports.
-fs::path filledFolder(long records)
+// A file of `records` addresses for the exports, made by the import (rows
+// in name order) or by the bare import (rows in random order).
+fs::path filledFolder(const std::string& madeBy, long records)
 {
-    return runFolder() / ("filled_" + std::to_string(records));
+    return runFolder() / ("filled_" + madeBy + "_" + std::to_string(records));
 }
 
 void writeCsv(long records)
@@ -193,15 +196,15 @@ long ourExport(long)
 }
 
 struct Run {
-    const char* what; // "import" or "export"
+    const char* what; // "import", or "export" with the file it reads: "export/imported" or "export/random"
     const char* whose; // "ours" or "bare"
     long (*work)(long records);
 };
+constexpr const char* WHATS[] = {"import", "export/imported", "export/random"};
 constexpr Run RUNS[] = {
-    {"import", "ours", ourImport},
-    {"import", "bare", bareImport},
-    {"export", "ours", ourExport},
-    {"export", "bare", bareExport},
+    {"import", "ours", ourImport},          {"import", "bare", bareImport},
+    {"export/imported", "ours", ourExport}, {"export/imported", "bare", bareExport},
+    {"export/random", "ours", ourExport},   {"export/random", "bare", bareExport},
 };
 
 struct Measured {
@@ -237,7 +240,8 @@ double cpuSecondsSoFar()
 Measured inChild(const Run& run, long records)
 {
     const bool import = std::string(run.what) == "import";
-    const fs::path folder = import ? runFolder() / (std::string("import_") + run.whose) : filledFolder(records);
+    const std::string madeBy = std::string(run.what) == "export/imported" ? "ours" : "bare";
+    const fs::path folder = import ? runFolder() / (std::string("import_") + run.whose) : filledFolder(madeBy, records);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {};
@@ -316,43 +320,39 @@ Measured median(std::vector<Measured> all)
 
 void printSummary(const std::string& loadBefore)
 {
-    std::printf("\n%-8s %9s %12s %12s %7s %9s %9s %9s %9s %9s %10s %10s\n", "", "addresses", "ours a/s", "bare a/s",
+    std::printf("\n%-16s %9s %9s %9s %7s %9s %9s %9s %9s %9s %10s %10s\n", "", "addresses", "ours ms", "bare ms",
                 "ratio", "ours cpu", "bare cpu", "cpu ratio", "ours MiB", "bare MiB", "ours reads", "bare reads");
-    for (const char* what : {"import", "export"}) {
-        std::map<std::string, Measured> ourMedians; // by the number of addresses
-        std::map<std::string, Measured> bareMedians;
+    for (const char* what : WHATS) {
+        std::map<long, Measured> ourMedians; // by the number of addresses
+        std::map<long, Measured> bareMedians;
         for (const long records : SIZES) {
             const std::string ours = std::string(what) + "/ours/" + std::to_string(records);
             const std::string bare = std::string(what) + "/bare/" + std::to_string(records);
             if (!results().count(ours) || !results().count(bare))
                 continue;
-            const std::string size = std::to_string(records);
-            const Measured o = ourMedians[size] = median(results()[ours]);
-            const Measured b = bareMedians[size] = median(results()[bare]);
-            std::printf("%-8s %9ld %12.0f %12.0f %7.2f %7.0fms %7.0fms %9.2f %9.1f %9.1f %10ld %10ld\n", what, records,
-                        records / o.seconds, records / b.seconds, b.seconds / o.seconds, o.cpuSeconds * 1000,
-                        b.cpuSeconds * 1000, b.cpuSeconds / o.cpuSeconds, o.peakMiB, b.peakMiB, o.reads, b.reads);
+            const Measured o = ourMedians[records] = median(results()[ours]);
+            const Measured b = bareMedians[records] = median(results()[bare]);
+            std::printf("%-16s %9ld %9.0f %9.0f %7.2f %7.0fms %7.0fms %9.2f %9.1f %9.1f %10ld %10ld\n", what, records,
+                        o.seconds * 1000, b.seconds * 1000, o.seconds / b.seconds, o.cpuSeconds * 1000,
+                        b.cpuSeconds * 1000, o.cpuSeconds / b.cpuSeconds, o.peakMiB, b.peakMiB, o.reads, b.reads);
         }
-        const std::string small = "100000";
-        const std::string large = "1000000";
+        const long small = SIZES[0];
+        const long large = SIZES[1];
         if (!ourMedians.count(small) || !ourMedians.count(large))
             continue;
-        const auto growth = [&](const std::map<std::string, Measured>& medians, bool cpu) {
+        const auto growth = [&](const std::map<long, Measured>& medians, bool cpu) {
             const Measured& s = medians.at(small);
             const Measured& l = medians.at(large);
             return cpu ? l.cpuSeconds / s.cpuSeconds : l.seconds / s.seconds;
         };
-        std::printf("%-8s t(1M)/t(100k) = %.2f (target <= 11), bare loop %.2f; processor time %.2f, bare loop %.2f\n",
-                    what, growth(ourMedians, false), growth(bareMedians, false), growth(ourMedians, true),
+        // What the larger file costs beyond what it costs the bare loop.
+        std::printf("%-16s growth to 1,000,000: %.2f, the bare loop's %.2f: %.2f times (target <= 1.1); processor "
+                    "time %.2f, the bare loop's %.2f\n",
+                    what, growth(ourMedians, false), growth(bareMedians, false),
+                    growth(ourMedians, false) / growth(bareMedians, false), growth(ourMedians, true),
                     growth(bareMedians, true));
-        // What the program spends beyond the bare loop, and how that grows.
-        const auto beyond = [&](const std::string& key) {
-            return ourMedians.at(key).seconds - bareMedians.at(key).seconds;
-        };
-        std::printf("%-8s beyond the bare loop: %.0f ms at 100,000, %.0f ms at 1,000,000 (%.2f times)\n", what,
-                    beyond(small) * 1000, beyond(large) * 1000, beyond(large) / beyond(small));
     }
-    std::printf("targets: ratio >= 0.5, peak memory at 1,000,000 <= 64 MiB\n");
+    std::printf("targets: ratio <= 1.4 at 1,000,000, peak memory at 1,000,000 <= 64 MiB\n");
     std::printf("load average: %s before, %s after\n", loadBefore.c_str(), bench_support::loadAverage().c_str());
 }
 
@@ -366,11 +366,12 @@ int main(int argc, char** argv)
     fs::create_directories(runFolder());
     for (const long records : SIZES) {
         writeCsv(records);
-        // The exports' file, made as the bare import makes its own.
-        const Run filling{"import", "bare", bareImport};
-        const fs::path made = runFolder() / "import_bare";
-        if (inChild(filling, records).moved == records)
-            fs::rename(made, filledFolder(records));
+        // The exports' files, made as each import makes its own.
+        for (const Run& filling : {Run{"import", "bare", bareImport}, Run{"import", "ours", ourImport}}) {
+            const fs::path made = runFolder() / (std::string("import_") + filling.whose);
+            if (inChild(filling, records).moved == records)
+                fs::rename(made, filledFolder(filling.whose, records));
+        }
     }
     for (int round = 1; round <= ROUNDS; ++round) {
         for (const long records : SIZES) {

@@ -13,6 +13,25 @@ std::uint64_t hashOf(const std::string& key)
     return std::hash<std::string>{}(key);
 }
 
+// Hashes in order, sooner than one sort of them all: spread by their top
+// bits into a few thousand runs, each sorted while it is in the cache.
+std::vector<std::uint64_t> sortedHashes(const std::vector<std::uint64_t>& hashes)
+{
+    constexpr int TOP_BITS = 12;
+    const auto runOf = [](std::uint64_t hash) { return static_cast<size_t>(hash >> (64 - TOP_BITS)); };
+    std::vector<size_t> starts((size_t{1} << TOP_BITS) + 1, 0);
+    for (const std::uint64_t hash : hashes)
+        ++starts[runOf(hash) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    std::vector<std::uint64_t> sorted(hashes.size());
+    for (const std::uint64_t hash : hashes)
+        sorted[next[runOf(hash)]++] = hash;
+    for (size_t run = 0; run + 1 < starts.size(); ++run)
+        std::sort(sorted.begin() + static_cast<long>(starts[run]), sorted.begin() + static_cast<long>(starts[run + 1]));
+    return sorted;
+}
+
 // Members joined into one group, each by its first.
 class Joined {
 public:
@@ -76,8 +95,8 @@ void Finder::sight(const Address& address, std::int64_t number)
 
 std::vector<std::int64_t> Finder::sightingsDone()
 {
-    const std::vector<std::uint64_t> inOrder = counted_;
-    countingDone();
+    const std::vector<std::uint64_t> inOrder = std::move(counted_);
+    keepRepeated(sortedHashes(inOrder));
     std::vector<std::int64_t> again;
     for (size_t i = 0; i < inOrder.size() && i < numbers_.size(); ++i)
         if (std::binary_search(counted_.begin(), counted_.end(), inOrder[i]))
@@ -88,11 +107,15 @@ std::vector<std::int64_t> Finder::sightingsDone()
 
 void Finder::countingDone()
 {
-    std::sort(counted_.begin(), counted_.end());
+    keepRepeated(sortedHashes(counted_));
+}
+
+void Finder::keepRepeated(const std::vector<std::uint64_t>& sorted)
+{
     std::vector<std::uint64_t> repeated;
-    for (size_t i = 1; i < counted_.size(); ++i)
-        if (counted_[i] == counted_[i - 1] && (repeated.empty() || repeated.back() != counted_[i]))
-            repeated.push_back(counted_[i]);
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i]))
+            repeated.push_back(sorted[i]);
     counted_.swap(repeated); // the rest of the memory goes
 }
 

@@ -75,6 +75,7 @@ public:
 private:
     bool sharesAKey(const Folded& folded) const;
     bool counts(const Address& address); // false for an address without a key
+    void keepRepeated(const std::vector<std::uint64_t>& sorted); // the hashes that came twice, in counted_
     struct Kept {
         Folded folded;
         Member member;

@@ -134,6 +134,22 @@ const Words& words(std::string_view text)
     found.clear();
     Kind current = Kind::Gap;
     for (size_t at = 0; at < text.size();) {
+        // Plain letters and digits, most of every address, without decoding.
+        if (const auto byte = static_cast<unsigned char>(text[at]); byte < 0x80) {
+            ++at;
+            const bool digit = byte >= '0' && byte <= '9';
+            const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+            if (!digit && !letter) {
+                current = Kind::Gap;
+                continue;
+            }
+            const Kind kind = digit ? Kind::Digits : Kind::Letters;
+            if (kind != current)
+                found.add(digit);
+            current = kind;
+            found.back().text += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            continue;
+        }
         const size_t begins = at;
         const char32_t c = rt::decodeNext(text, at);
         const Folded folded = fold(c, text.substr(begins, at - begins));

@@ -81,8 +81,13 @@ namespace rt {
 
 void setError(int code, std::string driverText, std::string driverCode)
 {
-    static_cast<ErrorState&>(*lastError) = {code, errorTextFor(code), std::move(driverText),
-                  std::move(driverCode)};
+    ErrorState& state = *lastError;
+    // Success after success, as every read of a run ends: nothing to change.
+    static const std::string success = errorTextFor(error::NONE);
+    if (code == error::NONE && state.code == error::NONE && driverText.empty() && driverCode.empty() &&
+        state.driverText.empty() && state.driverCode.empty() && state.text == success)
+        return;
+    state = {code, errorTextFor(code), std::move(driverText), std::move(driverCode)};
 }
 
 } // namespace rt

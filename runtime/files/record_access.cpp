@@ -37,14 +37,15 @@ bool asTheKeyGives(const Statement& row, const KeyDeclaration& key, const KeyRea
     return entry == row.view(keyField(key) + 1) && past(read.from, read.forward, key, entry, row.integer(0));
 }
 
-// Whether a key orders by the field: its stored text then names the
+// The fields that keys order by, a bit each: their stored texts name the
 // record in positions.
-bool ordersAKey(const FileDeclaration& file, int field)
+std::uint64_t keyFields(const FileDeclaration& file)
 {
+    std::uint64_t fields = 0;
     for (const KeyDeclaration& key : file.keys)
-        if (keyField(key) == field)
-            return true;
-    return false;
+        if (const int field = keyField(key); field >= 0 && field < 64)
+            fields |= std::uint64_t{1} << field;
+    return fields;
 }
 
 } // namespace
@@ -98,11 +99,12 @@ int takeRow(Statement& statement, const FileDeclaration& file, ThreadFileState& 
     RecordBuffer& buffer = file.recordBuffer();
     const int fields = static_cast<int>(file.fields.size());
     state.currentFields.resize(static_cast<size_t>(fields));
+    const std::uint64_t kept = keyFields(file);
     for (int index = 0; index < fields; ++index) {
         // Each field goes from the row into the buffer once; beside it,
         // what a position names is kept as stored, in the strings it had.
         const std::string_view stored = statement.view(index + 1);
-        if (ordersAKey(file, index))
+        if (index < 64 && (kept >> index & 1) != 0)
             state.currentFields[static_cast<size_t>(index)].assign(stored);
         if (index < buffer.fieldCount())
             buffer.field(index) = stored;

@@ -6,6 +6,8 @@
 #include "runtime/threads/task.h"
 
 #include <coroutine>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -26,10 +28,18 @@ public:
     template <class T>
     T& slot(const void* key)
     {
-        auto& entry = slots_[key];
-        if (!entry)
-            entry = std::make_unique<Slot<T>>();
-        return static_cast<Slot<T>&>(*entry).value;
+        // A read of the file asks for several slots; each is found in the
+        // map once and then where it was put last, slots staying as long
+        // as the context.
+        const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15u;
+        Found& found = found_[spread >> (64 - FOUND_BITS)];
+        if (found.key != key) {
+            auto& entry = slots_[key];
+            if (!entry)
+                entry = std::make_unique<Slot<T>>();
+            found = {key, entry.get()};
+        }
+        return static_cast<Slot<T>&>(*found.slot).value;
     }
 
 private:
@@ -40,7 +50,13 @@ private:
     struct Slot : SlotBase {
         T value{};
     };
+    struct Found {
+        const void* key = nullptr;
+        SlotBase* slot = nullptr;
+    };
+    static constexpr int FOUND_BITS = 5;
     std::unordered_map<const void*, std::unique_ptr<SlotBase>> slots_;
+    Found found_[std::size_t{1} << FOUND_BITS];
 };
 
 ThreadContext& currentContext();
