@@ -127,6 +127,16 @@ private:
     size_t count_ = 0;
 };
 
+// What a plain ASCII byte is; Mark for any other byte, which is decoded.
+Kind asciiKind(char byte)
+{
+    if (byte >= '0' && byte <= '9')
+        return Kind::Digits;
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'))
+        return Kind::Letters;
+    return static_cast<unsigned char>(byte) < 0x80 ? Kind::Gap : Kind::Mark;
+}
+
 // The words of a text, into the calling thread's room for them.
 const Words& words(std::string_view text)
 {
@@ -134,20 +144,24 @@ const Words& words(std::string_view text)
     found.clear();
     Kind current = Kind::Gap;
     for (size_t at = 0; at < text.size();) {
-        // Plain letters and digits, most of every address, without decoding.
-        if (const auto byte = static_cast<unsigned char>(text[at]); byte < 0x80) {
-            ++at;
-            const bool digit = byte >= '0' && byte <= '9';
-            const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
-            if (!digit && !letter) {
-                current = Kind::Gap;
-                continue;
+        // Runs of plain letters or digits, most of every address, taken
+        // whole without decoding.
+        if (const Kind kind = asciiKind(text[at]); kind != Kind::Mark) {
+            size_t end = at + 1;
+            while (end < text.size() && asciiKind(text[end]) == kind)
+                ++end;
+            if (kind != Kind::Gap) {
+                if (kind != current)
+                    found.add(kind == Kind::Digits);
+                std::string& word = found.back().text;
+                const size_t from = word.size();
+                word.append(text.data() + at, end - at);
+                for (size_t i = from; i < word.size(); ++i)
+                    if (word[i] >= 'A' && word[i] <= 'Z')
+                        word[i] = static_cast<char>(word[i] - 'A' + 'a');
             }
-            const Kind kind = digit ? Kind::Digits : Kind::Letters;
-            if (kind != current)
-                found.add(digit);
             current = kind;
-            found.back().text += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            at = end;
             continue;
         }
         const size_t begins = at;

@@ -5,10 +5,38 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <ctime>
+
 namespace rt::files {
 
 namespace {
 std::chrono::milliseconds longestSharedRead(50);
+
+// The time, as cheaply as the system tells it to within a tick: every read
+// asks. Read this way at both ends, an age may be a tick off either way.
+struct RoughClock {
+    std::chrono::nanoseconds tick{0};
+    RoughClock()
+    {
+#ifdef CLOCK_MONOTONIC_COARSE
+        timespec resolution{};
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0)
+            tick = std::chrono::seconds(resolution.tv_sec) + std::chrono::nanoseconds(resolution.tv_nsec);
+#endif
+    }
+    std::chrono::steady_clock::time_point now() const
+    {
+#ifdef CLOCK_MONOTONIC_COARSE
+        timespec now{};
+        if (tick.count() > 0 && clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+            return std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+#endif
+        return std::chrono::steady_clock::now();
+    }
+};
+const RoughClock roughClock;
 
 // Ends the shared reads once they are 50 ms old, should the program wait
 // for events before a read does it. Only where there is an event loop.
@@ -35,7 +63,7 @@ bool openSharedRead(OpenFile& open)
     if (open.beginRead.step() != SQLITE_DONE)
         return false; // the read then goes on in a transaction of its own
     open.sharedRead = true;
-    open.sharedReadSince = std::chrono::steady_clock::now();
+    open.sharedReadSince = roughClock.now();
     endInTime();
     return true;
 }
@@ -44,7 +72,8 @@ bool openSharedRead(OpenFile& open)
 bool enterRead(OpenFile& open)
 {
     if (open.sharedRead) {
-        if (std::chrono::steady_clock::now() - open.sharedReadSince < longestSharedRead)
+        // A tick short of the longest, so that it never lasts longer.
+        if (roughClock.now() - open.sharedReadSince < longestSharedRead - roughClock.tick)
             return true;
         endSharedRead(open); // others may write before the next one begins
     }
