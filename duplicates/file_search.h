@@ -16,8 +16,8 @@ namespace duplicates {
 
 class FileSearch {
 public:
-    // Addresses read at each step: a fifth of 12,000, as much of the
-    // whole as a step did when the file was read twice.
+    // Addresses read at each step: a few milliseconds' reading, so that
+    // the window answers Cancel between two steps at once.
     static constexpr int BATCH = 2500;
 
     FileSearch(); // counts the addresses of the open file
