@@ -264,7 +264,7 @@ TEST_F(DuplicatesWindowTest, TheSearchShowsHowFarItHasGotAndCancelEndsIt)
     startSearch();
     ASSERT_TRUE(waitUntil([] { return progressWindow() != nullptr; }));
     gate.tick();
-    // 5,000 of twice 12,000 addresses read.
+    // One step: 2,500 of 12,000 addresses read.
     ASSERT_TRUE(waitUntil([] { return progressWindow()->findChild<QLabel*>("?PROGRESS:PCTTEXT")->text() == "20% searched"; }));
     QTest::mouseClick(progressWindow()->findChild<QPushButton*>("?PROGRESS:CANCEL"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return progressWindow() == nullptr; }));
