@@ -3,10 +3,13 @@
 // over loopback (as the program's restricted role): labels per second,
 // the statements the run sent to the server (round_trips), and the peak
 // memory of the run; the same reads without the labels; adressen-tool
-// copy of the same addresses to the server and back; and adressen-tool
-// import of them from a CSV file into the server's emptied table. Real time throughout:
-// the server works in processes of its own. Run by hand: the server is
-// made with initdb and pg_ctl into /tmp, as the tests make theirs.
+// copy of the same addresses back from the server; and, in interleaved
+// rounds, adressen-tool import of them from a CSV file and adressen-tool
+// copy of them from the file on disk into the server's emptied table,
+// each beside a bare COPY of the same rows into the same table with libpq
+// alone (medians, and ours over the bare one's). Real time throughout: the
+// server works in processes of its own. Run by hand: the server is made
+// with initdb and pg_ctl into /tmp, as the tests make theirs.
 
 #include "bench/support/offscreen_runs.h"
 #include "bench/support/resident_memory.h"
@@ -18,11 +21,16 @@
 #include "tests/server/private_server.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,22 +180,6 @@ void runTool(benchmark::State& state, const std::string& arguments)
         state.SkipWithError(("the tool failed: " + command).c_str());
 }
 
-void CopyToServer(benchmark::State& state)
-{
-    workFolder();
-    if (!useEngine(state, 0) || !useEngine(state, 1))
-        return;
-    const fs::path disk = workFolder() / "ADRESSEN.db";
-    for (auto _ : state) {
-        state.PauseTiming();
-        server().runSql("TRUNCATE adressen");
-        state.ResumeTiming();
-        runTool(state, "copy --from '" + disk.string() + "' --to '" + server().userLocation() + "'");
-    }
-    state.counters["addresses_per_second"] =
-        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
-}
-
 void CopyFromServer(benchmark::State& state)
 {
     workFolder();
@@ -204,13 +196,60 @@ void CopyFromServer(benchmark::State& state)
         benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// adressen-tool import of the 100,000 addresses from a CSV file into the
-// server's emptied table. Real time, as for the copy.
-void ImportToServer(benchmark::State& state)
+// The server's table as COPY's text form writes it, the sort keys
+// included: what the bare copy sends, the rows the program stored.
+std::string tableAsCopyText()
 {
+    PGconn* connection = PQconnectdb(server().ownerLocation().c_str());
+    std::string text;
+    PGresult* started = PQexec(connection, "COPY adressen (name, zusatz, strasse, plz, ort, sortkey) TO STDOUT");
+    if (PQresultStatus(started) == PGRES_COPY_OUT) {
+        char* line = nullptr;
+        for (int length; (length = PQgetCopyData(connection, &line, 0)) > 0; PQfreemem(line))
+            text.append(line, static_cast<size_t>(length));
+    }
+    PQclear(started);
+    for (PGresult* rest; (rest = PQgetResult(connection)) != nullptr;)
+        PQclear(rest);
+    PQfinish(connection);
+    return text;
+}
+
+// The bare copy: a connection of the program's role, one COPY of the rows
+// into the indexed table, committed, as psql's \copy does it.
+bool bareCopy(const std::string& rows)
+{
+    PGconn* connection = PQconnectdb(server().userLocation().c_str());
+    bool done = PQstatus(connection) == CONNECTION_OK;
+    PGresult* started = done ? PQexec(connection, "COPY adressen (name, zusatz, strasse, plz, ort, sortkey) FROM STDIN")
+                             : nullptr;
+    done = done && PQresultStatus(started) == PGRES_COPY_IN &&
+           PQputCopyData(connection, rows.data(), static_cast<int>(rows.size())) == 1 &&
+           PQputCopyEnd(connection, nullptr) == 1;
+    PQclear(started);
+    for (PGresult* result; (result = PQgetResult(connection)) != nullptr; PQclear(result))
+        done = done && PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQfinish(connection);
+    return done;
+}
+
+double median(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// adressen-tool import of the 100,000 addresses from a CSV file, and
+// adressen-tool copy of them from the file on disk, into the server's
+// emptied table, each round beside the bare copy of the same rows; the
+// order of the three turns from round to round.
+void ImportAndCopyBesideABareCopy(benchmark::State& state)
+{
+    constexpr int ROUNDS = 7;
     workFolder();
-    if (!useEngine(state, 1))
+    if (!useEngine(state, 0) || !useEngine(state, 1))
         return;
+    const fs::path disk = workFolder() / "ADRESSEN.db";
     const fs::path csv = workFolder() / "import.csv";
     {
         std::ofstream out(csv);
@@ -220,21 +259,42 @@ void ImportToServer(benchmark::State& state)
                 << numbered("Strasse ", number) << ';' << 10000 + number % 90000 << ';' << numbered("Ort ", number)
                 << '\n';
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        server().runSql("TRUNCATE adressen");
-        state.ResumeTiming();
-        runTool(state, "--file '" + server().userLocation() + "' import '" + csv.string() + "'");
+    const std::string rows = tableAsCopyText();
+    if (std::count(rows.begin(), rows.end(), '\n') != ADDRESSES) {
+        state.SkipWithError("the server's rows cannot be read");
+        return;
     }
-    state.counters["addresses_per_second"] =
-        benchmark::Counter(static_cast<double>(ADDRESSES), benchmark::Counter::kIsIterationInvariantRate);
+    const std::array<std::string, 2> tool = {
+        "--file '" + server().userLocation() + "' import '" + csv.string() + "'",
+        "copy --from '" + disk.string() + "' --to '" + server().userLocation() + "'",
+    };
+    std::array<std::vector<double>, 3> took; // the bare copy, the import, the copy
+    for (auto _ : state) {
+        for (int round = 0; round < ROUNDS; ++round) {
+            for (int turn = 0; turn < 3; ++turn) {
+                const int which = (round + turn) % 3;
+                server().runSql("TRUNCATE adressen");
+                const auto began = std::chrono::steady_clock::now();
+                if (which > 0)
+                    runTool(state, tool[which - 1]);
+                else if (!bareCopy(rows))
+                    state.SkipWithError("the bare copy failed");
+                took[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+            }
+        }
+    }
+    const double bare = median(took[0]);
+    state.counters["bare_copy_ms"] = 1000 * bare;
+    state.counters["import_ms"] = 1000 * median(took[1]);
+    state.counters["copy_ms"] = 1000 * median(took[2]);
+    state.counters["import_ratio"] = median(took[1]) / bare;
+    state.counters["copy_ratio"] = median(took[2]) / bare;
 }
 
 BENCHMARK(LabelRun)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ReadThrough)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CopyToServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(CopyFromServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(ImportToServer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(ImportAndCopyBesideABareCopy)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -266,12 +266,13 @@ bool Importer::addBatch(long& added, long& skipped, long& withoutAddress, long& 
             slicePlaces_.push_back(batchBefore_ + static_cast<long>(at) + 1);
             sliceCut += batch_.cut(at) ? 1 : 0;
         }
+        const auto sliceAdded = static_cast<long>(slice_.size());
         if (!slice_.empty() && !addSlice()) {
             failed = refusal();
             return false;
         }
         batchAt_ = end;
-        added += static_cast<long>(slice_.size());
+        added += sliceAdded;
         skipped += sliceSkipped;
         withoutAddress += sliceWithoutAddress;
         cut += sliceCut;
@@ -290,8 +291,11 @@ bool Importer::inSlice(const data::AdrRecord& wanted, const std::string& key) co
     return false;
 }
 
-// The slice's addresses in one call: on a server, one statement for all of
-// them rather than one for each.
+// The slice's addresses in one call: on a server, one COPY for all of
+// them rather than a statement for each. Without reads of the file
+// between two slices, the call does not wait for the server's answer,
+// which the next call (or the commit) takes: the server adds a slice while
+// the next is made. The slice is then the one sent.
 bool Importer::addSlice()
 {
     rows_.resize(slice_.size());
@@ -300,13 +304,23 @@ bool Importer::addSlice()
         for (int field = 0; field < AddressBatch::FIELDS; ++field)
             rows_[k][static_cast<size_t>(field)] = slice_[k].field(field).clipView();
     }
-    rt::addRecords(ADR, rows_);
-    return rt::errorCode() == rt::error::NONE;
+    if (options_.skipExisting)
+        rt::addRecords(ADR, rows_);
+    else
+        rt::sendRecords(ADR, rows_);
+    if (rt::errorCode() != rt::error::NONE)
+        return false;
+    sent_.swap(slice_);
+    sentPlaces_.swap(slicePlaces_);
+    slice_.clear();
+    slicePlaces_.clear();
+    return true;
 }
 
-// What failed when the file refused the slice: its addresses are added
-// again one at a time, in a transaction of their own that is then rolled
-// back, to name the one the file refuses by its place in the source.
+// What failed when the file refused a slice (the one sent before, whose
+// answer came with the failure, or the one in hand): their addresses are
+// added again one at a time, in a transaction of their own that is then
+// rolled back, to name the one the file refuses by its place in the source.
 std::string Importer::refusal()
 {
     const rt::ErrorState sliceFailed = rt::errorState();
@@ -314,11 +328,14 @@ std::string Importer::refusal()
     rt::beginTransaction(ADR);
     if (rt::errorCode() == rt::error::NONE) {
         data::AdrRecord& buffer = *ADR;
-        for (size_t k = 0; k < slice_.size(); ++k) {
-            buffer = slice_[k];
-            rt::addRecord(ADR);
-            if (rt::errorCode() != rt::error::NONE)
-                return "Address " + std::to_string(slicePlaces_[k]) + " could not be added";
+        for (const auto* slice : {&sent_, &slice_}) {
+            const std::vector<long>& places = slice == &sent_ ? sentPlaces_ : slicePlaces_;
+            for (size_t k = 0; k < slice->size(); ++k) {
+                buffer = (*slice)[k];
+                rt::addRecord(ADR);
+                if (rt::errorCode() != rt::error::NONE)
+                    return "Address " + std::to_string(places[k]) + " could not be added";
+            }
         }
     }
     rt::restoreErrorState(sliceFailed);
@@ -356,9 +373,17 @@ bool Importer::step()
     if (!addBatch(added, skipped, withoutAddress, cut, failed))
         return rollBack(failed);
     const Clock::time_point committing = Clock::now();
+    slice_.clear(); // the commit answers for the slice sent last
+    slicePlaces_.clear();
     rt::commitTransaction(ADR);
-    if (rt::errorCode() != rt::error::NONE)
-        return rollBack("The import could not write to the file");
+    if (rt::errorCode() != rt::error::NONE) {
+        // A connection lost (SQLSTATE class 08) leaves no refusal to look for.
+        if (sent_.empty() || rt::driverErrorCode().starts_with("08"))
+            return rollBack("The import could not write to the file");
+        return rollBack(refusal());
+    }
+    sent_.clear();
+    sentPlaces_.clear();
     lastCommit_ = Clock::now();
     result_.added += added;
     result_.skipped += skipped;

@@ -34,7 +34,7 @@ inline constexpr long LARGEST_BATCH = 100000;
 // addresses it holds.
 inline constexpr size_t LARGEST_BATCH_BYTES = 32u << 20;
 // A transaction adds its addresses this many to a call of the file
-// services (on a server, to a statement).
+// services (on a server, to a COPY).
 inline constexpr size_t SLICE = 1000;
 
 // Where an import takes its addresses from: the next one into `address`,
@@ -119,6 +119,8 @@ private:
     size_t batchAt_ = 0;         // in that order, the first not yet committed
     std::vector<data::AdrRecord> slice_;          // to be added in one call, as stored
     std::vector<long> slicePlaces_;               // their places in the source, from 1
+    std::vector<data::AdrRecord> sent_;           // the slice added last, its answer maybe still to come
+    std::vector<long> sentPlaces_;
     std::vector<std::vector<std::string>> rows_;  // their fields, as the call takes them
     long taken_ = 0;             // from the source so far
     long batchSize_ = FIRST_BATCH; // the next batch's

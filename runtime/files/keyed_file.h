@@ -181,6 +181,12 @@ void forgetCurrent(const FileDeclaration& file); // no record is current afterwa
 // transaction they are added in one of their own, all of them or none;
 // inside one, a failure may leave some added until it is rolled back.
 void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
+// The same inside the caller's transaction, without waiting for the file:
+// on a server the records travel while the caller goes on (reads the next
+// ones), and whether they were added is said by the next operation on the
+// file (sendRecords again, addRecords, a read, a count, the commit), which
+// fails when they were not. On disk they are added at once.
+void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
 // Deletes every record of the file (in one statement).
 void deleteAllRecords(const FileDeclaration& file);
 

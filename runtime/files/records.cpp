@@ -192,6 +192,13 @@ void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::
         setError(error::NONE);
 }
 
+void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+{
+    if (server::serves(file))
+        return server::sendRecords(file, storedRecords(file, records));
+    addRecords(file, records);
+}
+
 void deleteAllRecords(const FileDeclaration& file)
 {
     if (server::serves(file))

@@ -171,6 +171,41 @@ TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
     EXPECT_EQ(namesInTheOrderAdded(), (std::vector<std::string>{"Berta", "Emil", "Gustav"}));
 }
 
+TEST_F(ImportRhythm, AnAddressRefusedAmongAThousandAddedTogetherIsNamedByItsPlaceInTheFile)
+{
+    openFileWith({});
+    // The first batch of 200 is committed; the second holds the refused
+    // address among 1,600, added a thousand to a call in one transaction,
+    // which the refusal rolls back whole.
+    auto addresses = shuffled(2500, 7);
+    constexpr size_t REFUSED = 1234; // its place in the file, from 1
+    const std::string refused = addresses[REFUSED - 1].name;
+    refuseToAdd(refused);
+    exchange::ImportOptions options;
+    options.transactionTime = std::chrono::minutes(1);
+    const exchange::ImportResult result = exchange::importAddresses(addresses, options);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.added, exchange::FIRST_BATCH);
+    EXPECT_EQ(result.message.rfind("Address " + std::to_string(REFUSED) + " could not be added: ", 0), 0u)
+        << result.message;
+    EXPECT_NE(result.message.find("refused"), std::string::npos) << "the file's reason: " << result.message;
+    const std::set<std::string> first = namesOf(stored());
+    std::set<std::string> wanted;
+    for (size_t k = 0; k < static_cast<size_t>(exchange::FIRST_BATCH); ++k)
+        wanted.insert(addresses[k].name);
+    EXPECT_EQ(first, wanted) << "the first batch and nothing of the second";
+
+    // The same file again, the refused address left out: the rest of the
+    // file is added in the transactions after, each once.
+    addresses.erase(addresses.begin() + static_cast<long>(REFUSED - 1));
+    options.skipExisting = true;
+    const exchange::ImportResult again = exchange::importAddresses(addresses, options);
+    EXPECT_FALSE(again.failed) << again.message;
+    EXPECT_EQ(again.skipped, exchange::FIRST_BATCH);
+    EXPECT_EQ(again.added, 2499 - exchange::FIRST_BATCH);
+    EXPECT_EQ(stored().size(), 2499u);
+}
+
 TEST_F(ImportRhythm, AddressesOfLongFieldsFillBatchesByTheirBytesAndEveryOneIsAdded)
 {
     openFileWith({});

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace server_test {
 namespace {
 
@@ -81,6 +83,77 @@ TEST_F(RecordBatches, AddTheSameRecordsAsAddedOneByOneInAStatementABatch)
     ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
     std::vector<std::string> batchedOnDisk = everything(onDisk);
     EXPECT_EQ(batchedOnDisk.size(), records.size());
+}
+
+// Texts whose characters are marks in the text form of a server's COPY
+// (its separator, its line end, its escape, its end of data and its null)
+// are data like any other: each record comes back as it was given, in the
+// order given, on both engines.
+TEST_F(RecordBatches, AddTextsOfTheCopyFormsMarksWhole)
+{
+    const std::vector<std::string> texts = {
+        "Tab\there", "Line\nbreak", "Carriage\rreturn", "Back\\slash", "\\.", "\\.\n", ".\\", "\\N",
+        "\\", "\\t", "Ende\\", "\t", "\n\\.\n", "M\xC3\xBCller\t\\",
+    };
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> given;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string n = std::to_string(10 + i);
+        records.push_back({"Name " + n + texts[i], texts[i], "Weg " + n, n, texts[i] + "Ort"});
+        given.push_back(records.back()[0] + "|" + texts[i] + "|Weg " + n + "|" + n + "|" + texts[i] + "Ort");
+    }
+    for (AddressFile* file : {&onDisk, &onServer}) {
+        rt::addRecords(*file, records);
+        ASSERT_EQ(rt::errorCode(), 0) << rt::fileName(*file) << ": " << rt::driverErrorText();
+        EXPECT_EQ(everything(*file), given) << rt::fileName(*file);
+    }
+}
+
+// Records sent without waiting for the file: a refusal is told by the next
+// operation on the file (on disk at once), with the file's reason, and the
+// commit of a transaction whose records were refused fails and keeps none.
+TEST_F(RecordBatches, SentWithoutWaitingAreAnsweredByTheNextOperation)
+{
+    ASSERT_TRUE(server().runSql("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF NEW.name = 'Name 1500' THEN RAISE EXCEPTION 'refused'; END IF; "
+                                "RETURN NEW; END $$; CREATE TRIGGER refuse BEFORE INSERT ON adressen "
+                                "FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    const auto named = [](int from, int to) {
+        std::vector<std::vector<std::string>> records;
+        for (int i = from; i <= to; ++i)
+            records.push_back({"Name " + std::to_string(i), "", "", "", "Bonn"});
+        return records;
+    };
+    struct Next {
+        const char* what;
+        std::function<void()> operation;
+    };
+    const std::vector<Next> nexts = {
+        {"records sent", [&] { rt::sendRecords(onServer, named(3001, 3010)); }},
+        {"records added", [&] { rt::addRecords(onServer, {}); }},
+        {"a count", [&] { rt::recordCount(onServer); }},
+        {"the commit", [&] { rt::commitTransaction(onServer); }},
+    };
+    for (const Next& next : nexts) {
+        rt::beginTransaction(onServer);
+        ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+        rt::sendRecords(onServer, named(1, 1000));
+        ASSERT_EQ(rt::errorCode(), 0) << next.what << ": " << rt::driverErrorText();
+        rt::sendRecords(onServer, named(1001, 2000));
+        EXPECT_EQ(rt::errorCode(), 0) << next.what << ": the first thousand were added";
+        next.operation();
+        EXPECT_EQ(rt::errorCode(), rt::error::DRIVER_ERROR) << next.what;
+        EXPECT_NE(rt::driverErrorText().find("refused"), std::string::npos) << next.what << ": "
+                                                                            << rt::driverErrorText();
+        rt::rollbackTransaction(onServer);
+        EXPECT_EQ(rt::recordCount(onServer), 0) << next.what;
+    }
+    rt::beginTransaction(onServer);
+    rt::sendRecords(onServer, named(1, 1499));
+    rt::sendRecords(onServer, named(1501, 2000));
+    rt::commitTransaction(onServer);
+    ASSERT_EQ(rt::errorCode(), 0) << rt::driverErrorText();
+    EXPECT_EQ(rt::recordCount(onServer), 1999);
 }
 
 // Deleting every record is one statement; inside a transaction that is

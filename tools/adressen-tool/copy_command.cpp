@@ -1,8 +1,9 @@
 // adressen-tool copy: moves an office's addresses from one address file to
 // another, from a file on disk to a server or back, all in one transaction
 // of the target: a copy that fails part-way leaves the target as it was.
-// The addresses go over in batches, a statement each on a server, and the
-// batch in hand is all the copy holds of them.
+// The addresses go over in batches, a COPY each on a server, and the
+// batches in hand (the one read, the one the target takes in meanwhile)
+// are all the copy holds of them.
 
 #include "tools/adressen-tool/command.h"
 
@@ -20,8 +21,10 @@ using data::ADR;
 
 namespace {
 
-// What one batch of the copy holds: addresses read, added together.
-constexpr size_t BATCH = 1000;
+// What one batch of the copy holds: addresses read, added together. A
+// server's COPY costs a little of its own each time: ten thousand make it
+// small beside their rows, in about a megabyte.
+constexpr size_t BATCH = 10000;
 
 std::vector<std::string> fieldsOf(const rt::FileDeclaration& file)
 {
@@ -96,8 +99,14 @@ int copyAddresses(const Command& command)
     }
     long copied = 0;
     std::vector<std::vector<std::string>> batch;
-    const auto addBatch = [&] {
-        rt::addRecords(target, batch);
+    // A full batch is sent without waiting for the target, which takes it
+    // in while the next is read; the last one is added, which waits for
+    // the target's answer to every batch.
+    const auto addBatch = [&](bool last) {
+        if (last)
+            rt::addRecords(target, batch);
+        else
+            rt::sendRecords(target, batch);
         if (rt::errorCode() != rt::error::NONE)
             failed(target, "The addresses cannot be added to " + where(target));
         batch.clear();
@@ -110,10 +119,9 @@ int copyAddresses(const Command& command)
             failed(target, "The addresses of " + where(ADR) + " cannot be read");
         batch.push_back(fieldsOf(ADR));
         if (batch.size() == BATCH)
-            addBatch();
+            addBatch(false);
     }
-    if (!batch.empty())
-        addBatch();
+    addBatch(true);
     // What the target holds now is what was read, before it is committed.
     const long held = rt::recordCount(target);
     if (rt::errorCode() != rt::error::NONE)

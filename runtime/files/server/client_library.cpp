@@ -85,3 +85,7 @@ RT_ON_DEMAND(libpq(), int, PQgetlength, (const PGresult* res, int tup_num, int f
              0)
 RT_ON_DEMAND(libpq(), char*, PQgetvalue, (const PGresult* res, int tup_num, int field_num), (res, tup_num, field_num),
              nullptr)
+RT_ON_DEMAND(libpq(), int, PQsendQuery, (PGconn * conn, const char* query), (conn, query), 0)
+RT_ON_DEMAND(libpq(), int, PQputCopyData, (PGconn * conn, const char* buffer, int nbytes), (conn, buffer, nbytes),
+             -1)
+RT_ON_DEMAND(libpq(), int, PQputCopyEnd, (PGconn * conn, const char* errormsg), (conn, errormsg), -1)

@@ -197,14 +197,32 @@ void addRecord(const FileDeclaration& file)
     state.currentFields = std::move(fields);
 }
 
-void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+namespace {
+
+// The open table for a write of many records, none current afterwards;
+// nullptr (error 37 set) when the file is not open.
+ServerTable* tableForMany(const FileDeclaration& file)
 {
     ServerOpen* open = openOf(file);
     if (!open)
-        return;
+        return nullptr;
     endReadsAhead();
     stateOf(file, *open).hasCurrent = false;
-    open->table.addMany(records);
+    return &open->table;
+}
+
+} // namespace
+
+void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+{
+    if (ServerTable* table = tableForMany(file))
+        table->addMany(records);
+}
+
+void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+{
+    if (ServerTable* table = tableForMany(file))
+        table->sendMany(records);
 }
 
 void deleteAllRecords(const FileDeclaration& file)

@@ -53,9 +53,10 @@ void addRecord(const FileDeclaration& file);
 void rewriteRecord(const FileDeclaration& file);
 void deleteRecord(const FileDeclaration& file);
 void forgetCurrent(const FileDeclaration& file);
-// The records as stored (without trailing blanks), a batch of them to a
-// statement.
+// The records as stored (without trailing blanks), through the server's
+// COPY; sendRecords does not wait for the answer (rt::sendRecords).
 void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
+void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
 void deleteAllRecords(const FileDeclaration& file);
 
 void beginTransaction(const FileDeclaration& file);

@@ -10,25 +10,7 @@ namespace rt::files::server {
 
 namespace {
 
-constexpr unsigned INT8_ARRAY = 1016;
-constexpr unsigned BYTEA_ARRAY = 1001;
 constexpr int REBUILD_PAGE = 1000;
-
-std::string int4Bytes(std::int32_t value)
-{
-    return Parameter::int4(value).bytes;
-}
-
-// A one-dimensional array in the server's binary form: its elements'
-// bytes as they are, none of them null.
-Parameter arrayOf(unsigned elementType, const std::vector<std::string>& elements)
-{
-    std::string bytes = int4Bytes(1) + int4Bytes(0) + int4Bytes(static_cast<std::int32_t>(elementType)) +
-                        int4Bytes(static_cast<std::int32_t>(elements.size())) + int4Bytes(1);
-    for (const std::string& element : elements)
-        bytes += int4Bytes(static_cast<std::int32_t>(element.size())) + element;
-    return {bytes};
-}
 
 bool isTrue(const Result& result)
 {
@@ -116,7 +98,8 @@ bool ServerTable::rebuildKeys()
             }
             if (!session_->runOnce("UPDATE " + names.table + " AS t SET sortkey = u.k FROM unnest($1, $2) AS u(i, k)"
                                                                 " WHERE t.id = u.i",
-                                  {INT8_ARRAY, BYTEA_ARRAY}, {arrayOf(type::INT8, ids), arrayOf(type::BYTEA, keys)}))
+                                  {type::INT8_ARRAY, type::BYTEA_ARRAY},
+                                  {Parameter::array(type::INT8, ids), Parameter::array(type::BYTEA, keys)}))
                 return false;
         }
         return static_cast<bool>(session_->runOnce(

@@ -1,4 +1,5 @@
 #include "runtime/files/server/server_table.h"
+#include "runtime/files/server/copy_rows.h"
 #include "runtime/files/server/session.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/files/server/table_sql.h"
@@ -13,6 +14,26 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
+// Whether a field's bytes are what the server stores but for its trailing
+// blanks: well-formed UTF-8 without a zero character. Nearly every field
+// is, and is then taken as it is.
+bool storedAsItIs(std::string_view field)
+{
+    for (const char c : field) {
+        if (c == '\0')
+            return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return field.find('\0') == std::string_view::npos && wellFormedLength(field) >= 0;
+    }
+    return true;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view field)
+{
+    const size_t last = field.find_last_not_of(' ');
+    return field.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
 } // namespace
 
 ServerTable::ServerTable(TableLayout layout) : layout_(std::move(layout)), session_(std::make_unique<Session>()) {}
@@ -26,6 +47,8 @@ long ServerTable::roundTrips() const
 
 std::string ServerTable::stored(std::string_view field)
 {
+    if (storedAsItIs(field))
+        return std::string(withoutTrailingBlanks(field));
     std::u32string characters = toCodePoints(field);
     for (char32_t& c : characters)
         if (c == 0)
@@ -48,6 +71,7 @@ bool ServerTable::connect(const std::string& location)
 void ServerTable::close()
 {
     session_->close();
+    pendingRows_ = 0;
     opened_ = false;
     keepOpen_ = false;
     inTransaction_ = false;
@@ -70,7 +94,7 @@ bool ServerTable::reconnect()
 bool ServerTable::ready()
 {
     if (session_->isOpen())
-        return true;
+        return settle();
     return reconnect() && (!keepOpen_ || open());
 }
 
@@ -234,42 +258,74 @@ bool ServerTable::add(const std::vector<std::string>& fields, std::int64_t& id)
 
 bool ServerTable::addMany(const std::vector<std::vector<std::string>>& rows)
 {
-    // A statement's worth: a message of about 100 KB for the addresses.
-    constexpr size_t STATEMENT_ROWS = 1000;
+    if (rows.empty()) {
+        // None to add: the answer to those sent before is awaited all the same.
+        if (session_->isOpen() && !settle())
+            return false;
+        setError(error::NONE);
+        return true;
+    }
+    return onItsOwn([&] { return sendMany(rows) && settle(); });
+}
+
+// The rows through the server's COPY straight into the table, in the order
+// given, which gives their ids in that order; sent in pieces as they are
+// made, the server taking in each while the next is made.
+bool ServerTable::sendMany(const std::vector<std::vector<std::string>>& rows)
+{
+    if (!inTransaction_)
+        return addMany(rows);
     if (rows.empty()) {
         setError(error::NONE);
         return true;
     }
-    return onItsOwn([&] {
-        for (size_t first = 0; first < rows.size(); first += STATEMENT_ROWS)
-            if (!insertMany(rows, first, std::min(rows.size(), first + STATEMENT_ROWS)))
+    if (!ready() || !session_->beginCopy(copyRowsSql(layout_)))
+        return false;
+    pendingRows_ = static_cast<long>(rows.size());
+    constexpr size_t PIECE = 64 * 1024;
+    const size_t columns = layout_.columns.size();
+    CopyRows copy(static_cast<int>(columns) + 1);
+    copy.reserve(PIECE + PIECE / 4);
+    std::string repaired;
+    std::string key;
+    for (const std::vector<std::string>& row : rows) {
+        copy.beginRow();
+        for (size_t c = 0; c < columns; ++c) {
+            std::string_view value = c < row.size() ? std::string_view(row[c]) : std::string_view();
+            if (storedAsItIs(value)) {
+                value = withoutTrailingBlanks(value);
+            } else {
+                repaired = stored(value);
+                value = repaired;
+            }
+            if (c == layout_.keyColumn)
+                key = keySortText(value);
+            copy.bytes(value);
+        }
+        copy.bytes(key);
+        if (copy.size() >= PIECE) {
+            if (!session_->sendCopyData(copy.data()))
                 return false;
-        setError(error::NONE);
-        return true;
-    });
+            copy.clear();
+        }
+    }
+    copy.finish();
+    if (!session_->sendCopyData(copy.data()))
+        return false;
+    setError(error::NONE);
+    return true;
 }
 
-// The rows [first, end) in one statement.
-bool ServerTable::insertMany(const std::vector<std::vector<std::string>>& rows, size_t first, size_t end)
+// The answer to the rows sent last, where it is still to come.
+bool ServerTable::settle()
 {
-    if (!ready())
-        return false;
-    std::vector<std::vector<std::string>> columns(layout_.columns.size() + 1);
-    for (auto& column : columns)
-        column.reserve(end - first);
-    for (size_t row = first; row < end; ++row) {
-        std::vector<Parameter> parameters = fieldParameters(rows[row]);
-        for (size_t c = 0; c < columns.size(); ++c)
-            columns[c].push_back(std::move(parameters[c].bytes));
-    }
-    std::vector<Parameter> parameters;
-    for (size_t c = 0; c < columns.size(); ++c)
-        parameters.push_back(Parameter::array(c + 1 < columns.size() ? type::TEXT : type::BYTEA, columns[c]));
-    parameters.push_back(Parameter::int8(namesOf(layout_).lock));
-    const Result result = session_->run("insertMany", parameters);
+    if (!session_->copying())
+        return true;
+    const long wanted = pendingRows_;
+    pendingRows_ = 0;
+    const Result result = session_->endCopy();
     if (!result)
         return false;
-    const long wanted = static_cast<long>(end - first);
     if (result.affected() != wanted) {
         setError(error::DRIVER_ERROR,
                  "the server added " + std::to_string(result.affected()) + " rows, not " + std::to_string(wanted),
@@ -387,12 +443,24 @@ bool ServerTable::endTransaction(bool commit)
         return false;
     }
     inTransaction_ = false;
+    // Rows sent and not yet answered are answered first: a commit after
+    // rows that the server refused rolls back.
+    const bool settled = settle();
     if (!session_->isOpen()) {
-        if (commit)
+        if (commit && settled)
             setError(error::DRIVER_ERROR, "the connection to the server was lost", "08006");
-        else
+        else if (!commit)
             setError(error::NONE);
         return !commit;
+    }
+    if (!settled) {
+        const ErrorState failure = errorState();
+        if (session_->run("rollback") && !commit) {
+            setError(error::NONE);
+            return true;
+        }
+        restoreErrorState(failure);
+        return false;
     }
     if (!session_->run(commit ? "commit" : "rollback"))
         return false;

@@ -101,9 +101,15 @@ public:
     bool add(const std::vector<std::string>& fields, std::int64_t& id);
     bool put(std::int64_t id, const std::vector<std::string>& fields); // 35: no such row
     bool remove(std::int64_t id);                                        // 35: no such row
-    // Many rows, a statement for each thousand, in the transaction or in
-    // one of their own: all of them or none. Their ids are not needed.
+    // Many rows through the server's COPY, in the transaction or in one of
+    // their own: all of them or none. Their ids follow the order given;
+    // they are not needed.
     bool addMany(const std::vector<std::vector<std::string>>& rows);
+    // The same inside a transaction without waiting for the server's
+    // answer: whether they were added is said by the next call (another
+    // sendMany, a read, a count, the commit), which fails when they were
+    // not. Outside a transaction, as addMany.
+    bool sendMany(const std::vector<std::vector<std::string>>& rows);
     bool removeAll();
     bool count(long& records);
     bool countRange(const RowRange& range, long& rows);
@@ -125,7 +131,7 @@ private:
     bool reconnect();
     bool endTransaction(bool commit);
     bool onItsOwn(const std::function<bool()>& write);
-    bool insertMany(const std::vector<std::vector<std::string>>& rows, size_t first, size_t end);
+    bool settle();
     bool prepareStatements();
     bool readRows(const Result& result, std::vector<Row>& rows) const;
     std::vector<Parameter> fieldParameters(const std::vector<std::string>& fields) const;
@@ -138,6 +144,7 @@ private:
     bool opened_ = false;
     bool keepOpen_ = false; // opened by the caller: open again after a lost connection
     bool inTransaction_ = false;
+    long pendingRows_ = 0; // sent by sendMany, their answer still to come
 };
 
 } // namespace rt::files::server

@@ -247,6 +247,7 @@ long Session::allRoundTrips()
 
 void Session::close()
 {
+    copying_ = false;
     if (connection_)
         PQfinish(connection_);
     connection_ = nullptr;
@@ -283,6 +284,10 @@ bool Session::canSend()
 {
     if (!connection_) {
         setError(error::DRIVER_ERROR, "not connected to the server", "08003");
+        return false;
+    }
+    if (copying_) {
+        setError(error::DRIVER_ERROR, "a copy to the server is unfinished", "08P01");
         return false;
     }
     if (waitDeadline() <= Clock::now()) {
@@ -342,34 +347,49 @@ Result Session::runOnce(const std::string& sql, const std::vector<unsigned>& typ
     return await(sent == 1);
 }
 
-Result Session::await(bool sent)
+void Session::counted()
 {
-    if (!sent) {
-        lost(asOneLine(PQerrorMessage(connection_)));
-        return {};
-    }
     ++roundTrips_;
     ++everyRoundTrip;
-    const auto deadline = waitDeadline();
-    for (int flushed = PQflush(connection_); flushed != 0; flushed = PQflush(connection_)) {
-        if (flushed < 0 || !waitFor(POLLIN | POLLOUT, deadline) || !PQconsumeInput(connection_)) {
-            lost(flushed < 0 ? asOneLine(PQerrorMessage(connection_)) : SILENT);
-            return {};
+}
+
+// Sends what libpq holds for the server; false when the connection was
+// given up.
+bool Session::flushed(Clock::time_point deadline)
+{
+    for (int left = PQflush(connection_); left != 0; left = PQflush(connection_)) {
+        if (left < 0 || !waitFor(POLLIN | POLLOUT, deadline) || !PQconsumeInput(connection_)) {
+            lost(left < 0 ? asOneLine(PQerrorMessage(connection_)) : SILENT);
+            return false;
         }
     }
-    Result out;
-    bool failed = false;
+    return true;
+}
+
+// Takes the answer's results as they come: to its end, or to the server's
+// call for a COPY's data. `out` keeps the last result that succeeded,
+// `failed` says whether one did not (its error set).
+Session::Answered Session::receive(Clock::time_point deadline, Result& out, bool& failed)
+{
     for (;;) {
         while (PQisBusy(connection_)) {
-            if (!waitFor(POLLIN, deadline))
-                return endedEarly(out, failed, SILENT);
-            if (!PQconsumeInput(connection_))
-                return endedEarly(out, failed, asOneLine(PQerrorMessage(connection_)));
+            if (!waitFor(POLLIN, deadline)) {
+                out = endedEarly(out, failed, SILENT);
+                return Answered::Lost;
+            }
+            if (!PQconsumeInput(connection_)) {
+                out = endedEarly(out, failed, asOneLine(PQerrorMessage(connection_)));
+                return Answered::Lost;
+            }
         }
         PGresult* result = PQgetResult(connection_);
         if (!result)
-            break;
+            return Answered::Ended;
         const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COPY_IN) {
+            PQclear(result);
+            return Answered::CopyIn;
+        }
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             if (!failed)
                 out = Result(result);
@@ -382,6 +402,43 @@ Result Session::await(bool sent)
             PQclear(result);
         }
     }
+}
+
+// A statement queued (or not) goes to the server, its answer awaited from
+// now on; false when the connection was given up.
+bool Session::sent(bool queued, Clock::time_point& deadline)
+{
+    if (!queued) {
+        lost(asOneLine(PQerrorMessage(connection_)));
+        return false;
+    }
+    counted();
+    deadline = waitDeadline();
+    return flushed(deadline);
+}
+
+Result Session::await(bool queued)
+{
+    Clock::time_point deadline;
+    if (!sent(queued, deadline))
+        return {};
+    Result out;
+    bool failed = false;
+    Answered answered = receive(deadline, out, failed);
+    if (answered == Answered::Lost)
+        return out;
+    if (answered == Answered::CopyIn) {
+        // No statement of ours copies but through beginCopy.
+        PQputCopyEnd(connection_, "no data for this copy");
+        if (!flushed(deadline) || (answered = receive(deadline, out, failed)) != Answered::Ended)
+            return {};
+    }
+    return answer(out, failed);
+}
+
+// The answer of statements that came to their end.
+Result Session::answer(const Result& out, bool failed)
+{
     if (PQstatus(connection_) == CONNECTION_BAD) {
         // The server ended the connection (it stopped, or ended our
         // backend): the next operation connects again.
@@ -390,6 +447,86 @@ Result Session::await(bool sent)
         close();
     }
     return failed ? Result{} : out;
+}
+
+bool Session::beginCopy(const std::string& sql)
+{
+    if (!canSend())
+        return false;
+    Clock::time_point deadline;
+    if (!sent(PQsendQuery(connection_, sql.c_str()) == 1, deadline))
+        return false;
+    Result out;
+    bool failed = false;
+    const Answered answered = receive(deadline, out, failed);
+    if (answered == Answered::CopyIn) {
+        copying_ = true;
+        return true;
+    }
+    if (answered == Answered::Lost) {
+        if (out) // what came was not the copy's call
+            setError(error::DRIVER_ERROR, "the connection to the server was lost", "08006");
+        return false;
+    }
+    if (!failed)
+        setError(error::DRIVER_ERROR, "the server did not ask for the copy's data", "XX000");
+    answer(out, true);
+    return false;
+}
+
+// Each piece is handed to the system before the next is queued, so that
+// libpq holds no more than one piece beside what the caller holds.
+bool Session::sendCopyData(std::string_view data)
+{
+    constexpr size_t PIECE = 256 * 1024;
+    if (!copying_) {
+        setError(error::DRIVER_ERROR, "no copy to the server is open", "08003");
+        return false;
+    }
+    const auto deadline = waitDeadline();
+    for (size_t at = 0; at < data.size();) {
+        const size_t length = std::min(PIECE, data.size() - at);
+        const int put = PQputCopyData(connection_, data.data() + at, static_cast<int>(length));
+        if (put < 0) {
+            lost(asOneLine(PQerrorMessage(connection_)));
+            return false;
+        }
+        if (put == 1)
+            at += length;
+        if (!flushed(deadline))
+            return false;
+    }
+    return true;
+}
+
+Result Session::endCopy()
+{
+    if (!copying_) {
+        setError(error::DRIVER_ERROR, "no copy to the server is open", "08003");
+        return {};
+    }
+    copying_ = false;
+    counted();
+    const auto deadline = waitDeadline();
+    for (;;) {
+        const int ended = PQputCopyEnd(connection_, nullptr);
+        if (ended < 0) {
+            lost(asOneLine(PQerrorMessage(connection_)));
+            return {};
+        }
+        if (!flushed(deadline))
+            return {};
+        if (ended == 1)
+            break;
+    }
+    Result out;
+    bool failed = false;
+    const Answered answered = receive(deadline, out, failed);
+    if (answered == Answered::Ended)
+        return answer(out, failed);
+    if (answered == Answered::CopyIn)
+        lost("the server asked for a second copy's data");
+    return {};
 }
 
 // The connection failed before the end of a statement's answer. A result

@@ -41,6 +41,7 @@ inline constexpr unsigned INT4 = 23;
 inline constexpr unsigned TEXT = 25;
 inline constexpr unsigned BYTEA_ARRAY = 1001;
 inline constexpr unsigned TEXT_ARRAY = 1009;
+inline constexpr unsigned INT8_ARRAY = 1016;
 } // namespace type
 
 // A parameter's bytes in the binary form of its type.
@@ -91,6 +92,18 @@ public:
     // Runs a statement of constant text once, with typed parameters.
     Result runOnce(const std::string& sql, const std::vector<unsigned>& types = {},
                    const std::vector<Parameter>& parameters = {});
+    // A COPY … FROM STDIN in three steps, two round trips however many
+    // rows: statements of constant text that end in the COPY, answered by
+    // the server's call for its data; the data (in the COPY format they
+    // name) in as many pieces as the caller likes, each sent without
+    // waiting for an answer, so that the server takes it in while the
+    // caller makes the next; and the end, whose answer is the COPY's
+    // result, or an empty one when it or a statement before it failed.
+    // While a copy is open no other statement can be sent.
+    bool beginCopy(const std::string& sql);
+    bool sendCopyData(std::string_view data);
+    Result endCopy();
+    bool copying() const { return copying_; }
 
     // Messages (each a round trip) sent to the server since the session
     // was made, over every connection it made: a count taken before a
@@ -102,12 +115,19 @@ public:
 
 private:
     bool canSend();
-    Result await(bool sent);
+    void counted();
+    bool flushed(std::chrono::steady_clock::time_point deadline);
+    enum class Answered { Ended, CopyIn, Lost };
+    Answered receive(std::chrono::steady_clock::time_point deadline, Result& out, bool& failed);
+    bool sent(bool queued, std::chrono::steady_clock::time_point& deadline);
+    Result await(bool queued);
+    Result answer(const Result& out, bool failed);
     Result endedEarly(const Result& out, bool failed, const std::string& reason);
     bool waitFor(short events, std::chrono::steady_clock::time_point deadline);
     void lost(const std::string& reason);
 
     PGconn* connection_ = nullptr;
+    bool copying_ = false;
     std::string location_;
     long roundTrips_ = 0;
 };

@@ -119,15 +119,6 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
                            "::text IS NULL OR " + column + " <> " + other + ")";
         rangeTypes.insert(rangeTypes.end(), {type::TEXT, type::TEXT, type::TEXT});
     }
-    // Many rows in one statement: an array of each column's values.
-    std::string arrays;
-    std::string unnested = columns + "sortkey";
-    std::vector<unsigned> insertManyTypes;
-    for (size_t i = 0; i <= fields; ++i) {
-        arrays += (i > 0 ? ", $" : "$") + std::to_string(i + 1);
-        insertManyTypes.push_back(i < fields ? type::TEXT_ARRAY : type::BYTEA_ARRAY);
-    }
-    insertManyTypes.push_back(type::INT8);
 
     return {
         {"keyOrder", "SELECT value FROM " + names.order + " WHERE what = 'key order'", {}},
@@ -145,11 +136,6 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
              writing(fields + 3) + " WHERE id = $" + std::to_string(fields + 2),
          updateTypes},
         {"delete", "DELETE FROM " + names.table + " USING " + writing(2) + " WHERE id = $1", {type::INT8, type::INT8}},
-        // The rows' ids in the order given: records of one name stay in it.
-        {"insertMany",
-         "INSERT INTO " + names.table + " (" + columns + "sortkey) SELECT " + unnested + " FROM unnest(" + arrays +
-             ") WITH ORDINALITY AS rows(" + unnested + ", at) CROSS JOIN " + writing(fields + 2) + " ORDER BY at",
-         insertManyTypes},
         {"deleteAll", "DELETE FROM " + names.table + " USING " + writing(1), {type::INT8}},
         {"count", "SELECT count(*) FROM " + names.table, {}},
         {"countRange", "SELECT count(*) FROM " + names.table + " WHERE " + rangeConditions, rangeTypes},
@@ -158,6 +144,18 @@ std::vector<PreparedSql> preparedStatements(const TableLayout& layout)
         {"commit", "COMMIT", {}},
         {"rollback", "ROLLBACK", {}},
     };
+}
+
+std::string copyRowsSql(const TableLayout& layout)
+{
+    const TableNames names = namesOf(layout);
+    std::string columns;
+    for (const Column& column : layout.columns)
+        columns += quotedName(column.name) + ", ";
+    // The lock of a write, as the other writes take it, in the statement
+    // text: the COPY takes no parameters.
+    return "SELECT pg_advisory_xact_lock_shared('" + std::to_string(names.lock) + "'::bigint); COPY " +
+           names.table + " (" + columns + "sortkey) FROM STDIN (FORMAT binary)";
 }
 
 std::vector<std::string> creationStatements(const TableLayout& layout)

@@ -32,12 +32,17 @@ struct PreparedSql {
     std::vector<unsigned> types;
 };
 // The statements that open() prepares: keyOrder, next, previous, last,
-// byId, byIdForUpdate, insert, update, delete, insertMany (an array of
-// each field's values, then of the sort keys), deleteAll (each with the
+// byId, byIdForUpdate, insert, update, delete, deleteAll (each with the
 // lock as its last parameter), count, countRange (see RowRange), begin,
 // lockWrites (with the lock),
 // commit, rollback. Rows read come as id, sortkey, the fields.
 std::vector<PreparedSql> preparedStatements(const TableLayout& layout);
+
+// What adds many rows through the server's COPY (Session::beginCopy): the
+// shared lock of a write, then the COPY of the fields and the sort key, in
+// its binary form, straight into the table, whose ids then follow the
+// order of the rows. Its last result counts the rows added.
+std::string copyRowsSql(const TableLayout& layout);
 
 // What create() runs inside its transaction, after taking the lock.
 std::vector<std::string> creationStatements(const TableLayout& layout);
