@@ -57,6 +57,18 @@ std::string failure(const std::string& what, long added)
            "only the rest.";
 }
 
+// The records' fields as the file services take them, into `rows` from
+// `at` on, which then ends after them.
+void putRows(std::vector<data::AdrRecord>& records, std::vector<std::vector<std::string>>& rows, size_t at)
+{
+    rows.resize(at + records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+        rows[at + k].resize(AddressBatch::FIELDS);
+        for (int field = 0; field < AddressBatch::FIELDS; ++field)
+            rows[at + k][static_cast<size_t>(field)] = records[k].field(field).clipView();
+    }
+}
+
 enum class Found { No, Yes, ReadFailed };
 
 // Whether a record with exactly these fields is in the file: those that
@@ -298,12 +310,7 @@ bool Importer::inSlice(const data::AdrRecord& wanted, const std::string& key) co
 // the next is made. The slice is then the one sent.
 bool Importer::addSlice()
 {
-    rows_.resize(slice_.size());
-    for (size_t k = 0; k < slice_.size(); ++k) {
-        rows_[k].resize(AddressBatch::FIELDS);
-        for (int field = 0; field < AddressBatch::FIELDS; ++field)
-            rows_[k][static_cast<size_t>(field)] = slice_[k].field(field).clipView();
-    }
+    putRows(slice_, rows_, 0);
     if (options_.skipExisting)
         rt::addRecords(ADR, rows_);
     else
@@ -327,16 +334,13 @@ std::string Importer::refusal()
     rt::rollbackTransaction(ADR);
     rt::beginTransaction(ADR);
     if (rt::errorCode() == rt::error::NONE) {
-        data::AdrRecord& buffer = *ADR;
-        for (const auto* slice : {&sent_, &slice_}) {
-            const std::vector<long>& places = slice == &sent_ ? sentPlaces_ : slicePlaces_;
-            for (size_t k = 0; k < slice->size(); ++k) {
-                buffer = (*slice)[k];
-                rt::addRecord(ADR);
-                if (rt::errorCode() != rt::error::NONE)
-                    return "Address " + std::to_string(places[k]) + " could not be added";
-            }
-        }
+        std::vector<long> places = sentPlaces_;
+        places.insert(places.end(), slicePlaces_.begin(), slicePlaces_.end());
+        putRows(sent_, rows_, 0);
+        putRows(slice_, rows_, sent_.size());
+        const long refused = rt::addEachRecord(ADR, rows_);
+        if (refused >= 0 && refused < static_cast<long>(places.size()))
+            return "Address " + std::to_string(places[static_cast<size_t>(refused)]) + " could not be added";
     }
     rt::restoreErrorState(sliceFailed);
     return "The import could not write to the file";

@@ -34,8 +34,10 @@ inline constexpr long LARGEST_BATCH = 100000;
 // addresses it holds.
 inline constexpr size_t LARGEST_BATCH_BYTES = 32u << 20;
 // A transaction adds its addresses this many to a call of the file
-// services (on a server, to a COPY).
-inline constexpr size_t SLICE = 1000;
+// services (on a server, to a COPY, whose cost of its own is then small
+// beside theirs). A slice the file refuses is added again address by
+// address to find the one refused: on a server in one round trip.
+inline constexpr size_t SLICE = 5000;
 
 // Where an import takes its addresses from: the next one into `address`,
 // false when there is none. It throws RefusedFile when the rest cannot be

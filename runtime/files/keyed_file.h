@@ -187,6 +187,12 @@ void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::
 // file (sendRecords again, addRecords, a read, a count, the commit), which
 // fails when they were not. On disk they are added at once.
 void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
+// The records added one at a time inside the caller's transaction, up to
+// the first the file refuses: its index (the error state says why), or the
+// count of records when the file refuses none; -1 when the file could not
+// be written at all. On a server each is a statement of its own, all of
+// them sent together, in one round trip.
+long addEachRecord(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
 // Deletes every record of the file (in one statement).
 void deleteAllRecords(const FileDeclaration& file);
 

@@ -156,6 +156,18 @@ std::vector<std::vector<std::string>> storedRecords(const FileDeclaration& file,
     return stored;
 }
 
+// Inserts the records in turn up to the first the file refuses: its index,
+// or the count of records.
+size_t insertEach(FileAccess& at, const std::vector<std::vector<std::string>>& stored)
+{
+    for (size_t k = 0; k < stored.size(); ++k) {
+        bindFields(at.open->insert, stored[k]);
+        if (!write(at.open->insert))
+            return k;
+    }
+    return stored.size();
+}
+
 } // namespace
 
 void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
@@ -175,16 +187,14 @@ void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::
         if (errorCode() != error::NONE)
             return;
     }
-    for (const auto& fields : storedRecords(file, records)) {
-        bindFields(at.open->insert, fields);
-        if (!write(at.open->insert)) {
-            if (ownTransaction) {
-                const ErrorState failed = errorState();
-                rollbackTransaction(file);
-                restoreErrorState(failed);
-            }
-            return;
+    const std::vector<std::vector<std::string>> stored = storedRecords(file, records);
+    if (insertEach(at, stored) < stored.size()) {
+        if (ownTransaction) {
+            const ErrorState failed = errorState();
+            rollbackTransaction(file);
+            restoreErrorState(failed);
         }
+        return;
     }
     if (ownTransaction)
         commitTransaction(file);
@@ -197,6 +207,21 @@ void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std:
     if (server::serves(file))
         return server::sendRecords(file, storedRecords(file, records));
     addRecords(file, records);
+}
+
+long addEachRecord(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+{
+    if (server::serves(file))
+        return server::addEachRecord(file, storedRecords(file, records));
+    FileAccess at;
+    if (!accessFile(file, at))
+        return -1;
+    at.state->hasCurrent = false;
+    endSharedReads();
+    const size_t added = insertEach(at, storedRecords(file, records));
+    if (added == records.size())
+        setError(error::NONE);
+    return static_cast<long>(added);
 }
 
 void deleteAllRecords(const FileDeclaration& file)

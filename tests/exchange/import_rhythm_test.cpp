@@ -171,12 +171,12 @@ TEST_F(ImportRhythm, AnAddressThatCannotBeAddedIsNamedByItsPlaceInTheFile)
     EXPECT_EQ(namesInTheOrderAdded(), (std::vector<std::string>{"Berta", "Emil", "Gustav"}));
 }
 
-TEST_F(ImportRhythm, AnAddressRefusedAmongAThousandAddedTogetherIsNamedByItsPlaceInTheFile)
+TEST_F(ImportRhythm, AnAddressRefusedAmongManyAddedTogetherIsNamedByItsPlaceInTheFile)
 {
     openFileWith({});
     // The first batch of 200 is committed; the second holds the refused
-    // address among 1,600, added a thousand to a call in one transaction,
-    // which the refusal rolls back whole.
+    // address among 1,600, added in one call in one transaction, which the
+    // refusal rolls back whole.
     auto addresses = shuffled(2500, 7);
     constexpr size_t REFUSED = 1234; // its place in the file, from 1
     const std::string refused = addresses[REFUSED - 1].name;

@@ -89,3 +89,6 @@ RT_ON_DEMAND(libpq(), int, PQsendQuery, (PGconn * conn, const char* query), (con
 RT_ON_DEMAND(libpq(), int, PQputCopyData, (PGconn * conn, const char* buffer, int nbytes), (conn, buffer, nbytes),
              -1)
 RT_ON_DEMAND(libpq(), int, PQputCopyEnd, (PGconn * conn, const char* errormsg), (conn, errormsg), -1)
+RT_ON_DEMAND(libpq(), int, PQenterPipelineMode, (PGconn * conn), (conn), 0)
+RT_ON_DEMAND(libpq(), int, PQexitPipelineMode, (PGconn * conn), (conn), 0)
+RT_ON_DEMAND(libpq(), int, PQpipelineSync, (PGconn * conn), (conn), 0)

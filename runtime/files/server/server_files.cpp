@@ -225,6 +225,12 @@ void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std:
         table->sendMany(records);
 }
 
+long addEachRecord(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records)
+{
+    ServerTable* table = tableForMany(file);
+    return table ? table->addEach(records) : -1;
+}
+
 void deleteAllRecords(const FileDeclaration& file)
 {
     ServerOpen* open = openOf(file);

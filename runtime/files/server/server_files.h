@@ -57,6 +57,7 @@ void forgetCurrent(const FileDeclaration& file);
 // COPY; sendRecords does not wait for the answer (rt::sendRecords).
 void addRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
 void sendRecords(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
+long addEachRecord(const FileDeclaration& file, const std::vector<std::vector<std::string>>& records);
 void deleteAllRecords(const FileDeclaration& file);
 
 void beginTransaction(const FileDeclaration& file);

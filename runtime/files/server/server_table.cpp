@@ -335,6 +335,26 @@ bool ServerTable::settle()
     return true;
 }
 
+long ServerTable::addEach(const std::vector<std::vector<std::string>>& rows)
+{
+    if (!inTransaction_) {
+        setError(error::TRANSACTION);
+        return -1;
+    }
+    if (!ready())
+        return -1;
+    std::vector<std::vector<Parameter>> each;
+    each.reserve(rows.size());
+    for (const std::vector<std::string>& row : rows) {
+        each.push_back(fieldParameters(row));
+        each.back().push_back(Parameter::int8(namesOf(layout_).lock));
+    }
+    const long added = session_->runEach("insert", each);
+    if (added == static_cast<long>(rows.size()))
+        setError(error::NONE);
+    return added;
+}
+
 bool ServerTable::removeAll()
 {
     return onItsOwn([&] {

@@ -110,6 +110,11 @@ public:
     // sendMany, a read, a count, the commit), which fails when they were
     // not. Outside a transaction, as addMany.
     bool sendMany(const std::vector<std::vector<std::string>>& rows);
+    // The rows added one at a time, in the transaction, each its own
+    // statement, all of them sent at once: the index of the first the
+    // server refuses (the error state says why), the count of rows when it
+    // refuses none, -1 when the connection failed.
+    long addEach(const std::vector<std::vector<std::string>>& rows);
     bool removeAll();
     bool count(long& records);
     bool countRange(const RowRange& range, long& rows);

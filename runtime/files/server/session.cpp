@@ -449,6 +449,69 @@ Result Session::answer(const Result& out, bool failed)
     return failed ? Result{} : out;
 }
 
+long Session::runEach(const std::string& name, const std::vector<std::vector<Parameter>>& each)
+{
+    // Statements a piece of the pipeline: the server's answers are taken
+    // in while the next piece goes, so that neither side waits for the other.
+    constexpr size_t PIECE = 64;
+    if (!canSend())
+        return -1;
+    if (PQenterPipelineMode(connection_) != 1) {
+        lost(asOneLine(PQerrorMessage(connection_)));
+        return -1;
+    }
+    counted();
+    const auto deadline = waitDeadline();
+    for (size_t k = 0; k < each.size(); ++k) {
+        const ParameterArrays arrays(each[k]);
+        if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(each[k].size()), arrays.values.data(),
+                                arrays.lengths.data(), arrays.formats.data(), 1) != 1) {
+            lost(asOneLine(PQerrorMessage(connection_)));
+            return -1;
+        }
+        if ((k + 1) % PIECE == 0 && !flushed(deadline))
+            return -1;
+    }
+    if (PQpipelineSync(connection_) != 1) {
+        lost(asOneLine(PQerrorMessage(connection_)));
+        return -1;
+    }
+    if (!flushed(deadline))
+        return -1;
+    auto failedAt = static_cast<long>(each.size());
+    // Each statement's results end with an empty one; the sync's has none.
+    for (size_t ends = 0; ends <= each.size();) {
+        while (PQisBusy(connection_)) {
+            if (!waitFor(POLLIN, deadline)) {
+                lost(SILENT);
+                return -1;
+            }
+            if (!PQconsumeInput(connection_)) {
+                lost(asOneLine(PQerrorMessage(connection_)));
+                return -1;
+            }
+        }
+        PGresult* result = PQgetResult(connection_);
+        if (!result) {
+            ++ends;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_FATAL_ERROR && failedAt == static_cast<long>(each.size())) {
+            setServerError(result, connection_);
+            failedAt = static_cast<long>(ends);
+        }
+        PQclear(result);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    if (PQexitPipelineMode(connection_) != 1) {
+        lost(asOneLine(PQerrorMessage(connection_)));
+        return -1;
+    }
+    return failedAt;
+}
+
 bool Session::beginCopy(const std::string& sql)
 {
     if (!canSend())

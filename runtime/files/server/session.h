@@ -100,6 +100,12 @@ public:
     // caller makes the next; and the end, whose answer is the COPY's
     // result, or an empty one when it or a statement before it failed.
     // While a copy is open no other statement can be sent.
+    // Runs a prepared statement once for each list of parameters, every
+    // one sent before the first answer is awaited (libpq's pipeline): one
+    // round trip for them all. The server runs none after the first that
+    // fails: the index of that one (its error set), the count of lists when
+    // none failed, -1 when the connection failed.
+    long runEach(const std::string& name, const std::vector<std::vector<Parameter>>& each);
     bool beginCopy(const std::string& sql);
     bool sendCopyData(std::string_view data);
     Result endCopy();
