@@ -462,27 +462,34 @@ TEST_F(ImportProcesses, AFileThatBreaksOffPartWayKeepsWhatWasCommittedAndSaysHow
 
 TEST_F(ImportProcesses, AnotherWorkstationWritesAndReadsWhileALongImportRuns)
 {
-    data_testing::makeAddressFile({});
-    constexpr int count = 500000; // long enough to outlast the others on either engine
-    data_testing::writeBytes(folder() / "in.csv", csvOf(shuffled(count, 4)));
     const std::string here = folder().string();
-    Process import(tool({"import", "in.csv"}), "import");
-    ASSERT_TRUE(importUnderWay(import)) << import.err();
-    // Each waits as long as a save does (the file services' busy timeout)
-    // and must get its turn between two of the import's transactions.
-    for (const char* name : {"Zwischen Eins", "Zwischen Zwei", "Zwischen Drei"}) {
-        Process save({workstationProgram(), here, "add", name}, "save");
-        EXPECT_EQ(save.wait(), 0) << save.err();
+    // An import that ends before the others are done shows nothing: it is
+    // made again three times as long (a server takes a long import fast).
+    for (const int count : {500000, 1500000}) {
+        SCOPED_TRACE(count);
+        data_testing::removeAddressFile();
+        data_testing::makeAddressFile({});
+        data_testing::writeBytes(folder() / "in.csv", csvOf(shuffled(count, 4)));
+        Process import(tool({"import", "in.csv"}), "import");
+        ASSERT_TRUE(importUnderWay(import)) << import.err();
+        // Each waits as long as a save does (the file services' busy timeout)
+        // and must get its turn between two of the import's transactions.
+        for (const char* name : {"Zwischen Eins", "Zwischen Zwei", "Zwischen Drei"}) {
+            Process save({workstationProgram(), here, "add", name}, "save");
+            EXPECT_EQ(save.wait(), 0) << save.err();
+        }
+        // A reader that holds its read for less than the import waits for a
+        // lock does not make it fail.
+        Process reader({workstationProgram(), here, "read", "1500"}, "reader");
+        EXPECT_EQ(reader.wait(), 0) << reader.err();
+        const bool stillImporting = import.running();
+        ASSERT_EQ(import.wait(), 0) << import.err();
+        EXPECT_EQ(addedIn(import.out()), count);
+        EXPECT_EQ(countNow(), count + 3);
+        if (stillImporting)
+            return;
     }
-    // A reader that holds its read for less than the import waits for a
-    // lock does not make it fail.
-    Process reader({workstationProgram(), here, "read", "1500"}, "reader");
-    EXPECT_EQ(reader.wait(), 0) << reader.err();
-    const bool stillImporting = import.running();
-    ASSERT_EQ(import.wait(), 0) << import.err();
-    EXPECT_TRUE(stillImporting) << "the import ended before the others were done: the test shows nothing";
-    EXPECT_EQ(addedIn(import.out()), count);
-    EXPECT_EQ(countNow(), count + 3);
+    ADD_FAILURE() << "every import ended before the others were done: the test shows nothing";
 }
 
 } // namespace
