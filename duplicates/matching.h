@@ -35,11 +35,6 @@ struct Folded {
 Folded foldedAddress(const Address& address);
 void foldAddress(const Address& address, Folded& into); // in the room its texts had
 
-// The edits (a letter put in, left out or replaced) that turn one text
-// into the other, counted up to limit + 1: anything more is limit + 1.
-// Counted on the bytes of the folded texts, whose letters are mostly one.
-int editDistance(std::string_view a, std::string_view b, int limit);
-
 // Whether two folded addresses are probably the same.
 bool probablySame(const Folded& a, const Folded& b);
 bool probablySame(const Address& a, const Address& b);

@@ -55,25 +55,6 @@ bool validUtf8(std::string_view bytes)
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // UTF-16 units to UTF-8; a lone surrogate becomes U+FFFD. Returns how many
 // bytes at the end were left for the next piece.
 size_t decodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, bool last)
@@ -90,27 +71,27 @@ size_t decodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, boo
             if (at + 3 >= bytes.size()) {
                 if (!last)
                     return bytes.size() - at;
-                appendUtf8(out, rt::REPLACEMENT_CHARACTER);
+                rt::appendUtf8(out, rt::REPLACEMENT_CHARACTER);
                 at += 2;
                 continue;
             }
             const char32_t second = unit(at + 2);
             if (second >= 0xDC00 && second <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+                rt::appendUtf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
                 at += 4;
                 continue;
             }
-            appendUtf8(out, rt::REPLACEMENT_CHARACTER);
+            rt::appendUtf8(out, rt::REPLACEMENT_CHARACTER);
             at += 2;
             continue;
         }
-        appendUtf8(out, first >= 0xDC00 && first <= 0xDFFF ? rt::REPLACEMENT_CHARACTER : first);
+        rt::appendUtf8(out, first >= 0xDC00 && first <= 0xDFFF ? rt::REPLACEMENT_CHARACTER : first);
         at += 2;
     }
     if (at < bytes.size()) {
         if (!last)
             return bytes.size() - at;
-        appendUtf8(out, rt::REPLACEMENT_CHARACTER);
+        rt::appendUtf8(out, rt::REPLACEMENT_CHARACTER);
     }
     return 0;
 }

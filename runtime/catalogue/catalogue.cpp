@@ -1,6 +1,7 @@
 #include "runtime/catalogue/catalogue.h"
 
 #include "runtime/catalogue/template_files.h"
+#include "runtime/text/edit_distance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -159,24 +160,6 @@ std::vector<const Product*> holdingEvery(const std::vector<Product>& products, c
             found.push_back(&products[index]);
     }
     return found;
-}
-
-// The byte-wise edit distance of two short texts.
-size_t distance(const std::string& a, const std::string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 std::vector<std::string> wordsOf(const std::string& text)
@@ -343,11 +326,11 @@ const RefusedSheet* Catalogue::findRefused(const std::string& name) const
 std::vector<const Sheet*> Catalogue::nearest(const std::string& name, size_t count) const
 {
     const std::string wanted = joined(wordsOf(name));
-    std::vector<std::pair<size_t, const Sheet*>> scored;
+    std::vector<std::pair<int, const Sheet*>> scored;
     for (const Sheet& sheet : sheets_) {
         const std::string full = joined(wordsOf(sheet.name()));
         const std::string part = joined(wordsOf(sheet.part));
-        scored.emplace_back(std::min(distance(wanted, full), distance(wanted, part)), &sheet);
+        scored.emplace_back(std::min(rt::editDistance(wanted, full), rt::editDistance(wanted, part)), &sheet);
     }
     const size_t kept = std::min(count, scored.size());
     std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(kept), scored.end(),

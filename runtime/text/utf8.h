@@ -22,5 +22,8 @@ long wellFormedLength(std::string_view utf8);
 // UTF-8 to and from code points.
 std::u32string toCodePoints(std::string_view utf8);
 std::string toUtf8(std::u32string_view codePoints);
+// Appends one code point as UTF-8; a surrogate or a point beyond U+10FFFF
+// is written as U+FFFD.
+void appendUtf8(std::string& out, char32_t point);
 
 } // namespace rt

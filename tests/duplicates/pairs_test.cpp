@@ -126,14 +126,4 @@ TEST(Folding, StreetsSplitIntoStreetAndHouseNumber)
         EXPECT_EQ(duplicates::foldedStreet(street.written), street.folded) << street.written;
 }
 
-TEST(EditDistance, CountsEditsUpToTheLimit)
-{
-    EXPECT_EQ(duplicates::editDistance("hauptstrasse", "hauptstrasse", 2), 0);
-    EXPECT_EQ(duplicates::editDistance("hauptstrasse", "hauptstrase", 2), 1);
-    EXPECT_EQ(duplicates::editDistance("lindenstrasse", "lindnestrasse", 2), 2);
-    EXPECT_EQ(duplicates::editDistance("lindenweg", "lindenhof", 2), 3);
-    EXPECT_EQ(duplicates::editDistance("", "abc", 2), 3);
-    EXPECT_EQ(duplicates::editDistance("abc", "", 5), 3);
-}
-
 } // namespace
