@@ -1,94 +1,14 @@
 #include "runtime/files/key_collation.h"
+#include "runtime/text/letter_folding.h"
 #include "runtime/text/utf8.h"
-
-#include <array>
 
 namespace rt::files {
 
 namespace {
 
-// Every letter that sorts as a base letter (or as two letters), upper and
-// lower case. Letters not listed sort as themselves, A to Z as a to z.
-struct Folding {
-    const char32_t* sortsAs;
-    const char32_t* letters;
-};
-
-constexpr Folding FOLDINGS[] = {
-    {U"a", U"ÀÁÂÃÄÅàáâãäåĀāĂăĄąǍǎǞǟǠǡǺǻȀȁȂȃȦȧ"},
-    {U"ae", U"ÆæǢǣǼǽ"},
-    {U"c", U"ÇçĆćĈĉĊċČč"},
-    {U"d", U"ÐðĎďĐđ"},
-    {U"e", U"ÈÉÊËèéêëĒēĔĕĖėĘęĚěȄȅȆȇȨȩ"},
-    {U"g", U"ĜĝĞğĠġĢģǦǧǴǵ"},
-    {U"h", U"ĤĥĦħȞȟ"},
-    {U"i", U"ÌÍÎÏìíîïĨĩĪīĬĭĮįİıǏǐȈȉȊȋ"},
-    {U"ij", U"Ĳĳ"},
-    {U"j", U"Ĵĵǰ"},
-    {U"k", U"Ķķĸ"},
-    {U"l", U"ĹĺĻļĽľĿŀŁł"},
-    {U"n", U"ÑñŃńŅņŇňŉŊŋǸǹ"},
-    {U"o", U"ÒÓÔÕÖØòóôõöøŌōŎŏŐőǑǒǪǫǬǭǾǿȌȍȎȏȪȫȬȭȮȯȰȱ"},
-    {U"oe", U"Œœ"},
-    {U"r", U"ŔŕŖŗŘřȐȑȒȓ"},
-    {U"s", U"ŚśŜŝŞşŠšſȘș"},
-    {U"ss", U"ßẞ"},
-    {U"t", U"ŢţŤťŦŧȚț"},
-    {U"th", U"Þþ"},
-    {U"u", U"ÙÚÛÜùúûüŨũŪūŬŭŮůŰűŲųǓǔǕǖǗǘǙǚǛǜȔȕȖȗ"},
-    {U"w", U"Ŵŵ"},
-    {U"y", U"ÝýÿŶŷŸȲȳ"},
-    {U"z", U"ŹźŻżŽž"},
-};
-
-constexpr char32_t TABLE_END = 0x250; // the Latin blocks the table covers
-constexpr char32_t CAPITAL_SHARP_S = U'ẞ';
-
-struct Folded {
-    char32_t first = 0;
-    char32_t second = 0; // 0: a single letter
-};
-
-// Every letter below TABLE_END as it sorts, made once by the compiler.
-constexpr std::array<Folded, TABLE_END> makeTable()
+constexpr FoldedLetter fold(char32_t c)
 {
-    std::array<Folded, TABLE_END> entries{};
-    for (char32_t c = 0; c < TABLE_END; ++c)
-        entries[c] = {c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c, 0};
-    for (const Folding& folding : FOLDINGS) {
-        for (const char32_t* letter = folding.letters; *letter; ++letter) {
-            if (*letter < TABLE_END)
-                entries[*letter] = {folding.sortsAs[0], folding.sortsAs[1]};
-        }
-    }
-    return entries;
-}
-
-// A letter beyond the table as it sorts.
-constexpr Folded foldingOf(char32_t c)
-{
-    for (const Folding& folding : FOLDINGS) {
-        for (const char32_t* letter = folding.letters; *letter; ++letter) {
-            if (*letter == c)
-                return {folding.sortsAs[0], folding.sortsAs[1]};
-        }
-    }
-    return {c, 0};
-}
-
-constexpr std::array<Folded, TABLE_END> TABLE = makeTable();
-constexpr Folded SHARP_S_FOLDED = foldingOf(CAPITAL_SHARP_S);
-
-static_assert(SHARP_S_FOLDED.first == U's' && SHARP_S_FOLDED.second == U's');
-static_assert(TABLE[U'Ä'].first == U'a' && TABLE[U'Ä'].second == 0 && TABLE[U'Q'].first == U'q');
-
-constexpr Folded fold(char32_t c)
-{
-    if (c < TABLE_END)
-        return TABLE[c];
-    if (c == CAPITAL_SHARP_S)
-        return SHARP_S_FOLDED;
-    return {c, 0};
+    return foldedLetter(c, Umlauts::AsBaseLetter);
 }
 
 // Reads UTF-8 and yields the letters as they sort, one at a time; what is
@@ -108,7 +28,7 @@ public:
             return false;
         const auto byte = static_cast<unsigned char>(text_[at_]);
         const char32_t c = byte < 0x80 ? (++at_, char32_t{byte}) : decodeNext(text_, at_);
-        const Folded folded = fold(c);
+        const FoldedLetter folded = fold(c);
         letter = folded.first;
         pending_ = folded.second;
         return true;
