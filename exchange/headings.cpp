@@ -6,8 +6,10 @@
 
 #include "exchange/mapping.h"
 
+#include "runtime/text/letter_folding.h"
+#include "runtime/text/utf8.h"
+
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace exchange {
@@ -15,29 +17,19 @@ namespace exchange {
 namespace {
 
 // Lower case, without blanks and punctuation; umlauts and ß as they are
-// spelt without them.
+// spelt without them, other accented letters as their base letter.
 std::string normalHeading(std::string_view heading)
 {
     std::string normal;
-    for (size_t at = 0; at < heading.size(); ++at) {
-        const auto b = static_cast<unsigned char>(heading[at]);
-        if (b == 0xC3 && at + 1 < heading.size()) {
-            const auto next = static_cast<unsigned char>(heading[at + 1]);
-            const char* spelt = next == 0x9F                 ? "ss"
-                                : next == 0xA4 || next == 0x84 ? "ae"
-                                : next == 0xB6 || next == 0x96 ? "oe"
-                                : next == 0xBC || next == 0x9C ? "ue"
-                                                               : nullptr;
-            if (spelt) {
-                normal += spelt;
-                ++at;
-                continue;
-            }
-        }
-        if (b == ' ' || b == '.' || b == '-' || b == '_' || b == '"' || b == '\t' || b == ':' || b == '/' ||
-            b == '(' || b == ')')
+    for (size_t at = 0; at < heading.size();) {
+        const char32_t c = rt::decodeNext(heading, at);
+        if (c == ' ' || c == '.' || c == '-' || c == '_' || c == '"' || c == '\t' || c == ':' || c == '/' ||
+            c == '(' || c == ')')
             continue;
-        normal.push_back(static_cast<char>(std::tolower(b)));
+        const rt::FoldedLetter folded = rt::foldedLetter(c, rt::Umlauts::SpeltWithE);
+        rt::appendUtf8(normal, folded.first);
+        if (folded.second)
+            rt::appendUtf8(normal, folded.second);
     }
     return normal;
 }
