@@ -1,5 +1,6 @@
 #include "duplicates/folding.h"
 
+#include "runtime/text/letter_folding.h"
 #include "runtime/text/utf8.h"
 
 #include <algorithm>
@@ -8,44 +9,8 @@ namespace duplicates {
 
 namespace {
 
-// What the letters from U+00C0 to U+017F fold to, eight to a row: a lower
-// case letter, '*' for a letter written with two (below), ' ' for a sign
-// that parts words (× and ÷).
-constexpr std::string_view LATIN_1_LETTERS = "aaaa*a*c"
-                                             "eeeeiiii"
-                                             "dnoooo* "
-                                             "ouuu*y**"
-                                             "aaaa*a*c"
-                                             "eeeeiiii"
-                                             "dnoooo* "
-                                             "ouuu*y*y";
-constexpr std::string_view LATIN_EXTENDED_A = "aaaaaacc"
-                                              "ccccccdd"
-                                              "ddeeeeee"
-                                              "eeeegggg"
-                                              "gggghhhh"
-                                              "iiiiiiii"
-                                              "ii**jjkk"
-                                              "klllllll"
-                                              "lllnnnnn"
-                                              "nnnnoooo"
-                                              "oo**rrrr"
-                                              "rrssssss"
-                                              "sstttttt"
-                                              "uuuuuuuu"
-                                              "uuuuwwyy"
-                                              "yzzzzzzs";
-constexpr char32_t FIRST_FOLDED = 0xC0;
-
-struct TwoLetters {
-    char32_t letter;
-    const char* folded;
-};
-constexpr TwoLetters TWO_LETTERS[] = {
-    {U'Ä', "ae"}, {U'ä', "ae"}, {U'Æ', "ae"}, {U'æ', "ae"}, {U'Ö', "oe"}, {U'ö', "oe"},
-    {U'Ü', "ue"}, {U'ü', "ue"}, {U'Þ', "th"}, {U'þ', "th"}, {U'ß', "ss"}, {U'ẞ', "ss"},
-    {U'Ĳ', "ij"}, {U'ĳ', "ij"}, {U'Œ', "oe"}, {U'œ', "oe"},
-};
+// Below it, only ª, º and µ are letters.
+constexpr char32_t FIRST_LATIN_LETTER = 0xC0;
 
 constexpr char32_t COMBINING_DIAERESIS = 0x308;
 
@@ -63,8 +28,8 @@ bool isGap(char32_t c)
 {
     if (c < 0x80)
         return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-    return (c < FIRST_FOLDED && c != U'ª' && c != U'º' && c != U'µ') || (c >= 0x2000 && c <= 0x206F) ||
-           c == 0x3000 || c == 0xFEFF || c == rt::REPLACEMENT_CHARACTER;
+    return (c < FIRST_LATIN_LETTER && c != U'ª' && c != U'º' && c != U'µ') || c == U'×' || c == U'÷' ||
+           (c >= 0x2000 && c <= 0x206F) || c == 0x3000 || c == 0xFEFF || c == rt::REPLACEMENT_CHARACTER;
 }
 
 // A character, and its bytes as the text has them (well-formed UTF-8: a
@@ -83,19 +48,9 @@ Folded fold(char32_t c, std::string_view bytes)
         return {Kind::Letters, "a"};
     if (c == U'º')
         return {Kind::Letters, "o"};
-    const char32_t end = FIRST_FOLDED + static_cast<char32_t>(LATIN_1_LETTERS.size() + LATIN_EXTENDED_A.size());
-    if (c >= FIRST_FOLDED && c < end) {
-        const size_t at = c - FIRST_FOLDED;
-        const std::string_view folded = at < LATIN_1_LETTERS.size() ? LATIN_1_LETTERS.substr(at, 1)
-                                                                     : LATIN_EXTENDED_A.substr(at - LATIN_1_LETTERS.size(), 1);
-        if (folded == " ")
-            return {};
-        if (folded != "*")
-            return {Kind::Letters, folded};
-    }
-    for (const TwoLetters& two : TWO_LETTERS)
-        if (two.letter == c)
-            return {Kind::Letters, two.folded};
+    // Umlauts spelt with an e, as "Mueller" is written for "Müller".
+    if (const std::string_view letters = rt::foldedLetterText(c, rt::Umlauts::SpeltWithE); !letters.empty())
+        return {Kind::Letters, letters};
     return {Kind::Letters, bytes};
 }
 

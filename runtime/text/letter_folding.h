@@ -12,6 +12,7 @@
 // (runtime/files/key_collation.h).
 
 #include <array>
+#include <string_view>
 
 namespace rt {
 
@@ -104,6 +105,60 @@ constexpr FoldedLetter foldedLetter(char32_t c, Umlauts umlauts)
         return letter_table::SHARP_S;
     return {c, 0};
 }
+
+namespace letter_table {
+
+// The folded letters as text, for folds made of plain ASCII letters.
+struct Spelling {
+    char letters[2] = {};
+    unsigned char length = 0;
+};
+
+constexpr std::array<Spelling, END> makeSpellings()
+{
+    std::array<Spelling, END> spellings{};
+    for (char32_t c = 0; c < END; ++c) {
+        const FoldedLetter folded = TABLE[c];
+        if (folded.first < 0x80 && folded.second < 0x80) {
+            spellings[c].letters[0] = static_cast<char>(folded.first);
+            spellings[c].letters[1] = static_cast<char>(folded.second);
+            spellings[c].length = folded.second ? 2 : 1;
+        }
+    }
+    return spellings;
+}
+
+inline constexpr std::array<Spelling, END> SPELLINGS = makeSpellings();
+
+} // namespace letter_table
+
+// The folded letter as plain ASCII text ("a", "ss", "ae"); empty for a
+// character that stays as it is and is not ASCII, whose own UTF-8 is then
+// its folded text.
+constexpr std::string_view foldedLetterText(char32_t c, Umlauts umlauts)
+{
+    if (umlauts == Umlauts::SpeltWithE) {
+        switch (c) {
+        case U'Ä':
+        case U'ä': return "ae";
+        case U'Ö':
+        case U'ö': return "oe";
+        case U'Ü':
+        case U'ü': return "ue";
+        default: break;
+        }
+    }
+    if (c < letter_table::END) {
+        const letter_table::Spelling& spelling = letter_table::SPELLINGS[c];
+        return {spelling.letters, spelling.length};
+    }
+    if (c == letter_table::CAPITAL_SHARP_S)
+        return "ss";
+    return {};
+}
+
+static_assert(foldedLetterText(U'Ö', Umlauts::SpeltWithE) == "oe" && foldedLetterText(U'Ö', Umlauts::AsBaseLetter) == "o");
+static_assert(foldedLetterText(U'ß', Umlauts::SpeltWithE) == "ss" && foldedLetterText(U'Ω', Umlauts::SpeltWithE).empty());
 
 static_assert(foldedLetter(U'Ä', Umlauts::AsBaseLetter).first == U'a' &&
               foldedLetter(U'Ä', Umlauts::AsBaseLetter).second == 0);

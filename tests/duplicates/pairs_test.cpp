@@ -99,6 +99,8 @@ TEST(Folding, NamesMeetWhateverTheirSpelling)
         {"Dr. Hans-Peter  Groß", "dr gross hans peter"},
         {"Zoë Çelik", "celik zoe"},
         {"«Lüdenscheid»", "luedenscheid"},
+        {"Ștefănescu, Țiplea", "stefanescu tiplea"}, // the Romanian letters with a comma below
+        {"Dvořák × Ǧ", "dvorak g"},
     };
     for (const NameCase& name : cases)
         EXPECT_EQ(duplicates::foldedName(name.written), name.folded) << name.written;
