@@ -12,10 +12,10 @@ namespace reports {
 
 using data::ADR;
 
-rt::Task<> printOnSheet(rt::Sheet sheet, defs::SheetChoices choices)
+rt::Task<> printOnSheet(rt::Sheet sheet, SheetChoices choices)
 {
-    const rt::ReportDefinition report = defs::sheetReport(sheet, choices);
-    SheetLines lines(defs::lineCount(sheet, choices), choices.closeUp);
+    const rt::ReportDefinition report = sheetReport(sheet, choices);
+    SheetLines lines(lineCount(sheet, choices), choices.closeUp);
     co_await straightRun(defs::LABELSONSHEET_PROGRESSWINDOW, report, lines.variables(), [&lines] { lines.compose(); },
                          "Printing on " + sheet.name());
 }
@@ -27,7 +27,7 @@ namespace reports {
 namespace {
 struct Chosen {
     rt::Sheet sheet;
-    defs::SheetChoices choices;
+    SheetChoices choices;
 };
 Chosen& chosen()
 {
@@ -51,7 +51,7 @@ const rt::LabelSheet* chosenSheetLayout()
         const rt::Sheet* sheet = rt::catalogue().find(kept.sheet);
         if (!sheet)
             return nullptr;
-        report = defs::sheetReport(*sheet, {});
+        report = sheetReport(*sheet, {});
         offered = {&report, "Labels on Another Sheet: " + sheet->name()};
         shown = kept.sheet;
     }
@@ -60,7 +60,7 @@ const rt::LabelSheet* chosenSheetLayout()
 const bool OFFERED = (rt::offerLabelSheet(chosenSheetLayout), true);
 } // namespace
 
-void chooseSheet(rt::Sheet sheet, defs::SheetChoices choices)
+void chooseSheet(rt::Sheet sheet, SheetChoices choices)
 {
     chosen() = {std::move(sheet), choices};
 }
@@ -72,7 +72,7 @@ rt::Task<> printOnChosenSheet()
 
 std::string chosenSheetWarning(const std::string& howToTurn)
 {
-    return defs::noLineFitsWarning(chosen().sheet, chosen().choices, howToTurn);
+    return noLineFitsWarning(chosen().sheet, chosen().choices, howToTurn);
 }
 
 const rt::Sheet& chosenSheet()
@@ -80,7 +80,7 @@ const rt::Sheet& chosenSheet()
     return chosen().sheet;
 }
 
-defs::SheetChoices chosenChoices()
+SheetChoices chosenChoices()
 {
     return chosen().choices;
 }

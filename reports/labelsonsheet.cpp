@@ -100,7 +100,7 @@ rt::Task<> LABELSONSHEET()
     }
 
     const rt::Sheet sheet = chooser.chosen ? *chooser.chosen : rt::Sheet{};
-    const defs::SheetChoices choices = chooser.choices();
+    const SheetChoices choices = chooser.choices();
     if (print)
         rt::keepSheetChoice(chooser.keptChoice());
     co_await giveBackAdrFile();

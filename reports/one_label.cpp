@@ -33,13 +33,13 @@ std::optional<LabelTarget> targetNamed(const std::string& key)
     const rt::Sheet* sheet = rt::catalogue().find(kept.sheet);
     if (!sheet)
         return std::nullopt;
-    defs::SheetChoices choices;
+    SheetChoices choices;
     choices.centred = kept.centred;
     choices.closeUp = kept.closeUp;
     choices.framed = kept.framed;
     choices.fontSize = kept.fontSize;
     // A tall label's lines run as they did when it last printed.
-    choices.turned = defs::turnable(*sheet) &&
+    choices.turned = turnable(*sheet) &&
                      std::find(kept.turnedSheets.begin(), kept.turnedSheets.end(), sheet->name()) != kept.turnedSheets.end();
     LabelTarget target = sheetTarget(*sheet, choices);
     if (rt::reportKey(target.report) != key)
@@ -95,9 +95,9 @@ LabelTarget layoutTarget(const rt::ReportDefinition& layout)
     return {layout, postalCodeFirst};
 }
 
-LabelTarget sheetTarget(const rt::Sheet& sheet, const defs::SheetChoices& choices)
+LabelTarget sheetTarget(const rt::Sheet& sheet, const SheetChoices& choices)
 {
-    return {defs::sheetReport(sheet, choices), choices.closeUp ? postalCodeFirstClosedUp : postalCodeFirst};
+    return {sheetReport(sheet, choices), choices.closeUp ? postalCodeFirstClosedUp : postalCodeFirst};
 }
 
 std::optional<LabelTarget> lastUsedSheet()

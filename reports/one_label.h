@@ -8,7 +8,7 @@
 // printer (one label a page) prints just that label, on a page of its size.
 
 #include "data/adr.h"
-#include "definitions/sheet_report.h"
+#include "reports/sheet_report.h"
 #include "runtime/catalogue/sheet.h"
 #include "runtime/report/report_definition.h"
 #include "runtime/text/fixed_text.h"
@@ -28,7 +28,7 @@ struct LabelTarget {
 
 // One of the six layouts, by its report.
 LabelTarget layoutTarget(const rt::ReportDefinition& layout);
-LabelTarget sheetTarget(const rt::Sheet& sheet, const defs::SheetChoices& choices);
+LabelTarget sheetTarget(const rt::Sheet& sheet, const SheetChoices& choices);
 // The sheet the last label run printed on; nothing before the first run,
 // or when its sheet is no longer in the catalogue.
 std::optional<LabelTarget> lastUsedSheet();

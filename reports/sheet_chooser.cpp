@@ -85,7 +85,7 @@ void SheetChooser::begin(const rt::KeptSheetChoice& kept)
     if (at != found.end() && at != found.begin())
         std::rotate(found.begin(), at, at + 1);
     chooseFirst();
-    if (chosen && kept.fontSize > 0 && kept.fontSize <= defs::proposedFontSize(*chosen, choices().turned))
+    if (chosen && kept.fontSize > 0 && kept.fontSize <= proposedFontSize(*chosen, choices().turned))
         fontSize = std::to_string(kept.fontSize);
     showList();
     showDrawing();
@@ -152,11 +152,11 @@ void SheetChooser::choose(const rt::Sheet* sheet)
     if (!chosen)
         return;
     // A tall sheet's lines are turned as they were when it last printed.
-    const bool tall = defs::turnable(*chosen);
+    const bool tall = turnable(*chosen);
     turned = tall && std::find(turnedSheets_.begin(), turnedSheets_.end(), chosen->name()) != turnedSheets_.end();
     window.set(TURNED, rt::Property::Disabled, tall ? 0 : 1);
-    fontSize = std::to_string(defs::proposedFontSize(*chosen, turned != 0));
-    const bool rectangular = defs::frameable(*chosen);
+    fontSize = std::to_string(proposedFontSize(*chosen, turned != 0));
+    const bool rectangular = frameable(*chosen);
     window.set(ALIGNMENT, rt::Property::Disabled, rectangular ? 0 : 1);
     window.set(FRAME, rt::Property::Disabled, rectangular ? 0 : 1);
 }
@@ -171,7 +171,7 @@ void SheetChooser::turnedChanged()
 {
     note.clear();
     if (chosen)
-        fontSize = std::to_string(defs::proposedFontSize(*chosen, choices().turned));
+        fontSize = std::to_string(proposedFontSize(*chosen, choices().turned));
     showDrawing();
 }
 
@@ -179,7 +179,7 @@ void SheetChooser::fontSizeChosen()
 {
     note.clear();
     if (chosen) {
-        const int proposed = defs::proposedFontSize(*chosen, choices().turned);
+        const int proposed = proposedFontSize(*chosen, choices().turned);
         if (std::atoi(fontSize.clip().c_str()) > proposed) {
             note = fontSize.clip() + " points do not fit these labels: four lines of at most " +
                    std::to_string(proposed) + " points do.";
@@ -189,20 +189,20 @@ void SheetChooser::fontSizeChosen()
     showDrawing();
 }
 
-defs::SheetChoices SheetChooser::choices() const
+SheetChoices SheetChooser::choices() const
 {
-    defs::SheetChoices made;
+    SheetChoices made;
     made.centred = alignment.clip() == CENTRED;
     made.closeUp = closeUp != 0;
     made.framed = framed != 0;
     made.fontSize = std::atoi(fontSize.clip().c_str());
-    made.turned = turned != 0 && chosen && defs::turnable(*chosen);
+    made.turned = turned != 0 && chosen && turnable(*chosen);
     return made;
 }
 
 rt::KeptSheetChoice SheetChooser::keptChoice() const
 {
-    const defs::SheetChoices made = choices();
+    const SheetChoices made = choices();
     rt::KeptSheetChoice kept{chosen ? chosen->name() : std::string(), made.centred, made.closeUp, made.framed,
                              made.fontSize, turnedSheets_};
     if (chosen) {
@@ -237,16 +237,16 @@ void SheetChooser::showDrawing()
         drawing.height = chosen->paperHeight;
         drawing.outlines = chosen->labels();
         drawing.roundOutlines = chosen->shape != rt::LabelShape::Rectangle;
-        drawn_ = defs::sheetReport(*chosen, choices());
+        drawn_ = sheetReport(*chosen, choices());
         rt::FirstPageSink sink;
-        const defs::SheetChoices made = choices();
-        SheetLines lines(defs::lineCount(*chosen, made), made.closeUp);
+        const SheetChoices made = choices();
+        SheetLines lines(lineCount(*chosen, made), made.closeUp);
         rt::PageLayout layout(drawn_, lines.variables(), sink);
         const size_t shown = std::min(firstAddresses.size(), static_cast<size_t>(chosen->labelsPerSheet()));
         for (size_t index = 0; index < shown; ++index) {
             *ADR = firstAddresses[index];
             lines.compose();
-            layout.print(defs::LABELSONSHEET_REPORT_BANDS::DETAIL);
+            layout.print(LABELSONSHEET_REPORT_BANDS::DETAIL);
         }
         layout.finish();
         ADR->clear();
@@ -275,7 +275,7 @@ void SheetChooser::showStatus()
     if (chosen && chosen->shape != rt::LabelShape::Rectangle)
         add("The labels are round: the lines are centred.");
     if (chosen)
-        if (const std::string warning = defs::noLineFitsWarning(
+        if (const std::string warning = noLineFitsWarning(
                 *chosen, choices(), "\"Turn lines along the label\" prints them along its length.");
             !warning.empty())
             add(warning);

@@ -5,7 +5,7 @@
 
 #include "data/adr.h"
 #include "definitions/labelsonsheet_chooserwindow.h"
-#include "definitions/sheet_report.h"
+#include "reports/sheet_report.h"
 #include "importing/scrolled_rows.h"
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/catalogue/kept_choice.h"
@@ -73,7 +73,7 @@ struct SheetChooser {
     void catalogueChanged(const std::string& show);
     void fontSizeChosen();
 
-    defs::SheetChoices choices() const;
+    SheetChoices choices() const;
     rt::KeptSheetChoice keptChoice() const;
 
 private:

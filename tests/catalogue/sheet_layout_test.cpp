@@ -3,7 +3,7 @@
 // has the label, inside the paper and apart from the others, and every
 // line inside its label, cut to its width.
 
-#include "definitions/sheet_report.h"
+#include "reports/sheet_report.h"
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/report/page_layout.h"
 
@@ -43,23 +43,23 @@ TEST(SheetLayout, EveryProductOfTheCatalogueLaysOutItsLabelsWhereTheSheetHasThem
     int framedProducts = 0;
     for (const rt::Sheet& sheet : catalogue.sheets()) {
         SCOPED_TRACE(sheet.name());
-        defs::SheetChoices choices;
+        reports::SheetChoices choices;
         choices.framed = true;
-        const rt::ReportDefinition report = defs::sheetReport(sheet, choices);
+        const rt::ReportDefinition report = reports::sheetReport(sheet, choices);
         Pages sink;
         rt::PageLayout layout(report, {&name, &zusatz, &strasse, &ort}, sink);
         const int labels = sheet.labelsPerSheet();
-        ASSERT_EQ(layout.capacity(defs::LABELSONSHEET_REPORT_BANDS::DETAIL), labels);
+        ASSERT_EQ(layout.capacity(reports::LABELSONSHEET_REPORT_BANDS::DETAIL), labels);
         for (int label = 0; label <= labels; ++label)
-            layout.print(defs::LABELSONSHEET_REPORT_BANDS::DETAIL);
+            layout.print(reports::LABELSONSHEET_REPORT_BANDS::DETAIL);
         layout.finish();
         ASSERT_EQ(sink.pages.size(), 2u) << "a sheet's labels, and one more on the next page";
 
         const std::vector<rt::LengthRect> places = sheet.labels();
         const rt::LengthRect paper{Length(), Length(), sheet.paperWidth, sheet.paperHeight};
         const auto& items = sink.pages.front().items;
-        const size_t perLabel = defs::frameable(sheet) ? 5 : 4;
-        framedProducts += defs::frameable(sheet);
+        const size_t perLabel = reports::frameable(sheet) ? 5 : 4;
+        framedProducts += reports::frameable(sheet);
         ASSERT_EQ(items.size(), perLabel * places.size());
         for (size_t index = 0; index < items.size(); ++index) {
             const rt::PageItem& item = items[index];
@@ -100,30 +100,30 @@ TEST(SheetLayout, AFontSizeIsProposedThatFitsFourLinesAndLinesThatDoNotFitAreCut
     // 17 mm of height inside the 1.5 mm the lines keep from the edge, for
     // four lines of 1.2 times their size: 10 points take 16.9 mm, 11 would
     // take 18.6.
-    EXPECT_EQ(defs::proposedFontSize(sheet), 10);
+    EXPECT_EQ(reports::proposedFontSize(sheet), 10);
     sheet.height = Length::millimetres(200);
-    EXPECT_EQ(defs::proposedFontSize(sheet), defs::LARGEST_FONT);
+    EXPECT_EQ(reports::proposedFontSize(sheet), reports::LARGEST_FONT);
     sheet.height = Length::millimetres(5);
-    EXPECT_EQ(defs::proposedFontSize(sheet), defs::SMALLEST_FONT);
+    EXPECT_EQ(reports::proposedFontSize(sheet), reports::SMALLEST_FONT);
     // Narrow and high: four letters of half their size wide across 7 mm
     // (19.8 points) at 9 points; across a spine's 2.6 mm at the smallest.
     sheet.width = Length::millimetres(10);
     sheet.height = Length::millimetres(200);
-    EXPECT_EQ(defs::proposedFontSize(sheet), 9);
+    EXPECT_EQ(reports::proposedFontSize(sheet), 9);
     sheet.width = rt::millimetresOf(5.6);
-    EXPECT_EQ(defs::proposedFontSize(sheet), defs::SMALLEST_FONT);
+    EXPECT_EQ(reports::proposedFontSize(sheet), reports::SMALLEST_FONT);
     sheet.width = Length::millimetres(30);
     sheet.height = Length::millimetres(20);
 
-    const rt::ReportDefinition report = defs::sheetReport(sheet, {});
+    const rt::ReportDefinition report = reports::sheetReport(sheet, {});
     rt::Text<40> name, zusatz, strasse, ort;
     Pages sink;
     rt::PageLayout layout(report, {&name, &zusatz, &strasse, &ort}, sink);
     name = "Wilhelmine Wunderlich-Wiesenthal"; // far wider than 28 mm
     ort = "12345 Ulm";
-    layout.print(defs::LABELSONSHEET_REPORT_BANDS::DETAIL);
+    layout.print(reports::LABELSONSHEET_REPORT_BANDS::DETAIL);
     name = "Ida Ott";
-    layout.print(defs::LABELSONSHEET_REPORT_BANDS::DETAIL);
+    layout.print(reports::LABELSONSHEET_REPORT_BANDS::DETAIL);
     layout.finish();
     ASSERT_EQ(sink.pages.size(), 1u);
     const auto& items = sink.pages.front().items;

@@ -6,7 +6,7 @@
 
 #include "browse/browsebyname.h"
 #include "definitions/label_reports.h"
-#include "definitions/sheet_report.h"
+#include "reports/sheet_report.h"
 #include "reports/labels.h"
 #include "reports/one_label.h"
 #include "runtime/catalogue/catalogue.h"
@@ -298,7 +298,7 @@ TEST_F(OneLabelOnTheCatalogue, TheLabelGoesWhereTheSheetLastChosenHasItsNextFree
 {
     const rt::Sheet& sheet = product("Avery 5160");
     rt::keepSheetChoice({sheet.name(), false, false, true, 0, {}});
-    const rt::ReportDefinition report = defs::sheetReport(sheet, {});
+    const rt::ReportDefinition report = reports::sheetReport(sheet, {});
     rt::printSettings().setLastSheet(report);
     ASSERT_TRUE(rt::printSettings().setStartLabel(report, 7));
     oneAddress = report_testing::numberedRecords(5)[3];
@@ -327,7 +327,7 @@ TEST_F(OneLabelOnTheCatalogue, ARollLabelPrintsJustThatLabelOnAPageOfItsSize)
         std::filesystem::remove_all(documents());
         notices.clear();
         rt::keepSheetChoice({roll.name(), false, false, false, 0, turned ? std::vector{roll.name()} : std::vector<std::string>{}});
-        rt::printSettings().setLastSheet(defs::sheetReport(roll, {}));
+        rt::printSettings().setLastSheet(reports::sheetReport(roll, {}));
         rt::scheduler::endProgram();
         run(printLabelNow);
         ASSERT_EQ(pdfFiles().size(), 1u);
@@ -353,7 +353,7 @@ TEST_F(OneLabelOnTheCatalogue, ARollLabelPrintsJustThatLabelOnAPageOfItsSize)
         EXPECT_EQ(bottom - top > right - left, turned);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices.front().find(" of "), std::string::npos) << "a roll has no positions: " << notices.front();
-        EXPECT_EQ(rt::printSettings().startLabel(defs::sheetReport(roll, {})), 1);
+        EXPECT_EQ(rt::printSettings().startLabel(reports::sheetReport(roll, {})), 1);
     }
 }
 

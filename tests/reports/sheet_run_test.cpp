@@ -170,7 +170,7 @@ TEST_P(SheetRunOfProduct, EveryLineInsideItsLabelAndTheLabelsOnTheTemplatesGrid)
     const int perSheet = grid.across * grid.down;
     data_testing::makeAddressFile(report_testing::numberedRecords(perSheet + 1));
 
-    defs::SheetChoices choices;
+    reports::SheetChoices choices;
     choices.framed = true;
     reports::chooseSheet(sheet, choices);
     run(reports::printOnChosenSheet);

@@ -3,7 +3,7 @@
 
 #include "tools/adressen-tool/command.h"
 
-#include "definitions/sheet_report.h"
+#include "reports/sheet_report.h"
 #include "reports/labels_on_sheet.h"
 #include "runtime/catalogue/catalogue.h"
 
@@ -71,15 +71,15 @@ void chooseSheet(const Command& command)
         }
         throw Failure{BAD_INPUT, message};
     }
-    defs::SheetChoices choices;
+    reports::SheetChoices choices;
     choices.centred = command.centred;
     choices.closeUp = command.closeUp;
     choices.framed = command.frame;
-    if (command.turned && !defs::turnable(*sheet))
+    if (command.turned && !reports::turnable(*sheet))
         throw Failure{BAD_INPUT, "The labels of " + sheet->name() + " (" + rt::sizeText(sheet->width, sheet->height) +
                                      ") are not at least twice as tall as wide: --turned cannot turn their lines."};
     choices.turned = command.turned;
-    const int proposed = defs::proposedFontSize(*sheet, choices.turned);
+    const int proposed = reports::proposedFontSize(*sheet, choices.turned);
     if (command.fontSize) {
         int size = 0;
         try {
@@ -90,13 +90,13 @@ void chooseSheet(const Command& command)
         } catch (const std::exception&) {
             size = 0;
         }
-        if (size < defs::SMALLEST_FONT || size > proposed)
+        if (size < reports::SMALLEST_FONT || size > proposed)
             throw Failure{BAD_INPUT, "--font-size " + *command.fontSize + " does not fit " + sheet->name() +
-                                         ": it takes " + std::to_string(defs::SMALLEST_FONT) + " to " +
+                                         ": it takes " + std::to_string(reports::SMALLEST_FONT) + " to " +
                                          std::to_string(proposed) + " points."};
         choices.fontSize = size;
     }
-    if (command.frame && !defs::frameable(*sheet))
+    if (command.frame && !reports::frameable(*sheet))
         throw Failure{BAD_INPUT, "The labels of " + sheet->name() + " are not rectangular: --frame cannot frame them."};
     reports::chooseSheet(*sheet, choices);
 }

@@ -1,11 +1,11 @@
-#include "definitions/sheet_report.h"
+#include "reports/sheet_report.h"
 
 #include "runtime/report/text_fit.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace defs {
+namespace reports {
 
 namespace {
 
@@ -163,4 +163,4 @@ rt::ReportDefinition sheetReport(const rt::Sheet& sheet, const SheetChoices& cho
     return report;
 }
 
-} // namespace defs
+} // namespace reports

@@ -11,7 +11,7 @@
 #include "runtime/catalogue/sheet.h"
 #include "runtime/report/report_definition.h"
 
-namespace defs {
+namespace reports {
 
 namespace LABELSONSHEET_REPORT_BANDS {
 enum : int {
@@ -63,4 +63,4 @@ bool frameable(const rt::Sheet& sheet);
 
 rt::ReportDefinition sheetReport(const rt::Sheet& sheet, const SheetChoices& choices);
 
-} // namespace defs
+} // namespace reports
