@@ -139,8 +139,8 @@ void EnvelopeChooser::showDrawing()
         const rt::Envelope& shown = chosen->envelope;
         drawing.width = shown.width;
         drawing.height = shown.height;
-        drawing.outlines = {defs::readingZone(shown), defs::frankingZone(shown)};
-        drawn_ = defs::envelopeReport(shown, chosen->choices);
+        drawing.outlines = {readingZone(shown), frankingZone(shown)};
+        drawn_ = envelopeReport(shown, chosen->choices);
         rt::FirstPageSink sink;
         rt::Text<80> senderLine;
         senderLine = chosen->sender;
@@ -149,7 +149,7 @@ void EnvelopeChooser::showDrawing()
         if (firstAddress) {
             *ADR = *firstAddress;
             composeEnvelope(ORT);
-            layout.print(defs::ENVELOPES_REPORT_BANDS::DETAIL);
+            layout.print(ENVELOPES_REPORT_BANDS::DETAIL);
         }
         layout.finish();
         ADR->clear();

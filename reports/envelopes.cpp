@@ -8,7 +8,7 @@
 namespace reports {
 
 using data::ADR;
-using defs::ENVELOPES_REPORT_BANDS::DETAIL;
+using ENVELOPES_REPORT_BANDS::DETAIL;
 
 std::vector<const rt::FixedText*> envelopeLines(const EnvelopeRun& run, const rt::FixedText& sender,
                                                 const rt::FixedText& ORT)
@@ -41,7 +41,7 @@ void composeEnvelope(rt::FixedText& ORT)
 
 rt::Task<> printEnvelopes(EnvelopeRun run)
 {
-    const rt::ReportDefinition report = defs::envelopeReport(run.envelope, run.choices);
+    const rt::ReportDefinition report = envelopeReport(run.envelope, run.choices);
     rt::Text<80> sender;
     sender = run.sender;
     rt::Text<40> ORT;
@@ -52,7 +52,7 @@ rt::Task<> printEnvelopes(EnvelopeRun run)
 
 rt::Task<> printOneEnvelope(data::AdrRecord address, EnvelopeRun run)
 {
-    const rt::ReportDefinition definition = defs::envelopeReport(run.envelope, run.choices);
+    const rt::ReportDefinition definition = envelopeReport(run.envelope, run.choices);
     rt::Text<80> sender;
     sender = run.sender;
     rt::Text<40> ORT;

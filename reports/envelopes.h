@@ -5,7 +5,7 @@
 // of the last envelope run, kept in the settings, unless given.
 
 #include "data/adr.h"
-#include "definitions/envelope_report.h"
+#include "reports/envelope_report.h"
 #include "runtime/catalogue/envelopes.h"
 #include "runtime/threads/task.h"
 
@@ -16,7 +16,7 @@ namespace reports {
 
 struct EnvelopeRun {
     rt::Envelope envelope;
-    defs::EnvelopeChoices choices;
+    EnvelopeChoices choices;
     std::string sender; // printed only with choices.sender
 };
 

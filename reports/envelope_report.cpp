@@ -1,8 +1,8 @@
-#include "definitions/envelope_report.h"
+#include "reports/envelope_report.h"
 
 #include <algorithm>
 
-namespace defs {
+namespace reports {
 
 using rt::Length;
 
@@ -90,4 +90,4 @@ rt::ReportDefinition envelopeReport(const rt::Envelope& envelope, const Envelope
     return report;
 }
 
-} // namespace defs
+} // namespace reports

@@ -9,7 +9,7 @@
 #include "runtime/report/page.h"
 #include "runtime/report/report_definition.h"
 
-namespace defs {
+namespace reports {
 
 namespace ENVELOPES_REPORT_BANDS {
 enum : int {
@@ -45,4 +45,4 @@ rt::LengthRect addressBlock(const rt::Envelope& envelope, const EnvelopeChoices&
 // lines of the labels: name, addition line, street, postal code and city.
 rt::ReportDefinition envelopeReport(const rt::Envelope& envelope, const EnvelopeChoices& choices);
 
-} // namespace defs
+} // namespace reports
