@@ -1,8 +1,8 @@
 #include "duplicates/file_search.h"
 
 #include "data/adr.h"
-#include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/text/counted.h"
 
 #include <algorithm>
 
@@ -96,11 +96,11 @@ std::string summaryOf(const std::vector<Group>& groups, long searched)
     long addresses = 0;
     for (const Group& group : groups)
         addresses += static_cast<long>(group.members.size());
-    const std::string among = exchange::counted(searched, "address", "addresses") + " searched";
+    const std::string among = rt::counted(searched, "address", "addresses") + " searched";
     if (groups.empty())
         return "No probable duplicates among " + among + ".";
-    return exchange::counted(static_cast<long>(groups.size()), "group", "groups") + " of probable duplicates with " +
-           exchange::counted(addresses, "address", "addresses") + "; " + among + ".";
+    return rt::counted(static_cast<long>(groups.size()), "group", "groups") + " of probable duplicates with " +
+           rt::counted(addresses, "address", "addresses") + "; " + among + ".";
 }
 
 } // namespace duplicates

@@ -4,6 +4,7 @@
 #include "exchange/export.h"
 #include "exchange/sort_keys.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/text/counted.h"
 
 #include <algorithm>
 #include <string_view>
@@ -184,7 +185,7 @@ bool Importer::takeBatch()
             result_.failed = true;
             result_.refused = true;
             result_.message = "The rest of the file cannot be read: " + refused.message + " " +
-                              counted(result_.added, "address was", "addresses were") + " added before that.";
+                              rt::counted(result_.added, "address was", "addresses were") + " added before that.";
             return false;
         }
         fill(record, address);
@@ -412,11 +413,6 @@ bool Importer::step()
         rt::setError(rt::error::NONE);
     }
     return true;
-}
-
-std::string counted(long n, const std::string& one, const std::string& many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace exchange

@@ -138,7 +138,4 @@ private:
 // Whether the address, stored, would have a field cut.
 bool wouldBeCut(const Address& address);
 
-// "1 address", "2 addresses": a count in the words of a summary.
-std::string counted(long n, const std::string& one, const std::string& many);
-
 } // namespace exchange

@@ -18,6 +18,7 @@
 #include "reports/stepped_work.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/output/whole_file.h"
+#include "runtime/text/counted.h"
 #include "runtime/windows/file_dialog.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/windows/window.h"
@@ -74,8 +75,8 @@ void show(rt::Window& window, Choices& choices)
     const long all = rt::recordCount(ADR);
     const long chosen = choice::countOf(choices.addresses());
     choices.countLine = choices.addresses().all()
-                            ? "All " + exchange::counted(all, "address", "addresses") + " of the file are exported."
-                            : std::to_string(chosen) + " of " + exchange::counted(all, "address", "addresses") +
+                            ? "All " + rt::counted(all, "address", "addresses") + " of the file are exported."
+                            : std::to_string(chosen) + " of " + rt::counted(all, "address", "addresses") +
                                   " are exported.";
     window.display();
 }
@@ -150,7 +151,7 @@ rt::Task<Exported> exportInto(std::string path, exchange::ExportOptions options,
         exported.message = out.error() + " Nothing was exported.";
     } else {
         exported.done = true;
-        exported.message = exchange::counted(result.exported, "address", "addresses") + " exported to " + path;
+        exported.message = rt::counted(result.exported, "address", "addresses") + " exported to " + path;
         if (!chosen.all())
             exported.message += " (" + choice::describe(chosen) + ")";
         exported.message += ".";

@@ -2,6 +2,7 @@
 
 #include "exchange/stream.h"
 #include "exchange/transfer.h"
+#include "runtime/text/counted.h"
 #include "runtime/text/utf8.h"
 
 #include <algorithm>
@@ -245,16 +246,16 @@ void ImportWindow::showCount()
     const bool namesOnly = csv() && !mapping().columns.empty() && !mapsAddress(mapping());
     if (namesOnly && !leavingOut)
         line = "No street, postal code or city column is recognised: only names would be imported. ";
-    line += counted(addressCount() - (leavingOut ? withoutAddressCount : 0), "address", "addresses") + " to import";
+    line += rt::counted(addressCount() - (leavingOut ? withoutAddressCount : 0), "address", "addresses") + " to import";
     if (cutCount > 0)
         line += ", " + std::to_string(cutCount) + " with a field cut (marked in the preview)";
     if (lostZeroCount > 0)
         line += ", " + std::to_string(lostZeroCount) + " with a postal code that may have lost its leading 0 (marked)";
     if (namelessTotal > 0)
-        line += "; " + counted(namelessTotal, "entry", "entries") + " with neither name nor address left out";
+        line += "; " + rt::counted(namelessTotal, "entry", "entries") + " with neither name nor address left out";
     if (leftOutCount.values() > 0) {
         // By their columns where the line shows them, else how many.
-        const std::string values = "; " + counted(leftOutCount.values(), "value", "values") + " left out (marked)";
+        const std::string values = "; " + rt::counted(leftOutCount.values(), "value", "values") + " left out (marked)";
         const std::string named = line + values + ": " + leftOutCount.listed();
         line = rt::toCodePoints(named).size() <= SHOWN_COUNT ? named : line + values;
     }
@@ -269,7 +270,7 @@ void ImportWindow::showCount()
             countLine = named;
             return;
         }
-        line += "; " + counted(static_cast<long>(source.leftOut.size()), "column", "columns") +
+        line += "; " + rt::counted(static_cast<long>(source.leftOut.size()), "column", "columns") +
                 " not imported (see Columns)";
     }
     countLine = line + ".";

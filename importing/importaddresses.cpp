@@ -18,6 +18,7 @@
 #include "exchange/transfer.h"
 #include "importing/import_window.h"
 #include "reports/stepped_work.h"
+#include "runtime/text/counted.h"
 #include "runtime/windows/file_dialog.h"
 #include "runtime/windows/message_box.h"
 #include "runtime/windows/window.h"
@@ -58,16 +59,16 @@ std::string outcome(const ImportResult& result)
         return result.message;
     std::string text;
     if (result.cancelled)
-        text = "The import was cancelled: " + counted(result.added, "address was", "addresses were") +
+        text = "The import was cancelled: " + rt::counted(result.added, "address was", "addresses were") +
                " added, the rest of the file was not imported";
     else
-        text = counted(result.added, "address", "addresses") + " added to the address file";
+        text = rt::counted(result.added, "address", "addresses") + " added to the address file";
     if (result.skipped > 0)
-        text += "; " + counted(result.skipped, "was", "were") + " already in the file and left out";
+        text += "; " + rt::counted(result.skipped, "was", "were") + " already in the file and left out";
     if (result.withoutAddress > 0)
-        text += "; " + counted(result.withoutAddress, "was", "were") + " without street, postal code or city and left out";
+        text += "; " + rt::counted(result.withoutAddress, "was", "were") + " without street, postal code or city and left out";
     if (result.cut > 0)
-        text += "; " + counted(result.cut, "has", "have") + " a field cut to its width";
+        text += "; " + rt::counted(result.cut, "has", "have") + " a field cut to its width";
     return text + ".";
 }
 

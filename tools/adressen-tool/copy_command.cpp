@@ -10,6 +10,7 @@
 #include "data/adr.h"
 #include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/text/counted.h"
 
 #include <iostream>
 #include <string>
@@ -89,7 +90,7 @@ int copyAddresses(const Command& command)
     if (there > 0 && !command.replace) {
         rt::rollbackTransaction(target);
         closeBoth(target);
-        throw Failure{BAD_INPUT, where(target) + " holds " + exchange::counted(there, "address", "addresses") +
+        throw Failure{BAD_INPUT, where(target) + " holds " + rt::counted(there, "address", "addresses") +
                                      " already; --replace replaces them. Nothing was copied."};
     }
     if (there > 0) {
@@ -136,8 +137,8 @@ int copyAddresses(const Command& command)
     const std::string from = where(ADR);
     const std::string to = where(target);
     closeBoth(target);
-    std::cout << exchange::counted(copied, "address", "addresses") << " copied from " << from << " to " << to
-              << (there > 0 ? ", in place of " + exchange::counted(there, "address", "addresses") : std::string())
+    std::cout << rt::counted(copied, "address", "addresses") << " copied from " << from << " to " << to
+              << (there > 0 ? ", in place of " + rt::counted(there, "address", "addresses") : std::string())
               << "." << std::endl;
     return DONE;
 }

@@ -6,6 +6,7 @@
 #include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/output/whole_file.h"
+#include "runtime/text/counted.h"
 
 #include <iostream>
 
@@ -46,7 +47,7 @@ int exportFile(const Command& command)
         throw Failure{FILE_ERROR, "The addresses of " + where() + " cannot be read: " + failure + ". Nothing was exported."};
     if (result.writeFailed || !out.commit())
         throw Failure{FILE_ERROR, out.error() + " Nothing was exported."};
-    std::cout << exchange::counted(result.exported, "address", "addresses") << " exported to " << path;
+    std::cout << rt::counted(result.exported, "address", "addresses") << " exported to " << path;
     if (!choice::current().all())
         std::cout << " (" << choice::describe(choice::current()) << ")";
     std::cout << "." << std::endl;

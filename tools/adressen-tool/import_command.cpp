@@ -6,6 +6,7 @@
 #include "exchange/stream.h"
 #include "exchange/transfer.h"
 #include "runtime/files/keyed_file.h"
+#include "runtime/text/counted.h"
 
 #include <iostream>
 #include <optional>
@@ -90,21 +91,21 @@ int importFile(const Command& command)
     if (result.failed)
         throw Failure{result.refused ? BAD_INPUT : FILE_ERROR, result.refused ? path + ": " + result.message : result.message};
 
-    std::string summary = exchange::counted(result.added, "address", "addresses") + " added to " + where();
+    std::string summary = rt::counted(result.added, "address", "addresses") + " added to " + where();
     if (result.skipped > 0)
-        summary += "; " + exchange::counted(result.skipped, "was", "were") + " already in the file";
+        summary += "; " + rt::counted(result.skipped, "was", "were") + " already in the file";
     if (result.cut > 0)
-        summary += "; " + exchange::counted(result.cut, "has", "have") + " a field cut to its width";
+        summary += "; " + rt::counted(result.cut, "has", "have") + " a field cut to its width";
     if (result.withoutAddress > 0)
         summary += "; " + std::to_string(result.withoutAddress) +
                    " without street, postal code or city left out (--keep-incomplete imports them)";
     if (nameless > 0)
-        summary += "; " + exchange::counted(nameless, "entry", "entries") + " with neither name nor address left out";
+        summary += "; " + rt::counted(nameless, "entry", "entries") + " with neither name nor address left out";
     if (leftOut.values() > 0)
-        summary += "; " + exchange::counted(leftOut.values(), "value", "values") +
+        summary += "; " + rt::counted(leftOut.values(), "value", "values") +
                    " left out for want of room: " + leftOut.listed();
     if (lostZeros > 0)
-        summary += "; " + exchange::counted(lostZeros, "postal code has", "postal codes have") +
+        summary += "; " + rt::counted(lostZeros, "postal code has", "postal codes have") +
                    " four digits where the file's others have five (a leading zero lost?)";
     if (!source.leftOut.empty())
         summary += "; columns not imported: " + exchange::listed(source.leftOut);
