@@ -15,9 +15,9 @@
 #include "duplicates/file_search.h"
 #include "duplicates/group_rows.h"
 #include "form/updateproc.h"
-#include "importing/scrolled_rows.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/windows/message_box.h"
+#include "runtime/windows/scrolled_rows.h"
 #include "runtime/windows/window.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ struct ListState {
     rt::Queue<GroupRow>& queue;
     rt::Text<120>& summary;
     long searched;
-    importing::ScrolledRows at{};
+    rt::ScrolledRows at{};
 };
 
 void show(ListState& list)

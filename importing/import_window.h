@@ -9,8 +9,8 @@
 #include "definitions/importaddresses_importwindow.h"
 #include "exchange/source.h"
 #include "exchange/stream.h"
-#include "importing/scrolled_rows.h"
 #include "runtime/text/fixed_text.h"
+#include "runtime/windows/scrolled_rows.h"
 #include "runtime/windows/window.h"
 
 #include <cstdint>
@@ -75,8 +75,8 @@ struct ImportWindow {
     rt::Text<160> countLine;
     rt::Queue<ColumnRow> columns;
     rt::Queue<PreviewRow> preview;
-    ScrolledRows columnsAt;
-    ScrolledRows previewAt;
+    rt::ScrolledRows columnsAt;
+    rt::ScrolledRows previewAt;
 
     rt::Window window;
 

@@ -6,12 +6,12 @@
 #include "data/adr.h"
 #include "definitions/labelsonsheet_chooserwindow.h"
 #include "reports/sheet_report.h"
-#include "importing/scrolled_rows.h"
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/catalogue/kept_choice.h"
 #include "runtime/report/report_definition.h"
 #include "runtime/text/fixed_text.h"
 #include "runtime/windows/drawing.h"
+#include "runtime/windows/scrolled_rows.h"
 #include "runtime/windows/window.h"
 
 #include <cstdint>
@@ -44,7 +44,7 @@ struct SheetChooser {
     std::int32_t turned = 0;
     rt::Text<400> status;
     rt::Queue<SheetRow> rows;
-    importing::ScrolledRows rowsAt;
+    rt::ScrolledRows rowsAt;
     rt::Drawing drawing;
     rt::Window window;
 

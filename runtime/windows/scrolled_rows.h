@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace importing {
+namespace rt {
 
 class ScrolledRows {
 public:
@@ -21,19 +21,19 @@ public:
 
     // Whether the current event was one of the list's; the chosen row has
     // moved with it.
-    bool follow(rt::Window& window, int list, int total)
+    bool follow(Window& window, int list, int total)
     {
         const int visible = visibleRows(window, list);
         switch (window.event()) {
-        case rt::Event::NewSelection: chosen_ = first_ + window.selectedRow(list) - 1; break;
-        case rt::Event::ScrollUp: --chosen_; break;
-        case rt::Event::ScrollDown: ++chosen_; break;
-        case rt::Event::PageUp: chosen_ -= visible; first_ -= visible; break;
-        case rt::Event::PageDown: chosen_ += visible; first_ += visible; break;
-        case rt::Event::ScrollTop: chosen_ = 0; break;
-        case rt::Event::ScrollBottom: chosen_ = total - 1; break;
-        case rt::Event::ScrollDrag:
-            chosen_ = (total - 1) * window.getInt(list, rt::Property::Thumb) / 100;
+        case Event::NewSelection: chosen_ = first_ + window.selectedRow(list) - 1; break;
+        case Event::ScrollUp: --chosen_; break;
+        case Event::ScrollDown: ++chosen_; break;
+        case Event::PageUp: chosen_ -= visible; first_ -= visible; break;
+        case Event::PageDown: chosen_ += visible; first_ += visible; break;
+        case Event::ScrollTop: chosen_ = 0; break;
+        case Event::ScrollBottom: chosen_ = total - 1; break;
+        case Event::ScrollDrag:
+            chosen_ = (total - 1) * window.getInt(list, Property::Thumb) / 100;
             first_ = chosen_;
             break;
         default: return false;
@@ -45,7 +45,7 @@ public:
     // Refills the queue with the rows shown, selects the chosen one and
     // sets the thumb.
     template <class Row, class Make>
-    void show(rt::Window& window, int list, rt::Queue<Row>& queue, int total, Make make)
+    void show(Window& window, int list, Queue<Row>& queue, int total, Make make)
     {
         const int visible = visibleRows(window, list);
         fit(total, visible);
@@ -54,13 +54,13 @@ public:
             queue.append(make(index));
         window.select(list, total == 0 ? 0 : chosen_ - first_ + 1);
         const int last = std::max(total - visible, 0);
-        window.set(list, rt::Property::Thumb, last == 0 ? 0 : first_ * 100 / last);
+        window.set(list, Property::Thumb, last == 0 ? 0 : first_ * 100 / last);
     }
 
 private:
-    static int visibleRows(rt::Window& window, int list)
+    static int visibleRows(Window& window, int list)
     {
-        return std::max(window.getInt(list, rt::Property::VisibleRows), 1);
+        return std::max(window.getInt(list, Property::VisibleRows), 1);
     }
 
     void fit(int total, int visible)
@@ -74,4 +74,4 @@ private:
     int chosen_ = 0;
 };
 
-} // namespace importing
+} // namespace rt
