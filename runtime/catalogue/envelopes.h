@@ -6,7 +6,7 @@
 //
 // Every envelope is measured as it is read: its long side across.
 
-#include "runtime/report/length.h"
+#include "runtime/paper/length.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // grids. Products come from the desktop's catalogue of label products and
 // from sheets of the user's own (see catalogue.h).
 
-#include "runtime/report/length.h"
+#include "runtime/paper/length.h"
 
 #include <string>
 #include <vector>

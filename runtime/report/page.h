@@ -2,7 +2,8 @@
 // A laid-out page as data: every item a text or a box with its rectangle
 // from the paper's edge, the text already fitted to its picture and width.
 
-#include "runtime/report/length.h"
+#include "runtime/paper/length.h"
+#include "runtime/report/report_definition.h"
 
 #include <optional>
 #include <string>

@@ -8,8 +8,8 @@
 //   report.useLabelSheet();   // a label run starts at the kept position
 //                             // and keeps the next free one when printed
 
+#include "runtime/paper/length.h"
 #include "runtime/report/envelope_feed.h"
-#include "runtime/report/length.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 // pages out from. Measures are in the report's units, positions of a band's
 // controls from the band's top left corner.
 
+#include "runtime/paper/length.h"
 #include "runtime/windows/definitions.h"
 
 #include <optional>
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace rt {
-
-enum class ReportUnits {
-    Millimetres,
-    ThousandthsOfInch,
-    // The length type's own tenths of a micrometre, for measures taken from
-    // elsewhere (the label catalogue) that neither unit holds exactly.
-    Exact,
-};
 
 enum class Orientation { Portrait, Landscape };
 

@@ -10,7 +10,7 @@
 // between characters as a reader sees them; or, for a line whose end must
 // stay whole (a city's postal code after it), before that end.
 
-#include "runtime/report/length.h"
+#include "runtime/paper/length.h"
 #include "runtime/windows/definitions.h"
 
 #include <array>

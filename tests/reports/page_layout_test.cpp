@@ -4,7 +4,7 @@
 // is never opened printing nothing, and a line cut where a reader sees
 // one character end.
 
-#include "runtime/report/length.h"
+#include "runtime/paper/length.h"
 #include "runtime/report/page_layout.h"
 #include "runtime/report/report.h"
 #include "runtime/report/text_fit.h"

@@ -3,12 +3,18 @@
 // micrometre, so millimetres and thousandths of an inch (25.4 µm) are
 // whole numbers of it. Every conversion to device units goes through here.
 
-#include "runtime/report/report_definition.h"
-
 #include <compare>
 #include <cstdint>
 
 namespace rt {
+
+enum class ReportUnits {
+    Millimetres,
+    ThousandthsOfInch,
+    // The length type's own tenths of a micrometre, for measures taken from
+    // elsewhere (the label catalogue) that neither unit holds exactly.
+    Exact,
+};
 
 class Length {
 public:
