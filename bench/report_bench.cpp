@@ -17,10 +17,10 @@
 #include "reports/envelopes.h"
 #include "reports/label_lines.h"
 #include "reports/labels.h"
-#include "reports/labels_on_sheet.h"
+#include "reports/reportbyname.h"
+#include "reports/sheet_run.h"
 #include "reports/straight_run.h"
 #include "runtime/catalogue/catalogue.h"
-#include "reports/reportbyname.h"
 #include "runtime/files/keyed_file.h"
 #include "runtime/threads/program.h"
 

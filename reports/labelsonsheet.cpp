@@ -2,10 +2,10 @@
 
 #include "data/adr_file.h"
 #include "data/globals.h"
-#include "reports/labels_on_sheet.h"
 #include "reports/own_sheet.h"
 #include "reports/sheet_chooser.h"
 #include "reports/sheet_form.h"
+#include "reports/sheet_run.h"
 #include "runtime/windows/message_box.h"
 
 namespace reports {

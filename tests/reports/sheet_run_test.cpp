@@ -7,7 +7,7 @@
 // notice counts the labels that had a line cut.
 
 #include "data/adr_file.h"
-#include "reports/labels_on_sheet.h"
+#include "reports/sheet_run.h"
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/catalogue/kept_choice.h"
 #include "runtime/report/print_settings.h"

@@ -4,7 +4,7 @@
 #include "tools/adressen-tool/command.h"
 
 #include "reports/sheet_report.h"
-#include "reports/labels_on_sheet.h"
+#include "reports/sheet_run.h"
 #include "runtime/catalogue/catalogue.h"
 
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "reports/labels_on_sheet.h"
+#include "reports/sheet_run.h"
 
 #include "data/adr.h"
 #include "definitions/progress_windows.h"
