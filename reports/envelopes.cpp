@@ -56,17 +56,9 @@ rt::Task<> printOneEnvelope(data::AdrRecord address, EnvelopeRun run)
     rt::Text<80> sender;
     sender = run.sender;
     rt::Text<40> ORT;
-    const data::AdrRecord before = *ADR;
-    {
-        rt::Report report(definition, envelopeLines(run, sender, ORT));
-        report.feedAsEnvelope();
-        report.open();
-        *ADR = address;
-        composeEnvelope(ORT);
-        co_await report.print(DETAIL);
-        *ADR = before;
-        report.close();
-    }
+    rt::Report report(definition, envelopeLines(run, sender, ORT));
+    report.feedAsEnvelope();
+    co_await printOneAddress(report, address, [&ORT] { composeEnvelope(ORT); }, DETAIL);
 }
 
 rt::Task<> printEnvelopeNow(data::AdrRecord address)

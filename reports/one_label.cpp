@@ -4,6 +4,7 @@
 #include "definitions/printlabel_sheetwindow.h"
 #include "reports/label_lines.h"
 #include "reports/labels.h"
+#include "reports/straight_run.h"
 #include "runtime/catalogue/catalogue.h"
 #include "runtime/catalogue/kept_choice.h"
 #include "runtime/report/print_settings.h"
@@ -118,19 +119,14 @@ rt::Task<> printOneLabel(data::AdrRecord address, LabelTarget target)
     const int start = rt::printSettings().startLabel(target.report);
     const int at = start <= places ? start : 1;
 
-    const data::AdrRecord buffer = *ADR;
-    *ADR = address;
     rt::Text<40> ORT;
     rt::Report report(target.report, {&ADR->NAME, &ADR->ZUSATZ, &ADR->STRASSE, &ORT});
     report.useLabelByLabel();
     if (places > 1)
         report.addToNotice("label " + std::to_string(at) + " of " + std::to_string(places));
     rt::setCursor(rt::Cursor::Busy);
-    report.open();
-    target.compose(ORT); // the 3 × 8 layout's closing up moves the buffer's lines
-    co_await report.print(defs::LABELS_REPORT_BANDS::DETAIL);
-    *ADR = buffer;
-    report.close();
+    // The 3 × 8 layout's closing up moves the buffer's lines.
+    co_await printOneAddress(report, address, [&] { target.compose(ORT); }, defs::LABELS_REPORT_BANDS::DETAIL);
     rt::setCursor(rt::Cursor::Normal);
 }
 

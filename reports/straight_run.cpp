@@ -92,4 +92,16 @@ rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::Rep
     // The report is released first, then the window disappears.
 }
 
+rt::Task<> printOneAddress(rt::Report& report, const data::AdrRecord& address, std::function<void()> compose,
+                           int band)
+{
+    const data::AdrRecord before = *data::ADR;
+    report.open();
+    *data::ADR = address;
+    compose();
+    co_await report.print(band);
+    *data::ADR = before;
+    report.close();
+}
+
 } // namespace reports

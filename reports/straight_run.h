@@ -3,6 +3,7 @@
 // in name order, one band each, with the progress window showing how far
 // it has got. The caller regains control when the labels are printed.
 
+#include "data/adr.h"
 #include "runtime/windows/definitions.h"
 #include "runtime/text/fixed_text.h"
 #include "runtime/report/report_definition.h"
@@ -11,6 +12,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace rt {
+class Report;
+}
 
 namespace reports {
 
@@ -30,5 +35,11 @@ enum class RunPaper { LabelSheets, Envelopes };
 rt::Task<> straightRun(const rt::WindowDefinition& progressWindow, const rt::ReportDefinition& report,
                        std::vector<const rt::FixedText*> lines, std::function<void()> compose,
                        std::string title = "Printing", RunPaper paper = RunPaper::LabelSheets);
+
+// One address through a report opened for it alone (one label, one
+// envelope): the record buffer holds that address while its band prints,
+// and what it held before once it has.
+rt::Task<> printOneAddress(rt::Report& report, const data::AdrRecord& address, std::function<void()> compose,
+                           int band);
 
 } // namespace reports
